@@ -1,0 +1,80 @@
+#include "morsesender.h"
+
+#include "codetable.h"
+#include "keyingclock.h"
+#include "sendercontrols.h"
+
+namespace keyloft::keying {
+
+MorseSender::MorseSender(SenderControls &controls, KeyingClock &clock, EventPump &events)
+    : m_controls(controls), m_clock(clock), m_events(events)
+{
+}
+
+void MorseSender::Send(char16_t ch)
+{
+    m_dotLength = 175 - m_controls.speedPosition();
+    const MorseCode code = lookupMorse(ch);
+    switch (code.kind) {
+    case MorseCode::Kind::Elements:
+        for (const char element : code.elements) {
+            if (element == '.')
+                Dot();
+            else
+                Dash();
+        }
+        LetterGap();
+        break;
+    case MorseCode::Kind::WordBreak:
+        WordGap();
+        LetterGap();
+        break;
+    case MorseCode::Kind::Silent:
+        break;
+    }
+    m_events.processEvents();
+    m_gapsEnabled = true;
+}
+
+void MorseSender::SpeedTChange()
+{
+    m_dotLength = 190 - m_controls.speedPosition();
+}
+
+void MorseSender::Dot()
+{
+    element(1);
+}
+
+void MorseSender::Dash()
+{
+    element(3);
+}
+
+// Pitch and dot length are read afresh for each element: an event handler run
+// after the previous element may have changed either.
+void MorseSender::element(int toneUnits)
+{
+    m_clock.PlayTone(m_controls.pitchHz(), toneUnits * m_dotLength);
+    m_clock.SpeakerOff();
+    m_clock.Sleep(m_dotLength);
+    m_events.processEvents();
+}
+
+void MorseSender::LetterGap()
+{
+    if (!m_gapsEnabled)
+        return;
+    m_clock.Sleep(3 * m_dotLength * m_controls.spacingFactor());
+    m_events.processEvents();
+}
+
+void MorseSender::WordGap()
+{
+    if (!m_gapsEnabled)
+        return;
+    m_clock.Sleep(2 * m_dotLength * m_controls.spacingFactor());
+    m_events.processEvents();
+}
+
+} // namespace keyloft::keying

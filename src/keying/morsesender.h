@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+
+namespace keyloft::keying {
+
+class EventPump;
+class KeyingClock;
+class SenderControls;
+
+// Turns one character into its timed tones and silences. Owns the dot length and
+// the gap flag; does not look at the stop request, so a character once begun is
+// always sounded to its end.
+class MorseSender
+{
+public:
+    MorseSender(SenderControls &controls, KeyingClock &clock, EventPump &events);
+
+    MorseSender(const MorseSender &) = delete;
+    MorseSender &operator=(const MorseSender &) = delete;
+
+    // Sounds the character with its gaps, then processes events once and sets
+    // GapsEnabled. Codes outside the Morse table sound nothing and pause not at all.
+    void Send(char16_t ch);
+
+    // The speed control changed: the rest of the current character uses 190 - position.
+    void SpeedTChange();
+
+    // One dot unit in milliseconds: 175 - speed at every Send, 190 - speed after a
+    // speed change; 0 until either happens.
+    std::int32_t DotLength() const { return m_dotLength; }
+
+    // While false, the next character's letter gap (and word gap) is skipped.
+    bool GapsEnabled() const { return m_gapsEnabled; }
+    void setGapsEnabled(bool enabled) { m_gapsEnabled = enabled; }
+
+private:
+    void Dot();
+    void Dash();
+    void LetterGap();
+    void WordGap();
+    void element(int toneUnits);
+
+    SenderControls &m_controls;
+    KeyingClock &m_clock;
+    EventPump &m_events;
+    std::int32_t m_dotLength = 0;
+    bool m_gapsEnabled = false;
+};
+
+} // namespace keyloft::keying

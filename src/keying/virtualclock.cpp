@@ -1,0 +1,37 @@
+#include "virtualclock.h"
+
+#include <algorithm>
+
+namespace keyloft::keying {
+
+void VirtualClock::record(KeyingEvent event)
+{
+    m_events.push_back(event);
+    m_nowMs += event.durationMs;
+    if (onEvent)
+        onEvent(event);
+}
+
+void VirtualClock::PlayTone(int freqHz, int durationMs)
+{
+    record({KeyingEvent::Kind::Tone, m_nowMs, std::max(durationMs, 0), freqHz});
+}
+
+void VirtualClock::SpeakerOff()
+{
+    record({KeyingEvent::Kind::SpeakerOff, m_nowMs, 0, 0});
+}
+
+void VirtualClock::Sleep(int durationMs)
+{
+    record({KeyingEvent::Kind::Silence, m_nowMs, std::max(durationMs, 0), 0});
+}
+
+void VirtualClock::processEvents()
+{
+    record({KeyingEvent::Kind::Events, m_nowMs, 0, 0});
+    if (m_forwardTo)
+        m_forwardTo->processEvents();
+}
+
+} // namespace keyloft::keying
