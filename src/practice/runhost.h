@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+namespace keyloft::practice {
+
+// What a run sees of the main window. The window implements it with its real
+// controls; tests implement it with a plain struct.
+//
+// Text positions follow the text area's model: the text holds CR LF line breaks
+// and CR and LF count as one character each.
+class RunHost
+{
+public:
+    virtual ~RunHost() = default;
+
+    // The text area's whole text, CR LF line breaks.
+    virtual QString text() const = 0;
+    // Appends at the end without rewriting the text; leaves the modified flag as it was.
+    virtual void appendText(const QString &tail) = 0;
+    // Caret position, or the first character of the selection.
+    virtual int selStart() const = 0;
+    // Places the caret at pos with nothing selected.
+    virtual void setSelStart(int pos) = 0;
+    // Selects length characters from selStart() and scrolls them into view.
+    virtual void setSelLength(int length) = 0;
+    // Gives the text area the input focus.
+    virtual void focusTextArea() = 0;
+
+    // Busy lamp: lime while a run is active, red otherwise.
+    virtual void setBusyLamp(bool busy) = 0;
+    // The panel that holds the four send buttons.
+    virtual void setSendPanelEnabled(bool enabled) = 0;
+    // The File menu with its items and their shortcuts.
+    virtual void setFileMenuEnabled(bool enabled) = 0;
+
+    // Check marks of the Options menu, read afresh for every character.
+    virtual bool lowerCaseChecked() const = 0;
+    virtual bool punctuationChecked() const = 0;
+    virtual bool accentedChecked() const = 0;
+};
+
+} // namespace keyloft::practice
