@@ -34,6 +34,10 @@ public:
     // The File menu with its items and their shortcuts.
     virtual void setFileMenuEnabled(bool enabled) = 0;
 
+    // Asks the main window to close. Its close query calls RunControl::closeQuery(),
+    // which tells it whether to defer the real close until the active run has returned.
+    virtual void closeWindow() = 0;
+
     // Check marks of the Options menu, read afresh for every character.
     virtual bool lowerCaseChecked() const = 0;
     virtual bool punctuationChecked() const = 0;
