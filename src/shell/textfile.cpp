@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <cerrno>
 #include <system_error>
 
@@ -86,7 +87,9 @@ TextLoadResult decodeText(QByteArrayView bytes)
     const QByteArray mended = withCrLf(bytes);
     if (hasNonAscii(bytes) && bytes.isValidUtf8()) {
         result.encoding = TextEncoding::Utf8;
-        result.text = QString::fromUtf8(mended);
+        // A byte-order mark stays in the text, so that saving writes it back.
+        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+        result.text = decoder(mended);
     } else {
         result.encoding = TextEncoding::Latin1;
         result.text = QString::fromLatin1(mended);

@@ -42,8 +42,9 @@ struct TextSaveResult
 inline constexpr qsizetype MemoCapacity = 16 * 1024 * 1024;
 
 // Turns a file's bytes into the text area's text: cut at the first NUL byte; read as
-// UTF-8 when the bytes are valid UTF-8 and hold a byte above 127, as Latin-1 otherwise;
-// every CR LF kept, every lone CR or LF made CR LF. Never fails except on capacity.
+// UTF-8 when the bytes are valid UTF-8 and hold a byte above 127 (a byte-order mark is
+// kept as the character U+FEFF), as Latin-1 otherwise; every CR LF kept, every lone CR
+// or LF made CR LF. Never fails except on capacity.
 TextLoadResult decodeText(QByteArrayView bytes);
 
 // Reads the file at path whole and decodes it. Errors: "Cannot open file "<full path>".
