@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+namespace keyloft::keying {
+
+// Synthesises the keyed sound into buffers the caller supplies, counting time in
+// samples: a queue of tones and silences, and a live square wave for the emulated
+// PC speaker. Knows nothing of devices, threads or wall-clock time; not thread-safe.
+//
+// Each tone is a sine whose raised-cosine rise starts at the segment's first sample
+// and whose fall starts one segment length later, running on into what follows.
+// Measured at half amplitude, a tone therefore lasts exactly its segment length, and
+// every tone and gap keeps its length to the sample.
+class ToneRenderer
+{
+public:
+    static constexpr int kDefaultSampleRate = 48000;
+    // Rise and fall of a tone in milliseconds; a shorter tone gets edges as long as itself.
+    static constexpr double kDefaultEdgeMs = 5.0;
+    // The lowest pitch sounded, in hertz; lower pitches keep their time in silence.
+    static constexpr int kLowestPitchHz = 37;
+    // Peak levels as fractions of full scale.
+    static constexpr float kToneLevel = 0.5f;
+    static constexpr float kSquareLevel = 0.25f;
+
+    // sampleRate: samples per second, > 0. edgeMs: rise and fall time, >= 0.
+    explicit ToneRenderer(int sampleRate = kDefaultSampleRate, double edgeMs = kDefaultEdgeMs);
+
+    int sampleRate() const { return m_sampleRate; }
+    // Edge length in samples for tones at least that long.
+    int edgeSamples() const { return m_edgeSamples; }
+
+    // Whether a tone at freqHz can be sounded: from kLowestPitchHz up to, not
+    // including, half the sample rate. Other pitches keep their time in silence.
+    bool canSound(int freqHz) const;
+
+    // Queue a tone or a silence of durationMs milliseconds (<= 0: nothing). Segments
+    // follow each other without a gap; when the queue has run dry, the new segment
+    // starts at the next sample rendered. Lengths are rounded so that a run of
+    // segments never drifts from the sum of its milliseconds. Return the sample
+    // position at which the segment ends.
+    std::int64_t appendTone(int freqHz, int durationMs);
+    std::int64_t appendSilence(int durationMs);
+
+    // The live square wave of the emulated PC speaker, in hertz; 0 (or a frequency
+    // of half the sample rate or more) silences it. It sounds on top of the queue,
+    // with a short rise and fall so that switching it makes no click.
+    void setSquareWave(double hz);
+
+    // Render the next `count` samples, in -1..1 (float) or full scale (int16).
+    void render(float *out, std::size_t count);
+    void render(std::int16_t *out, std::size_t count);
+    // Let `count` samples pass without output, as if they had been rendered.
+    void skip(std::int64_t count);
+
+    // Samples rendered (or skipped) since construction.
+    std::int64_t position() const { return m_position; }
+    // Sample position where the last queued segment ends; at least position().
+    std::int64_t queuedEnd() const;
+
+private:
+    struct Segment // a queued tone; silences need no entry
+    {
+        double hz;
+        std::int64_t start;
+        std::int64_t length;
+    };
+    struct Voice
+    {
+        double hz;
+        double phase; // in cycles, 0..1
+        std::int64_t start;
+        std::int64_t length;
+        int edge;
+    };
+
+    std::int64_t append(int durationMs, std::int64_t &start);
+    void startVoice(const Segment &tone);
+    float toneSample();
+    float squareSample();
+
+    int m_sampleRate;
+    int m_edgeSamples;
+    std::deque<Segment> m_queue;
+    std::vector<Voice> m_voices;
+    std::int64_t m_position = 0;
+    std::int64_t m_queueEnd = 0;
+    // Segment lengths are rounded from a running sum of milliseconds since the
+    // queue last ran dry, so rounding errors never add up.
+    std::int64_t m_originSample = 0;
+    std::int64_t m_msSinceOrigin = 0;
+
+    double m_squareTarget = 0;
+    double m_squareHz = 0;
+    double m_squarePhase = 0;
+    int m_squareGainStep = 0; // 0..m_edgeSamples along the rise
+};
+
+} // namespace keyloft::keying
