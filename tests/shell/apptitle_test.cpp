@@ -55,8 +55,8 @@ private slots:
                                         << "Cannot open \"x\"";
         QTest::newRow("full stop itself") << "Done."
                                           << "Done.";
-        QTest::newRow("slash is above") << "in /tmp/"
-                                        << "in /tmp/.";
+        QTest::newRow("slash is above") << "folder a/b/"
+                                        << "folder a/b/.";
         QTest::newRow("closing parenthesis is below") << "(none)"
                                                       << "(none)";
         QTest::newRow("blank is below") << "trailing "
