@@ -78,6 +78,33 @@ private slots:
         QCOMPARE(describe(rig), QStringLiteral("idle request=0"));
     }
 
+    // Inside the Stop action's own event processing (step 3) the speaker is already
+    // off and the send buttons usable, while the request, File menu, lamp and text
+    // are still as the run left them.
+    void stopAction_processesEventsAfterEnablingPanel()
+    {
+        RunRig rig;
+        rig.host.textArea = QStringLiteral("AB");
+        QString seen;
+        QList<KeyingEvent::Kind> tail;
+        rig.schedule(QStringLiteral("stop@1"));
+        rig.pump.at([&] { return rig.tones >= 1; },
+                    [&] {
+                        seen = describe(rig) + QLatin1Char('|') + rig.host.textArea;
+                        const auto &events = rig.clock.events();
+                        for (auto it = events.end() - 3; it != events.end(); ++it)
+                            tail << it->kind;
+                    });
+
+        rig.click(QStringLiteral("text"));
+
+        QCOMPARE(seen, QStringLiteral("busy file-off request=0 active|AB"));
+        const QList<KeyingEvent::Kind> expectedTail{
+            KeyingEvent::Kind::Events, KeyingEvent::Kind::SpeakerOff, KeyingEvent::Kind::Events};
+        QCOMPARE(tail, expectedTail);
+        QCOMPARE(rig.host.textArea, QStringLiteral("AB "));
+    }
+
     // A Stop (or two) at a chosen point: the current character is completed with its
     // letter gap, the group's blank still follows a Stop in the fifth character or in
     // the blank itself, and each Stop leaves one blank in the text.
