@@ -85,9 +85,13 @@ std::int64_t ToneRenderer::appendSilence(int durationMs)
     return append(durationMs, start);
 }
 
-void ToneRenderer::setSquareWave(double hz)
+void ToneRenderer::setSquareWave(double hz, std::int64_t atSample)
 {
-    m_squareTarget = hz > 0 && 2 * hz < m_sampleRate ? hz : 0.0;
+    const double target = hz > 0 && 2 * hz < m_sampleRate ? hz : 0.0;
+    if (atSample <= m_position && m_squareChanges.empty())
+        m_squareTarget = target;
+    else
+        m_squareChanges.push_back({atSample, target});
 }
 
 void ToneRenderer::startVoice(const Segment &tone)
@@ -123,6 +127,10 @@ float ToneRenderer::toneSample()
 
 float ToneRenderer::squareSample()
 {
+    while (!m_squareChanges.empty() && m_squareChanges.front().at <= m_position) {
+        m_squareTarget = m_squareChanges.front().hz;
+        m_squareChanges.pop_front();
+    }
     if (m_squareTarget > 0) {
         // The counter takes a new divisor at once; only switching on and off ramps.
         m_squareHz = m_squareTarget;
@@ -180,6 +188,8 @@ void ToneRenderer::skip(std::int64_t count)
             std::int64_t jump = count;
             if (!m_queue.empty())
                 jump = std::min(jump, m_queue.front().start - m_position);
+            if (!m_squareChanges.empty())
+                jump = std::min(jump, m_squareChanges.front().at - m_position);
             if (jump > 0) {
                 m_position += jump;
                 count -= jump;

@@ -48,8 +48,10 @@ public:
 
     // The live square wave of the emulated PC speaker, in hertz; 0 (or a frequency
     // of half the sample rate or more) silences it. It sounds on top of the queue,
-    // with a short rise and fall so that switching it makes no click.
-    void setSquareWave(double hz);
+    // with a short rise and fall so that switching it makes no click. The change
+    // takes effect at sample position atSample, or at the next sample rendered if
+    // that has passed; changes apply in the order given.
+    void setSquareWave(double hz, std::int64_t atSample = 0);
 
     // Render the next `count` samples, in -1..1 (float) or full scale (int16).
     void render(float *out, std::size_t count);
@@ -94,6 +96,12 @@ private:
     std::int64_t m_originSample = 0;
     std::int64_t m_msSinceOrigin = 0;
 
+    struct SquareChange
+    {
+        std::int64_t at;
+        double hz;
+    };
+    std::deque<SquareChange> m_squareChanges;
     double m_squareTarget = 0;
     double m_squareHz = 0;
     double m_squarePhase = 0;

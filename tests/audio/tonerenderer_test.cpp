@@ -66,6 +66,7 @@ private slots:
     void squareWave_soundsAtTheSpeakerFrequency_data();
     void squareWave_soundsAtTheSpeakerFrequency();
     void squareWave_offOrUnsoundable_fallsSilent();
+    void squareWaveChange_takesEffectAtItsSample();
 };
 
 void ToneRendererTest::sentText_everyToneAndGapExactToTheSample_data()
@@ -343,6 +344,25 @@ void ToneRendererTest::squareWave_offOrUnsoundable_fallsSilent()
     renderer.setSquareWave(1193181.0);
     renderer.render(samples.data(), samples.size());
     QVERIFY(std::all_of(samples.begin(), samples.end(), [](float s) { return s == 0.0f; }));
+}
+
+void ToneRendererTest::squareWaveChange_takesEffectAtItsSample()
+{
+    ToneRenderer renderer;
+    // On at 100 ms, off at 300 ms, both set long before.
+    renderer.setSquareWave(1193181.0 / 1590, 4800);
+    renderer.setSquareWave(0, 14400);
+    std::vector<float> samples(24000);
+    renderer.render(samples.data(), samples.size());
+
+    const auto sounding = [&](std::size_t from, std::size_t to) {
+        return std::any_of(samples.begin() + from, samples.begin() + to,
+                           [](float s) { return s != 0.0f; });
+    };
+    QVERIFY(!sounding(0, 4800));
+    QVERIFY(sounding(4800, 4800 + 64));
+    QVERIFY(sounding(14400 - 64, 14400));
+    QVERIFY(!sounding(14400 + renderer.edgeSamples(), samples.size()));
 }
 
 QTEST_APPLESS_MAIN(ToneRendererTest)

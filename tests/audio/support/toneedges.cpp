@@ -6,7 +6,7 @@
 
 namespace keyloft::audio::test {
 
-std::vector<double> toneEnvelope(const std::vector<float> &signal)
+std::vector<double> toneEnvelope(const std::vector<float> &signal, int smoothingSamples)
 {
     std::vector<std::complex<double>> data(fftSize(signal.size()));
     std::copy(signal.begin(), signal.end(), data.begin());
@@ -21,12 +21,23 @@ std::vector<double> toneEnvelope(const std::vector<float> &signal)
     std::vector<double> envelope(signal.size());
     for (std::size_t i = 0; i < envelope.size(); ++i)
         envelope[i] = std::abs(data[i]);
+    if (smoothingSamples <= 1)
+        return envelope;
+    std::vector<double> sums(envelope.size() + 1, 0.0);
+    for (std::size_t i = 0; i < envelope.size(); ++i)
+        sums[i + 1] = sums[i] + envelope[i];
+    const auto window = static_cast<std::size_t>(smoothingSamples);
+    for (std::size_t i = 0; i < envelope.size(); ++i) {
+        const std::size_t lo = i >= window / 2 ? i - window / 2 : 0;
+        const std::size_t hi = std::min(envelope.size(), lo + window);
+        envelope[i] = (sums[hi] - sums[lo]) / static_cast<double>(hi - lo);
+    }
     return envelope;
 }
 
-std::vector<ToneSpan> findTones(const std::vector<float> &signal)
+std::vector<ToneSpan> findTones(const std::vector<float> &signal, int smoothingSamples)
 {
-    const std::vector<double> envelope = toneEnvelope(signal);
+    const std::vector<double> envelope = toneEnvelope(signal, smoothingSamples);
     std::vector<ToneSpan> tones;
     if (envelope.empty())
         return tones;

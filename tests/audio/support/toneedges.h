@@ -16,9 +16,11 @@ struct ToneSpan
 // Finds the tones in a signal by the magnitude of its analytic signal, which is the
 // envelope itself as long as the keying is slower than the pitch (edges of a few
 // milliseconds at a pitch of some hundred hertz).
-std::vector<ToneSpan> findTones(const std::vector<float> &signal);
+// A square wave's envelope ripples within each period: give smoothingSamples of one
+// period to average it over (the average is symmetric, so edges stay in place).
+std::vector<ToneSpan> findTones(const std::vector<float> &signal, int smoothingSamples = 0);
 
 // The envelope findTones works on: one value per sample.
-std::vector<double> toneEnvelope(const std::vector<float> &signal);
+std::vector<double> toneEnvelope(const std::vector<float> &signal, int smoothingSamples = 0);
 
 } // namespace keyloft::audio::test

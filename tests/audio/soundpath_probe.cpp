@@ -1,0 +1,65 @@
+// Sends a text through the real sound path in a process of its own, so that tests
+// can look at its standard error and kill its sound server under it.
+// Usage: soundpath_probe TEXT SPEED PITCH [--kill-server-after MS]
+// --kill-server-after kills (SIGKILL) the server whose pid file KEYLOFT_PULSE_PID_FILE
+// names, MS milliseconds into the text. Prints, one per line: sounding-at-start 0|1,
+// sounding-at-end 0|1, expected-ms N (the sender's time line), elapsed-ms N.
+#include "audio/audioengine.h"
+#include "audio/soundtonepath.h"
+#include "keyingtimeline.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+using namespace keyloft;
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 4) {
+        std::fprintf(stderr, "usage: soundpath_probe TEXT SPEED PITCH [--kill-server-after MS]\n");
+        return 2;
+    }
+    const QByteArray text = args[1].toLatin1();
+    audio::test::FixedControls controls(args[2].toInt(), args[3].toInt());
+    const int killAfterMs =
+        args.size() >= 6 && args[4] == QLatin1String("--kill-server-after") ? args[5].toInt() : -1;
+
+    keying::VirtualClock timeline;
+    audio::test::sendText(text.toStdString(), controls, timeline);
+
+    audio::AudioEngine engine;
+    const bool soundingAtStart = engine.start();
+    audio::SoundTonePath path(engine);
+
+    std::thread killer;
+    if (killAfterMs >= 0) {
+        QFile pidFile(qEnvironmentVariable("KEYLOFT_PULSE_PID_FILE"));
+        if (!pidFile.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "no server pid file to kill by\n");
+            return 2;
+        }
+        const pid_t server = pidFile.readAll().trimmed().toInt();
+        killer = std::thread([server, killAfterMs] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs));
+            ::kill(server, SIGKILL);
+        });
+    }
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    audio::test::sendText(text.toStdString(), controls, path);
+    const qint64 elapsedMs = elapsed.elapsed();
+    if (killer.joinable())
+        killer.join();
+
+    std::printf("sounding-at-start %d\nsounding-at-end %d\nexpected-ms %lld\nelapsed-ms %lld\n",
+                soundingAtStart ? 1 : 0, engine.isSounding() ? 1 : 0,
+                static_cast<long long>(timeline.nowMs()), static_cast<long long>(elapsedMs));
+    return 0;
+}
