@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QShowEvent>
+#include <algorithm>
 #include <exception>
 
 namespace keyloft::app {
@@ -204,7 +205,12 @@ void MainWindow::createControls()
     controlLayout->addWidget(Label2, QPoint(96, 32));
     controlLayout->addWidget(Label3, QPoint(168, 32));
     controlLayout->addWidget(Label4, QPoint(236, 32));
-    controlLayout->addWidget(Label5, QRect(76, 46, 153, 13));
+    // The legend keeps its design box unless the face drawing it is wider than the
+    // design face: then it grows to its text about the same centre, so that no word
+    // is cut off.
+    const int legendWidth = std::max(153, Label5->sizeHint().width());
+    Label5->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    controlLayout->addWidget(Label5, QRect(76 - (legendWidth - 153) / 2, 46, legendWidth, 13));
     controlLayout->addWidget(Label6, QPoint(332, 46));
     controlLayout->addWidget(Label7, QPoint(16, 92));
     controlLayout->addWidget(Label8, QPoint(140, 92));
@@ -620,7 +626,16 @@ void MainWindow::moveEvent(QMoveEvent *event)
 void MainWindow::updateMinimumSize()
 {
     const QSize frame = frameGeometry().size() - size();
-    setMinimumSize((kMinimumOuterSize - frame).expandedTo(QSize(0, 0)));
+    const QSize design(kDesignClientSize.width(),
+                       kDesignClientSize.height() + menuBar()->sizeHint().height());
+    setMinimumSize(minimumWindowSize(frame, design));
+}
+
+QSize MainWindow::minimumWindowSize(const QSize &frame, const QSize &designWindowSize)
+{
+    // The least outer size presumes a frame with a title bar. Where the platform draws
+    // a thinner frame or none at all, the window still opens at its design size.
+    return (kMinimumOuterSize - frame).expandedTo(QSize(0, 0)).boundedTo(designWindowSize);
 }
 
 void MainWindow::placeOnDesktopCentre()

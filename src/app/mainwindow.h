@@ -106,6 +106,10 @@ public:
     void setTextFont(const QFont &font);
     void setTextFont(const QString &face, int points);
 
+    // The least size of the window without its frame: the least outer size less the
+    // frame, yet never more than the design size (menu bar included), in pixels.
+    static QSize minimumWindowSize(const QSize &frame, const QSize &designWindowSize);
+
     QColor busyLampColor() const;
     bool sendPanelEnabled() const;
     bool fileMenuEnabled() const;

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+// Calls act with the active modal window as soon as one is shown, so a test can work
+// a window that exec() holds open. Gives up after timeoutMs.
+inline void onModal(std::function<void(QWidget *)> act, int timeoutMs = 5000)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    auto waited = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, act, waited, timeoutMs] {
+        QWidget *modal = QApplication::activeModalWidget();
+        *waited += timer->interval();
+        if (!modal && *waited < timeoutMs)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (modal)
+            act(modal);
+    });
+    timer->start();
+}
