@@ -83,9 +83,11 @@ bool SpinEdit::acceptsKey(const QKeyEvent &event) const
     if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)
         return false;
     const QString typed = event.text();
-    // Keys that type nothing (arrows, Home, Delete, function keys) and combinations
-    // with Alt are not characters for the field.
-    if (typed.isEmpty() || (event.modifiers() & (Qt::AltModifier | Qt::MetaModifier)))
+    // Keys that type nothing (arrows, Home, Delete, function keys) are no characters
+    // for the field; Ctrl with a letter is a control key (Ctrl+A, Ctrl+V), whatever text
+    // the platform reports for it; Alt combinations are menu keys.
+    const auto commandModifiers = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    if (typed.isEmpty() || (event.modifiers() & commandModifiers))
         return true;
     const QChar ch = typed.front();
     if (ch.unicode() < 0x20 || ch.unicode() == 0x7f)
