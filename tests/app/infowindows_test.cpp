@@ -38,6 +38,7 @@ private slots:
     void keysThatClose();
     void helpKeepsSelectionAndScrollBetweenOpenings();
     void helpTextReadOnlyButSelectable();
+    void screenshots();
 
 private:
     InfoWindow *window(const QString &which) const;
@@ -319,6 +320,21 @@ void InfoWindowsTest::helpTextReadOnlyButSelectable()
     QTest::keyClick(text, Qt::Key_End, Qt::ShiftModifier);
     QCOMPARE(text->textCursor().selectedText(), QStringLiteral("     Keyloft"));
     help->hide();
+}
+
+void InfoWindowsTest::screenshots()
+{
+    const QString folder = qEnvironmentVariable("KEYLOFT_TEST_OUTPUT", QDir::tempPath());
+    for (const char *which : {"About", "Help"}) {
+        InfoWindow *info = window(QLatin1String(which));
+        info->show();
+        const QString path =
+            folder +
+            QStringLiteral("/keyloft-%1.png").arg(QLatin1String(which).toString().toLower());
+        QVERIFY(info->grab().save(path));
+        qInfo("%s window: %s", which, qPrintable(path));
+        info->hide();
+    }
 }
 
 QTEST_MAIN(InfoWindowsTest)
