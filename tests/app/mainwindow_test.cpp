@@ -163,6 +163,8 @@ void MainWindowTest::windowSettings()
     const QImage icon = m_window->windowIcon().pixmap(32, 32).toImage();
     QCOMPARE(icon.size(), QSize(32, 32));
     QVERIFY(qAlpha(icon.pixel(16, 16)) == 255);
+    // Scalable: drawn at larger sizes, not only as the 32-pixel image.
+    QCOMPARE(m_window->windowIcon().pixmap(128, 128).size(), QSize(128, 128));
 
     // Design faces are kept by name and drawn by fallbacks of the right kind.
     const QFont windowFont = child("client")->font();
