@@ -5,7 +5,6 @@
 #include "keyingtimeline.h"
 
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -67,7 +66,6 @@ private slots:
     void noServer_keepsTheSendersTimeLine_data();
     void noServer_keepsTheSendersTimeLine();
     void afterAPause_theNextToneTakesItsFullTime();
-    void noServer_oneLineOnStandardError();
 
 private:
     QTemporaryDir m_dir;
@@ -147,24 +145,6 @@ void AudioEngineTest::afterAPause_theNextToneTakesItsFullTime()
     // Counted from now, not from where the old queue ended long ago.
     QVERIFY2(timer.elapsed() >= 80 - engine.options().leadMs,
              qPrintable(QString::number(timer.elapsed())));
-}
-
-void AudioEngineTest::noServer_oneLineOnStandardError()
-{
-    QProcess probe;
-    probe.start(QCoreApplication::applicationDirPath() + QStringLiteral("/soundpath_probe"),
-                {QStringLiteral("E"), QStringLiteral("150"), QStringLiteral("750")});
-    QVERIFY(probe.waitForFinished(20000));
-    QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(probe.exitCode(), 0);
-
-    const QStringList lines =
-        QString::fromLocal8Bit(probe.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 1);
-    QVERIFY2(lines.first().startsWith(QStringLiteral("keyloft.audio: no sound: ")),
-             qPrintable(lines.first()));
-    const QString out = QString::fromLocal8Bit(probe.readAllStandardOutput());
-    QVERIFY2(out.contains(QStringLiteral("sounding-at-start 0")), qPrintable(out));
 }
 
 QTEST_GUILESS_MAIN(AudioEngineTest)

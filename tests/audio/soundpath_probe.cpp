@@ -1,9 +1,10 @@
 // Sends a text through the real sound path in a process of its own, so that tests
 // can look at its standard error and kill its sound server under it.
-// Usage: soundpath_probe TEXT SPEED PITCH [--kill-server-after MS]
-// --kill-server-after kills (SIGKILL) the server whose pid file KEYLOFT_PULSE_PID_FILE
-// names, MS milliseconds into the text. Prints, one per line: sounding-at-start 0|1,
-// sounding-at-end 0|1, expected-ms N (the sender's time line), elapsed-ms N.
+// Usage: soundpath_probe TEXT SPEED PITCH [--kill-server-after MS | --freeze-server-after MS]
+// MS milliseconds into the text, the server whose pid file KEYLOFT_PULSE_PID_FILE
+// names is killed (SIGKILL) or frozen (SIGSTOP). Prints, one per line:
+// sounding-at-start 0|1, sounding-at-end 0|1, expected-ms N (the sender's time
+// line), elapsed-ms N.
 #include "audio/audioengine.h"
 #include "audio/soundtonepath.h"
 #include "keyingtimeline.h"
@@ -22,13 +23,19 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 4) {
-        std::fprintf(stderr, "usage: soundpath_probe TEXT SPEED PITCH [--kill-server-after MS]\n");
+        std::fprintf(stderr, "usage: soundpath_probe TEXT SPEED PITCH "
+                             "[--kill-server-after MS | --freeze-server-after MS]\n");
         return 2;
     }
     const QByteArray text = args[1].toLatin1();
     audio::test::FixedControls controls(args[2].toInt(), args[3].toInt());
-    const int killAfterMs =
-        args.size() >= 6 && args[4] == QLatin1String("--kill-server-after") ? args[5].toInt() : -1;
+    int killAfterMs = -1;
+    int signal = SIGKILL;
+    if (args.size() >= 6) {
+        killAfterMs = args[5].toInt();
+        if (args[4] == QLatin1String("--freeze-server-after"))
+            signal = SIGSTOP;
+    }
 
     keying::VirtualClock timeline;
     audio::test::sendText(text.toStdString(), controls, timeline);
@@ -45,9 +52,9 @@ int main(int argc, char *argv[])
             return 2;
         }
         const pid_t server = pidFile.readAll().trimmed().toInt();
-        killer = std::thread([server, killAfterMs] {
+        killer = std::thread([server, killAfterMs, signal] {
             std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs));
-            ::kill(server, SIGKILL);
+            ::kill(server, signal);
         });
     }
 

@@ -1,0 +1,238 @@
+// The sound path through a real PulseAudio server: what reaches the null sink
+// "keyloft" is recorded from its monitor and measured. Runs under
+// scripts/with-pulse.sh, which gives each run a private server.
+#include "audio/audioengine.h"
+#include "audio/soundtonepath.h"
+#include "audio/speakeradapter.h"
+#include "keying/emulatedspeaker.h"
+#include "keying/porttonepath.h"
+#include "keyingtimeline.h"
+#include "spectrum.h"
+#include "toneedges.h"
+#include "wavfile.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <thread>
+
+using namespace keyloft;
+using namespace keyloft::audio::test;
+
+namespace {
+
+constexpr int kSampleRate = 48000;
+
+// parec recording the sink's monitor into a WAV file; stopped however the test ends.
+class MonitorRecording
+{
+public:
+    explicit MonitorRecording(QString path) : m_path(std::move(path)) {}
+    ~MonitorRecording() { stop(); }
+
+    // Starts recording and returns once samples reach the file.
+    bool start()
+    {
+        m_parec.start(QStringLiteral("parec"),
+                      {QStringLiteral("-d"), QStringLiteral("keyloft.monitor"),
+                       // Without a short latency the last fragment is lost on SIGINT.
+                       QStringLiteral("--latency-msec=10"), QStringLiteral("--rate=48000"),
+                       QStringLiteral("--channels=1"), QStringLiteral("--format=s16le"),
+                       QStringLiteral("--file-format=wav"), m_path});
+        if (!m_parec.waitForStarted(5000))
+            return false;
+        for (int i = 0; i < 500; ++i) {
+            if (QFileInfo(m_path).size() > 44 + 4800)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    void stop()
+    {
+        if (m_parec.state() == QProcess::NotRunning)
+            return;
+        // SIGINT lets parec write out what it holds and finish the WAV header.
+        ::kill(static_cast<pid_t>(m_parec.processId()), SIGINT);
+        if (!m_parec.waitForFinished(5000)) {
+            m_parec.kill();
+            m_parec.waitForFinished(5000);
+        }
+    }
+
+private:
+    QString m_path;
+    QProcess m_parec;
+};
+
+// Runs a program to its end; returns its standard output, or nothing on failure.
+std::optional<QByteArray> run(const QString &program, const QStringList &args)
+{
+    QProcess process;
+    process.start(program, args);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        qWarning().noquote() << program << "failed:" << process.readAllStandardError();
+        return std::nullopt;
+    }
+    return process.readAllStandardOutput();
+}
+
+// Waits until what was queued has been heard, and then for the silence after it
+// that a listener (or a decoder) needs to know the last character has ended.
+void waitUntilHeard(const audio::AudioEngine &engine)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(engine.displayLeadMs() + 1000));
+}
+
+} // namespace
+
+class SoundPathE2eTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void sentText_soundsExactCleanAndReadable_data();
+    void sentText_soundsExactCleanAndReadable();
+    void portPath_soundsTheSpeakersSquareWave();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void SoundPathE2eTest::initTestCase()
+{
+    if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
+        QSKIP("needs the private server that scripts/with-pulse.sh provides");
+    for (const char *tool : {"parec", "sox", "multimon-ng"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            QFAIL(qPrintable(
+                QStringLiteral("%1 is missing (scripts/install-deps.sh test)").arg(tool)));
+    }
+    QVERIFY(m_dir.isValid());
+}
+
+void SoundPathE2eTest::sentText_soundsExactCleanAndReadable_data()
+{
+    QTest::addColumn<int>("speed");
+    // 1200 / wpm ms per dot; the sender's dot is 175 - speed ms.
+    QTest::newRow("20 wpm") << 115;
+    QTest::newRow("30 wpm") << 135;
+}
+
+void SoundPathE2eTest::sentText_soundsExactCleanAndReadable()
+{
+    QFETCH(int, speed);
+    const QByteArray text("PARIS CQ TEST 73");
+    constexpr int pitch = 750;
+    FixedControls controls(speed, pitch);
+
+    keying::VirtualClock timeline;
+    sendText(text.toStdString(), controls, timeline);
+
+    audio::AudioEngine engine;
+    QVERIFY(engine.start());
+    const QString wavPath = m_dir.filePath(QStringLiteral("sent-%1.wav").arg(speed));
+    {
+        MonitorRecording recording(wavPath);
+        QVERIFY(recording.start());
+        audio::SoundTonePath path(engine);
+        sendText(text.toStdString(), controls, path);
+        waitUntilHeard(engine);
+        recording.stop();
+    }
+    QVERIFY2(engine.isSounding(), "the sound path fell back to silence");
+
+    std::string error;
+    const std::optional<WavData> wav = readWav(wavPath.toStdString(), &error);
+    QVERIFY2(wav, error.c_str());
+    QCOMPARE(wav->sampleRate, kSampleRate);
+    const std::vector<float> signal = toFloat(wav->samples);
+
+    // Every tone and gap as the sender timed it, edges taken at half amplitude.
+    const TimingMatch match =
+        matchTiming(findTones(signal), expectedTones(timeline.events()), kSampleRate);
+    const double offPitch = offPitchLevelDb(signal, kSampleRate, pitch, 250);
+    qInfo("largest tone or gap error %.2f samples; off-pitch energy %.1f dB", match.maxError(),
+          offPitch);
+    QVERIFY2(
+        match.sameCount,
+        qPrintable(QStringLiteral("found %1 tones, sent %2").arg(match.found).arg(match.expected)));
+    constexpr double tenthOfAMs = kSampleRate / 10000.0;
+    QVERIFY2(match.maxError() <= tenthOfAMs, match.worst.c_str());
+
+    // No clicks: what lies more than 250 Hz from the pitch stays 40 dB down.
+    QVERIFY2(offPitch <= -40.0, qPrintable(QStringLiteral("%1 dB").arg(offPitch)));
+
+    // And an independent decoder reads it back.
+    const QString raw = m_dir.filePath(QStringLiteral("sent-%1.raw").arg(speed));
+    QVERIFY(run(QStringLiteral("sox"),
+                {wavPath, QStringLiteral("-t"), QStringLiteral("raw"), QStringLiteral("-r"),
+                 QStringLiteral("22050"), QStringLiteral("-e"), QStringLiteral("signed-integer"),
+                 QStringLiteral("-b"), QStringLiteral("16"), QStringLiteral("-c"),
+                 QStringLiteral("1"), raw}));
+    const std::optional<QByteArray> decoded =
+        run(QStringLiteral("multimon-ng"),
+            {QStringLiteral("-q"), QStringLiteral("-c"), QStringLiteral("-a"),
+             QStringLiteral("MORSE_CW"), QStringLiteral("-t"), QStringLiteral("raw"), raw});
+    QVERIFY(decoded);
+    QCOMPARE(decoded->simplified(), text);
+}
+
+void SoundPathE2eTest::portPath_soundsTheSpeakersSquareWave()
+{
+    audio::AudioEngine engine;
+    QVERIFY(engine.start());
+    keying::EmulatedSpeaker speaker;
+    audio::SpeakerAdapter adapter(speaker, engine);
+    keying::SystemTicks ticks;
+    keying::PortTonePath port(speaker, ticks);
+
+    const QString wavPath = m_dir.filePath(QStringLiteral("port.wav"));
+    {
+        MonitorRecording recording(wavPath);
+        QVERIFY(recording.start());
+        // "TE" at the default speed: 225 and 75 ms tones, timed on the tick count.
+        FixedControls controls(100, 750);
+        sendText("TE", controls, port);
+        waitUntilHeard(engine);
+        recording.stop();
+    }
+
+    const std::optional<WavData> wav = readWav(wavPath.toStdString());
+    QVERIFY(wav);
+    const std::vector<float> signal = toFloat(wav->samples);
+    // Averaged over one period of the square wave (64 samples at 750 Hz).
+    const std::vector<ToneSpan> tones = findTones(signal, 64);
+    QCOMPARE(tones.size(), std::size_t{2});
+    const double lengthsMs[] = {tones[0].length() / 48.0, tones[1].length() / 48.0};
+    // The port path keeps time by polling a millisecond tick count.
+    QVERIFY2(
+        std::abs(lengthsMs[0] - 225) < 5 && std::abs(lengthsMs[1] - 75) < 5,
+        qPrintable(QStringLiteral("tones of %1 and %2 ms").arg(lengthsMs[0]).arg(lengthsMs[1])));
+
+    // Its pitch: 1193181 / 1590 Hz, counted by rising zero crossings inside the first tone.
+    int crossings = 0;
+    double first = -1;
+    double last = -1;
+    for (auto i = static_cast<std::size_t>(tones[0].start) + 480;
+         i < static_cast<std::size_t>(tones[0].end) - 480; ++i) {
+        if (signal[i - 1] < 0 && signal[i] >= 0) {
+            last = static_cast<double>(i);
+            crossings += first < 0 ? 0 : 1;
+            if (first < 0)
+                first = last;
+        }
+    }
+    const double hz = crossings * 48000.0 / (last - first);
+    qInfo("port path: tones of %.2f and %.2f ms at %.2f Hz", lengthsMs[0], lengthsMs[1], hz);
+    QVERIFY2(std::abs(hz - 1193181.0 / 1590) < 2, qPrintable(QStringLiteral("%1 Hz").arg(hz)));
+}
+
+QTEST_GUILESS_MAIN(SoundPathE2eTest)
+#include "soundpath_e2e_test.moc"

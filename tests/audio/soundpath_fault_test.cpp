@@ -1,0 +1,95 @@
+// The sound path when the sound server is missing, dies or freezes: the text is
+// sent to its end on the monotonic clock, silently, with one line on standard error,
+// and nothing hangs or crashes. Each case runs soundpath_probe in a process of its
+// own; cases with a server give it a private one through scripts/with-pulse.sh.
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+class SoundPathFaultTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void serverTrouble_textGoesOnSilently_data();
+    void serverTrouble_textGoesOnSilently();
+};
+
+void SoundPathFaultTest::serverTrouble_textGoesOnSilently_data()
+{
+    QTest::addColumn<bool>("withServer");
+    QTest::addColumn<QString>("trouble"); // the probe's option, or nothing
+    QTest::addColumn<bool>("soundingAtStart");
+    QTest::addColumn<QString>("reason"); // what the one line on standard error says
+
+    QTest::newRow("no server at all")
+        << false << QString() << false << QStringLiteral("no audio output");
+    QTest::newRow("server killed while playing")
+        << true << QStringLiteral("--kill-server-after") << true
+        << QStringLiteral("closed the audio stream");
+    // No error comes from a frozen server: only the stream's lack of progress shows it.
+    QTest::newRow("server frozen while playing") << true << QStringLiteral("--freeze-server-after")
+                                                 << true << QStringLiteral("stopped taking sound");
+}
+
+void SoundPathFaultTest::serverTrouble_textGoesOnSilently()
+{
+    QFETCH(bool, withServer);
+    QFETCH(QString, trouble);
+    QFETCH(bool, soundingAtStart);
+    QFETCH(QString, reason);
+
+    const QString probe =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/soundpath_probe");
+    QStringList args{QStringLiteral("PARIS PARIS"), QStringLiteral("135"), QStringLiteral("750")};
+    if (!trouble.isEmpty())
+        args << trouble << QStringLiteral("1200");
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QProcess process;
+    if (withServer) {
+        args.prepend(probe);
+        process.start(QStringLiteral(KEYLOFT_WITH_PULSE), args);
+    } else {
+        // A socket that does not exist: no server to find, and no other server touched.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PULSE_SERVER"),
+                   QStringLiteral("unix:") + dir.filePath(QStringLiteral("missing")));
+        process.setProcessEnvironment(env);
+        process.start(probe, args);
+    }
+    // Nothing hangs: the text takes about 4 s; the server's start about 3 s more.
+    QVERIFY2(process.waitForFinished(30000), "the probe hung");
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+
+    const QString out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    const auto figure = [&out](const QString &name) {
+        const QRegularExpressionMatch match =
+            QRegularExpression(QStringLiteral("^%1 (\\d+)$").arg(name),
+                               QRegularExpression::MultilineOption)
+                .match(out);
+        return match.hasMatch() ? match.captured(1).toLongLong() : -1;
+    };
+    QCOMPARE(figure(QStringLiteral("sounding-at-start")), soundingAtStart ? 1 : 0);
+    QCOMPARE(figure(QStringLiteral("sounding-at-end")), 0);
+
+    // The text kept its time: not cut short when the sound went, nor held up for long.
+    const qint64 expectedMs = figure(QStringLiteral("expected-ms"));
+    const qint64 elapsedMs = figure(QStringLiteral("elapsed-ms"));
+    QVERIFY2(expectedMs > 0 && elapsedMs >= expectedMs - 30 && elapsedMs < expectedMs + 4000,
+             qPrintable(out));
+
+    const QStringList lines =
+        QString::fromLocal8Bit(process.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY2(lines.size() == 1, qPrintable(lines.join(u'\n')));
+    QVERIFY2(lines.first().startsWith(QStringLiteral("keyloft.audio: no sound: ")) &&
+                 lines.first().contains(reason),
+             qPrintable(lines.first()));
+}
+
+QTEST_GUILESS_MAIN(SoundPathFaultTest)
+#include "soundpath_fault_test.moc"
