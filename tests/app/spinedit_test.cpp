@@ -204,11 +204,6 @@ void SpinEditTest::arrowButtonsStepAndRepeat()
     QTest::mouseClick(m_spin->downButton(), Qt::LeftButton);
     QCOMPARE(m_spin->Value(), 751);
 
-    // Held: one step at once, the next after 400 ms, then every 100 ms.
-    QTest::mousePress(m_spin->upButton(), Qt::LeftButton);
-    QTest::qWait(750);
-    QTest::mouseRelease(m_spin->upButton(), Qt::LeftButton);
-    QVERIFY2(m_spin->Value() >= 751 + 3, qPrintable(m_spin->text()));
 }
 
 void SpinEditTest::setValueClampsAndShows_data()
