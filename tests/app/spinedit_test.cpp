@@ -203,7 +203,6 @@ void SpinEditTest::arrowButtonsStepAndRepeat()
     QCOMPARE(m_spin->Value(), 752);
     QTest::mouseClick(m_spin->downButton(), Qt::LeftButton);
     QCOMPARE(m_spin->Value(), 751);
-
 }
 
 void SpinEditTest::setValueClampsAndShows_data()
