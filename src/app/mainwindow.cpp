@@ -570,6 +570,15 @@ void MainWindow::Open1Click() {}
 
 void MainWindow::SaveAs1Click() {}
 
+void MainWindow::FormCreate() {}
+
+void MainWindow::FormCloseQuery() {}
+
+void MainWindow::WMDropFiles(const QStringList &fileNames)
+{
+    Q_UNUSED(fileNames);
+}
+
 void MainWindow::SpeedTChange()
 {
     m_sender.SpeedTChange();

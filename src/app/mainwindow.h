@@ -138,6 +138,15 @@ public slots:
     void mnuHelp1Click();
     void About1Click();
 
+public:
+    // Start-up: reads the settings file into the controls. Called once, before the
+    // window is first shown.
+    void FormCreate();
+    // Close query: writes the settings file at once. Never refuses the close.
+    void FormCloseQuery();
+    // Files dropped onto the window, local paths in the order given; the first is loaded.
+    void WMDropFiles(const QStringList &fileNames);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
