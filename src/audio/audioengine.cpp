@@ -94,7 +94,7 @@ QString AudioEngine::openSink()
     // Unbuffered: a buffered device reads ~170 ms at a time and a short lead underruns.
     m_stream->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     m_sink = new QAudioSink(device, format);
-    m_sink->setBufferSize(samples(m_options.bufferMs) * 2);
+    if (m_options.bufferMs > 0) m_sink->setBufferSize(samples(m_options.bufferMs) * 2);
     connect(m_sink, &QAudioSink::stateChanged, m_threadContext.get(), [this] { onSinkState(); });
     // The sink's own count of what it has played follows the sound within a few ms,
     // unlike the reads, which run a buffer ahead of it.
