@@ -1,11 +1,26 @@
 #include "app/designfonts.h"
 #include "app/mainwindow.h"
 #include "app/programicon.h"
-#include "keying/emulatedspeaker.h"
-#include "keying/porttonepath.h"
+#include "audio/toneoutput.h"
+#include "shell/settings.h"
+#include "shell/settingslocation.h"
 
 #include <QApplication>
 #include <cstdio>
+
+namespace {
+
+// The tone service unless the settings file asks for the emulated speaker ports.
+keyloft::audio::ToneOutput::Path chosenTonePath()
+{
+    const QString settingsPath =
+        keyloft::shell::settingsFilePath(QCoreApplication::applicationFilePath());
+    return keyloft::shell::loadSettings(settingsPath).speakerPath
+               ? keyloft::audio::ToneOutput::Path::SpeakerPorts
+               : keyloft::audio::ToneOutput::Path::ToneService;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -19,16 +34,16 @@ int main(int argc, char *argv[])
     }
 
     QApplication application(argc, argv);
+    // The name places the settings of an installed copy; the desktop file name lets
+    // the desktop match the window to its menu entry and icon.
+    QCoreApplication::setApplicationName(QStringLiteral("keyloft"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.keyloft.Keyloft"));
     keyloft::app::installDesignFontFallbacks();
     QApplication::setWindowIcon(keyloft::app::programIcon());
 
-    // The tone path over the emulated speaker keeps the keying's timing; it stays
-    // silent until the audio engine renders the speaker.
-    keyloft::keying::EmulatedSpeaker speaker;
-    keyloft::keying::SystemTicks ticks;
-    keyloft::keying::PortTonePath tones(speaker, ticks);
-
-    keyloft::app::MainWindow window(tones);
+    keyloft::audio::ToneOutput tones(chosenTonePath());
+    // Without a sound server the engine says so once and the keying goes on silently.
+    keyloft::app::MainWindow window(tones.clock());
     window.show();
     return application.exec();
 }

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFontDialog>
 #include <QFrame>
 #include <QGroupBox>
@@ -95,7 +96,9 @@ QAction *makeAction(const QString &name, QObject *parent)
 } // namespace
 
 MainWindow::MainWindow(keying::KeyingClock &clock, keying::EventPump *events, QWidget *parent)
-    : QMainWindow(parent), m_clock(clock), m_sender(*this, clock, events ? *events : *this)
+    : QMainWindow(parent), m_clock(clock), m_events(events ? *events : *this),
+      m_sender(*this, clock, m_events), m_runs(*this, m_sender, clock, m_events),
+      m_textRun(m_runs, *this, m_sender), m_randomRun(m_runs, *this, m_sender, m_random)
 {
     setObjectName(QStringLiteral("Morse"));
     setWindowTitle(QStringLiteral("Keyloft"));
@@ -114,6 +117,9 @@ MainWindow::MainWindow(keying::KeyingClock &clock, keying::EventPump *events, QW
     // Created after the main window and hidden until wanted.
     m_aboutWindow = new AboutWindow(this);
     m_helpWindow = new HelpWindow(this);
+
+    connect(qApp, &QGuiApplication::commitDataRequest, this,
+            [this] { runGuarded([this] { sessionCloseQuery(); }); });
 }
 
 MainWindow::~MainWindow() = default;
@@ -403,6 +409,11 @@ QString MainWindow::text() const
     return m_memo->Text();
 }
 
+int MainWindow::textLength() const
+{
+    return m_memo->length();
+}
+
 void MainWindow::appendText(const QString &tail)
 {
     m_memo->appendText(tail);
@@ -535,33 +546,39 @@ bool MainWindow::fileMenuEnabled() const
 
 // --- Handlers ---
 
-void MainWindow::btnLettersClick() {}
+void MainWindow::btnLettersClick()
+{
+    m_randomRun.btnLettersClick();
+}
 
-void MainWindow::btnNumbersClick() {}
+void MainWindow::btnNumbersClick()
+{
+    m_randomRun.btnNumbersClick();
+}
 
-void MainWindow::btnMixedClick() {}
+void MainWindow::btnMixedClick()
+{
+    m_randomRun.btnMixedClick();
+}
 
-void MainWindow::btnTextClick() {}
+void MainWindow::btnTextClick()
+{
+    m_textRun.btnTextClick();
+}
 
 void MainWindow::btnStopClick()
 {
-    m_clock.SpeakerOff();
-    setSendPanelEnabled(true);
-    QCoreApplication::processEvents();
-    setFileMenuEnabled(true);
-    setBusyLamp(false);
-    appendText(QStringLiteral(" "));
+    m_runs.btnStopClick();
 }
 
 void MainWindow::btnCloseClick()
 {
-    m_clock.SpeakerOff();
-    close();
+    m_runs.btnCloseClick();
 }
 
 void MainWindow::Exit1Click()
 {
-    btnCloseClick();
+    m_runs.Exit1Click();
 }
 
 void MainWindow::New1Click() {}
@@ -613,6 +630,35 @@ void MainWindow::About1Click()
 }
 
 // --- Window ---
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_closeAfterRun) {
+        // The query ran when the close was asked for; the held-back run has returned.
+        m_closeAfterRun = false;
+        event->accept();
+        return;
+    }
+    runGuarded([this] { FormCloseQuery(); });
+    const bool runActive = m_runs.closeQuery([this] {
+        m_closeAfterRun = true;
+        close();
+    });
+    // The handlers below the event loop are still inside the run: the window goes
+    // once the run has returned to them.
+    if (runActive)
+        event->ignore();
+    else
+        event->accept();
+}
+
+// Log-off or shut-down: the settings are written and an active run stops. Should the
+// log-off be cancelled, the window stays open and is idle again once the run returns.
+void MainWindow::sessionCloseQuery()
+{
+    FormCloseQuery();
+    m_runs.closeQuery([] {});
+}
 
 void MainWindow::showEvent(QShowEvent *event)
 {

@@ -3,7 +3,11 @@
 #include "keying/keyingclock.h"
 #include "keying/morsesender.h"
 #include "keying/sendercontrols.h"
+#include "practice/clockseededrandom.h"
+#include "practice/randomrun.h"
+#include "practice/runcontrol.h"
 #include "practice/runhost.h"
+#include "practice/textrun.h"
 
 #include <QColor>
 #include <QMainWindow>
@@ -58,6 +62,7 @@ public:
     ~MainWindow() override;
 
     keying::MorseSender &sender() { return m_sender; }
+    practice::RunControl &runs() { return m_runs; }
     keying::KeyingClock &clock() { return m_clock; }
     MemoAdapter &memo() { return *m_memo; }
     AboutWindow *aboutWindow() const { return m_aboutWindow; }
@@ -77,6 +82,7 @@ public:
 
     // practice::RunHost
     QString text() const override;
+    int textLength() const override;
     void appendText(const QString &tail) override;
     int selStart() const override;
     void setSelStart(int pos) override;
@@ -115,15 +121,17 @@ public:
     bool fileMenuEnabled() const;
 
 public slots:
-    // The send buttons. They start runs once the run controller is connected.
+    // The send buttons: Letters, Numbers and Mixed send random groups, Text the text
+    // from the caret on.
     void btnLettersClick();
     void btnNumbersClick();
     void btnMixedClick();
     void btnTextClick();
     // Stop: speaker off, send buttons and File menu enabled, lamp red, one blank
-    // appended to the text.
+    // appended to the text; an active run ends after its current character.
     void btnStopClick();
-    // Close and File > Exit: speaker off, then the window closes.
+    // Close and File > Exit: speaker off, then the window closes, once an active run
+    // has finished its current character.
     void btnCloseClick();
     void Exit1Click();
     // The File menu's documents; the text document handlers fill them in.
@@ -149,6 +157,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // Every way of closing: the close query, then the close itself, held back while
+    // a run is active until the run has returned.
+    void closeEvent(QCloseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
 
 private:
@@ -162,12 +173,21 @@ private:
     void updateMinimumSize();
     void placeOnDesktopCentre();
     void showError(const QString &message);
+    // The session manager asks before log-off or shut-down.
+    void sessionCloseQuery();
     template <typename Sender, typename Signal>
     void wire(Sender *sender, Signal signal, void (MainWindow::*handler)());
 
     keying::KeyingClock &m_clock;
+    keying::EventPump &m_events;
     keying::MorseSender m_sender;
+    practice::ClockSeededRandom m_random;
+    practice::RunControl m_runs;
+    practice::TextRun m_textRun;
+    practice::RandomRun m_randomRun;
     bool m_placed = false;
+    // Set when a run that held back a close has returned: the next close goes through.
+    bool m_closeAfterRun = false;
 
     QPlainTextEdit *Memo = nullptr;
     QFrame *Panel2 = nullptr;

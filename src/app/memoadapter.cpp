@@ -36,6 +36,14 @@ void MemoAdapter::setText(const QString &text)
     m_edit.document()->setModified(false);
 }
 
+int MemoAdapter::length() const
+{
+    // The document counts one paragraph separator per break and one after the last
+    // block; the CR LF text has two characters per break.
+    const QTextDocument *document = m_edit.document();
+    return document->characterCount() - 1 + document->blockCount() - 1;
+}
+
 void MemoAdapter::appendText(const QString &tail)
 {
     QTextDocument *document = m_edit.document();

@@ -19,6 +19,8 @@ public:
     explicit MemoAdapter(QPlainTextEdit &edit);
 
     QString Text() const;
+    // Length of Text(), counted without building it.
+    int length() const;
     // Replaces the whole text; the caret goes to the start and Modified becomes false.
     void setText(const QString &text);
     // Appends at the end without rewriting what is there; Modified stays as it was.

@@ -71,7 +71,7 @@ void RandomRun::appendAndShow(const QString &tail)
 {
     m_host.appendText(tail);
     // Caret after the last character; selecting from there scrolls the end into view.
-    m_host.setSelStart(static_cast<int>(m_host.text().size()));
+    m_host.setSelStart(m_host.textLength());
     m_host.setSelLength(1);
 }
 

@@ -16,6 +16,8 @@ public:
 
     // The text area's whole text, CR LF line breaks.
     virtual QString text() const = 0;
+    // Length of text(), without building it: runs ask for it at every character.
+    virtual int textLength() const = 0;
     // Appends at the end without rewriting the text; leaves the modified flag as it was.
     virtual void appendText(const QString &tail) = 0;
     // Caret position, or the first character of the selection.

@@ -378,8 +378,10 @@ void MainWindowTest::enterOrSpaceAfterStartPerformsStop()
     QCOMPARE(m_window->busyLampColor(), QColor(255, 0, 0));
     QVERIFY(m_window->fileMenuEnabled());
     QVERIFY(m_window->sendPanelEnabled());
-    QCOMPARE(m_clock->events().size(), size_t(1));
-    QCOMPARE(m_clock->events().front().kind, Kind::SpeakerOff);
+    // Speaker off, then the one round of event processing of the Stop action.
+    QCOMPARE(m_clock->events().size(), size_t(2));
+    QCOMPARE(m_clock->events().at(0).kind, Kind::SpeakerOff);
+    QCOMPARE(m_clock->events().at(1).kind, Kind::Events);
 }
 
 // --- Menus ---

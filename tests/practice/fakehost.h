@@ -29,6 +29,7 @@ struct FakeHost final : keyloft::practice::RunHost
     std::function<void()> onClose;
 
     QString text() const override { return textArea; }
+    int textLength() const override { return static_cast<int>(textArea.size()); }
     void appendText(const QString &tail) override { textArea += tail; }
     int selStart() const override { return caret; }
     void setSelStart(int pos) override

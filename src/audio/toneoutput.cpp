@@ -1,0 +1,59 @@
+#include "toneoutput.h"
+
+#include "audioengine.h"
+#include "keying/emulatedspeaker.h"
+#include "keying/porttonepath.h"
+#include "soundtonepath.h"
+#include "speakeradapter.h"
+
+#include <optional>
+
+namespace keyloft::audio {
+
+struct ToneOutput::Parts
+{
+    AudioEngine engine;
+    bool sounding = engine.start();
+    // One of the two paths is built.
+    std::optional<SoundTonePath> service;
+    keying::EmulatedSpeaker speaker;
+    keying::SystemTicks ticks;
+    std::optional<keying::PortTonePath> ports;
+    std::optional<SpeakerAdapter> adapter;
+    keying::KeyingClock *clock = nullptr;
+};
+
+ToneOutput::ToneOutput(Path path) : m_parts(std::make_unique<Parts>())
+{
+    Parts &parts = *m_parts;
+    if (path == Path::ToneService) {
+        parts.clock = &parts.service.emplace(parts.engine);
+    } else {
+        parts.adapter.emplace(parts.speaker, parts.engine);
+        parts.clock = &parts.ports.emplace(parts.speaker, parts.ticks);
+    }
+}
+
+ToneOutput::~ToneOutput()
+{
+    // The speaker falls silent before the engine goes.
+    if (m_parts->ports)
+        m_parts->ports->SpeakerOff();
+}
+
+keying::KeyingClock &ToneOutput::clock()
+{
+    return *m_parts->clock;
+}
+
+AudioEngine &ToneOutput::engine()
+{
+    return m_parts->engine;
+}
+
+bool ToneOutput::isSounding() const
+{
+    return m_parts->sounding;
+}
+
+} // namespace keyloft::audio

@@ -1,0 +1,282 @@
+// The practice runs driven through the real main window: its buttons, menus and
+// close box, its text area and lamp, with the keying on a virtual clock.
+#include "app/designfonts.h"
+#include "app/mainwindow.h"
+#include "app/memoadapter.h"
+#include "keying/virtualclock.h"
+#include "morsedecoder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+
+using keyloft::app::MainWindow;
+using keyloft::keying::KeyingEvent;
+using keyloft::keying::VirtualClock;
+using Kind = KeyingEvent::Kind;
+
+namespace {
+
+// Dot length at the design speed position 100.
+constexpr int kDotMs = 75;
+
+// What the window showed at one event-processing point of a run.
+struct Snapshot
+{
+    QColor lamp;
+    bool sendPanel = false;
+    bool fileMenu = false;
+};
+
+int toneCount(const std::vector<KeyingEvent> &events)
+{
+    return int(std::count_if(events.begin(), events.end(),
+                             [](const KeyingEvent &e) { return e.kind == Kind::Tone; }));
+}
+
+QString withoutBlanks(QString text)
+{
+    return text.remove(u' ');
+}
+
+} // namespace
+
+class WindowRunsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void randomRunWritesWhatItSends_data();
+    void randomRunWritesWhatItSends();
+    void textRunSelectsEachCharacterWhileItSounds();
+    void startPressedWhileStoppedRunFinishesWaitsForIt();
+    void closingDuringRunEndsAfterCurrentCharacter_data();
+    void closingDuringRunEndsAfterCurrentCharacter();
+
+private:
+    template <typename T = QWidget> T *child(const QString &name) const
+    {
+        T *found = m_window->findChild<T *>(name);
+        Q_ASSERT(found);
+        return found;
+    }
+    Snapshot snapshot() const;
+    void click(const QString &button) const;
+    QString heard() const { return morsedecoder::heard(m_clock->events(), kDotMs); }
+
+    std::unique_ptr<VirtualClock> m_clock;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void WindowRunsTest::initTestCase()
+{
+    keyloft::app::installDesignFontFallbacks();
+}
+
+void WindowRunsTest::init()
+{
+    m_clock = std::make_unique<VirtualClock>();
+    m_window = std::make_unique<MainWindow>(*m_clock, m_clock.get());
+    m_clock->setForwardTo(m_window.get());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+}
+
+void WindowRunsTest::cleanup()
+{
+    m_clock->onEvent = nullptr;
+    m_window.reset();
+    m_clock.reset();
+}
+
+Snapshot WindowRunsTest::snapshot() const
+{
+    return {m_window->busyLampColor(), m_window->sendPanelEnabled(), m_window->fileMenuEnabled()};
+}
+
+void WindowRunsTest::click(const QString &button) const
+{
+    QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton);
+}
+
+void WindowRunsTest::randomRunWritesWhatItSends_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("written");
+    // Lower Case is checked at design: letters are written small, sent as capitals.
+    QTest::newRow("Letters") << "btnLetters"
+                             << "^([a-z]{5} )+[a-z]{0,4} +$";
+    QTest::newRow("Numbers") << "btnNumbers"
+                             << "^([0-9]{5} )+[0-9]{0,4} +$";
+    QTest::newRow("Mixed") << "btnMixed"
+                           << "^([a-z0-9]{5} )+[a-z0-9]{0,4} +$";
+}
+
+void WindowRunsTest::randomRunWritesWhatItSends()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, written);
+    m_window->memo().setModified(false);
+    std::optional<Snapshot> during;
+    m_clock->onEvent = [&](const KeyingEvent &e) {
+        if (e.kind != Kind::Events || during)
+            return;
+        if (m_window->textLength() >= 13) {
+            during = snapshot();
+            click(QStringLiteral("btnStop"));
+        }
+    };
+
+    click(button);
+
+    QVERIFY(during);
+    QCOMPARE(during->lamp, MainWindow::kLampBusy);
+    QVERIFY(!during->sendPanel);
+    QVERIFY(during->fileMenu);
+    const QString text = m_window->text();
+    QVERIFY2(QRegularExpression(written).match(text).hasMatch(), qPrintable(text));
+    // Every character written was sent, and nothing else.
+    QCOMPARE(withoutBlanks(heard()), withoutBlanks(text.toUpper()));
+    QCOMPARE(m_window->busyLampColor(), MainWindow::kLampIdle);
+    QVERIFY(m_window->sendPanelEnabled());
+    QVERIFY(m_window->fileMenuEnabled());
+    QVERIFY(!m_window->memo().Modified());
+    QVERIFY(!m_window->runs().isRunActive());
+}
+
+void WindowRunsTest::textRunSelectsEachCharacterWhileItSounds()
+{
+    m_window->memo().setText(QStringLiteral("XX CQ\r\nDE"));
+    m_window->memo().setSelStart(3);
+    QStringList selections;
+    std::optional<Snapshot> during;
+    m_clock->onEvent = [&](const KeyingEvent &e) {
+        if (e.kind != Kind::Tone)
+            return;
+        const QString selected = QStringLiteral("%1+%2")
+                                     .arg(m_window->memo().SelStart())
+                                     .arg(m_window->memo().SelLength());
+        if (selections.isEmpty() || selections.back() != selected)
+            selections.append(selected);
+        if (!during) {
+            during = snapshot();
+            QCOMPARE(QApplication::focusWidget(), child(QStringLiteral("Memo")));
+        }
+    };
+
+    click(QStringLiteral("btnText"));
+
+    // From the caret to the end: C, Q, (CR LF), D, E, each selected while it sounds.
+    QCOMPARE(selections, QStringList({"3+1", "4+1", "7+1", "8+1"}));
+    QCOMPARE(withoutBlanks(heard()), QStringLiteral("CQDE"));
+    QVERIFY(during);
+    QCOMPARE(during->lamp, MainWindow::kLampBusy);
+    QVERIFY(!during->sendPanel);
+    QVERIFY(!during->fileMenu);
+    // The normal end performs the Stop action: one blank, everything idle again.
+    QCOMPARE(m_window->text(), QStringLiteral("XX CQ\r\nDE "));
+    QCOMPARE(snapshot().lamp, MainWindow::kLampIdle);
+    QVERIFY(m_window->sendPanelEnabled());
+    QVERIFY(m_window->fileMenuEnabled());
+}
+
+void WindowRunsTest::startPressedWhileStoppedRunFinishesWaitsForIt()
+{
+    // Stop, then Numbers at once, while the letter run still completes its character.
+    int phase = 0;
+    int lettersWhenStopped = -1;
+    m_clock->onEvent = [&](const KeyingEvent &e) {
+        if (e.kind != Kind::Events)
+            return;
+        if (phase == 0 && m_window->textLength() >= 3) {
+            phase = 1;
+            click(QStringLiteral("btnStop"));
+            lettersWhenStopped = m_window->textLength();
+            QVERIFY(m_window->sendPanelEnabled());
+            click(QStringLiteral("btnNumbers"));
+            QVERIFY(m_window->runs().isRunActive());
+        } else if (phase == 1 && m_window->text().contains(QRegularExpression("[0-9]{2}"))) {
+            phase = 2;
+            click(QStringLiteral("btnStop"));
+        }
+    };
+
+    click(QStringLiteral("btnLetters"));
+
+    QCOMPARE(phase, 2);
+    const QString text = m_window->text();
+    // Letters, the Stop blank, then digits alone: the letter run never resumed.
+    QVERIFY2(QRegularExpression("^[a-z]{3} [0-9]{2} $").match(text).hasMatch(), qPrintable(text));
+    QCOMPARE(lettersWhenStopped, 4);
+    QCOMPARE(withoutBlanks(heard()), withoutBlanks(text.toUpper()));
+    QCOMPARE(m_window->busyLampColor(), MainWindow::kLampIdle);
+    QVERIFY(!m_window->runs().isRunActive());
+}
+
+void WindowRunsTest::closingDuringRunEndsAfterCurrentCharacter_data()
+{
+    QTest::addColumn<QString>("run");
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Letters, Close button") << "btnLetters"
+                                           << "btnClose";
+    QTest::newRow("Letters, File > Exit") << "btnLetters"
+                                          << "Exit1";
+    QTest::newRow("Letters, title bar") << "btnLetters"
+                                        << "";
+    QTest::newRow("Text, Close button") << "btnText"
+                                        << "btnClose";
+    QTest::newRow("Text, title bar") << "btnText"
+                                     << "";
+}
+
+void WindowRunsTest::closingDuringRunEndsAfterCurrentCharacter()
+{
+    QFETCH(QString, run);
+    QFETCH(QString, way);
+    if (run == QLatin1String("btnText"))
+        m_window->memo().setText(QStringLiteral("PARIS PARIS"));
+    QString textAtClose;
+    bool stillShownAfterClose = false;
+    // During the third tone of the run: the P of the text, the first group letter's
+    // last elements or the second's first.
+    m_clock->onEvent = [&](const KeyingEvent &e) {
+        if (e.kind != Kind::Events || !textAtClose.isNull() || toneCount(m_clock->events()) < 3)
+            return;
+        textAtClose = m_window->text();
+        if (way == QLatin1String("Exit1"))
+            child<QAction>(way)->trigger();
+        else if (!way.isEmpty())
+            click(way);
+        else
+            m_window->close();
+        stillShownAfterClose = m_window->isVisible();
+    };
+    QTimer::singleShot(0, m_window.get(), [&] { click(run); });
+
+    QCOMPARE(QApplication::exec(), 0);
+
+    QVERIFY(!textAtClose.isNull());
+    QVERIFY(stillShownAfterClose);
+    QVERIFY(!m_window->isVisible());
+    QVERIFY(!m_window->runs().isRunActive());
+    if (run == QLatin1String("btnText")) {
+        QCOMPARE(heard(), QStringLiteral("P"));
+    } else {
+        // The character being sent completes; no further one is written or sounded.
+        const QString text = m_window->text();
+        QVERIFY2(text == textAtClose || text == textAtClose + u' ', qPrintable(text));
+        QCOMPARE(withoutBlanks(heard()), withoutBlanks(text.toUpper()));
+    }
+}
+
+QTEST_MAIN(WindowRunsTest)
+#include "windowruns_test.moc"
