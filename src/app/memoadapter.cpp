@@ -1,14 +1,38 @@
 #include "memoadapter.h"
 
+#include <QEvent>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <algorithm>
 
 namespace keyloft::app {
 
-MemoAdapter::MemoAdapter(QPlainTextEdit &edit) : m_edit(edit) {}
+namespace {
+
+// State of a block that continues the paragraph before it (a soft break).
+constexpr int kSoftBreak = 0x50F7;
+
+bool isSoftBreak(const QTextBlock &block)
+{
+    return block.userState() == kSoftBreak;
+}
+
+} // namespace
+
+MemoAdapter::MemoAdapter(QPlainTextEdit &edit) : m_edit(edit)
+{
+    connect(edit.document(), &QTextDocument::contentsChange, this, [this] {
+        if (!m_appending && !m_softBlocks.empty())
+            m_softBlocksStale = true;
+    });
+    m_edit.installEventFilter(this);
+    m_edit.viewport()->installEventFilter(this);
+}
+
+MemoAdapter::~MemoAdapter() = default;
 
 QString MemoAdapter::toCrLf(const QString &plain)
 {
@@ -25,42 +49,160 @@ QString MemoAdapter::fromCrLf(const QString &text)
     return plain;
 }
 
+// From the blocks themselves: the editor's plain text would turn no-break spaces into
+// blanks and soft breaks into line breaks.
 QString MemoAdapter::Text() const
 {
-    return toCrLf(m_edit.toPlainText());
+    QString text;
+    text.reserve(length());
+    for (QTextBlock block = m_edit.document()->begin(); block.isValid(); block = block.next()) {
+        if (block.blockNumber() > 0 && !isSoftBreak(block))
+            text += QStringLiteral("\r\n");
+        text += block.text();
+    }
+    return text;
 }
 
 void MemoAdapter::setText(const QString &text)
 {
     m_edit.setPlainText(fromCrLf(text));
     m_edit.document()->setModified(false);
+    m_softBlocks.clear();
+    m_softBlocksStale = false;
 }
 
 int MemoAdapter::length() const
 {
-    // The document counts one paragraph separator per break and one after the last
-    // block; the CR LF text has two characters per break.
+    // The document counts one paragraph separator per block, the last one included;
+    // the CR LF text has two characters per line break and none per soft break.
     const QTextDocument *document = m_edit.document();
-    return document->characterCount() - 1 + document->blockCount() - 1;
+    return document->characterCount() - 1 + document->blockCount() - 1 -
+           2 * static_cast<int>(softBlocks().size());
 }
 
 void MemoAdapter::appendText(const QString &tail)
 {
     QTextDocument *document = m_edit.document();
     const bool modified = document->isModified();
+    m_appending = true;
     // A cursor of our own: the user's caret and selection stay where they are.
     QTextCursor end(document);
     end.movePosition(QTextCursor::End);
     end.insertText(fromCrLf(tail));
+    breakLastParagraph();
+    m_appending = false;
     document->setModified(modified);
 }
 
-// Each block before the one holding a document position adds one character (the CR)
-// to the position in the CR LF text.
+// Ends the last paragraph in a soft break at the start of its last line, once it is
+// long: later appends then lay out a short paragraph only. The lines before keep
+// their places, since a line's breaks do not depend on the text after it.
+void MemoAdapter::breakLastParagraph()
+{
+    const QTextBlock last = m_edit.document()->lastBlock();
+    if (last.length() - 1 <= kSoftBreakLength || m_edit.lineWrapMode() == QPlainTextEdit::NoWrap)
+        return;
+    const QTextLayout *layout = last.layout();
+    if (!layout || layout->lineCount() < 2)
+        return;
+    const int lineStart = layout->lineAt(layout->lineCount() - 1).textStart();
+    if (lineStart <= 0)
+        return;
+    softBlocks(); // brought up to date before the new block is counted
+    QTextCursor cursor(last);
+    cursor.setPosition(last.position() + lineStart);
+    cursor.insertBlock();
+    QTextBlock continuation = cursor.block();
+    continuation.setUserState(kSoftBreak);
+    m_softBlocks.push_back(continuation.blockNumber());
+}
+
+int MemoAdapter::softBreakCount() const
+{
+    return static_cast<int>(softBlocks().size());
+}
+
+// Not undoable: undoing a join would bring the break back as a line break. Turning
+// undo off and on again clears the editor's undo history, which happens only when a
+// long run has left soft breaks.
+void MemoAdapter::joinSoftBreaks()
+{
+    if (softBlocks().empty())
+        return;
+    QTextDocument *document = m_edit.document();
+    const bool modified = document->isModified();
+    const bool undo = document->isUndoRedoEnabled();
+    document->setUndoRedoEnabled(false);
+    m_appending = true;
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    for (auto number = m_softBlocks.rbegin(); number != m_softBlocks.rend(); ++number) {
+        cursor.setPosition(document->findBlockByNumber(*number).position() - 1);
+        cursor.deleteChar();
+    }
+    cursor.endEditBlock();
+    m_appending = false;
+    m_softBlocks.clear();
+    document->setUndoRedoEnabled(undo);
+    document->setModified(modified);
+}
+
+bool MemoAdapter::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::FontChange:
+    case QEvent::ContextMenu:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Resize:
+    case QEvent::Drop:
+        // Before the editor acts: a caret move, an edit or a copy at a soft break, or
+        // wrapping at a new width, would show it.
+        joinSoftBreaks();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+const std::vector<int> &MemoAdapter::softBlocks() const
+{
+    if (m_softBlocksStale) {
+        m_softBlocksStale = false;
+        m_softBlocks.clear();
+        for (QTextBlock block = m_edit.document()->begin(); block.isValid(); block = block.next()) {
+            if (isSoftBreak(block))
+                m_softBlocks.push_back(block.blockNumber());
+        }
+    }
+    return m_softBlocks;
+}
+
+// Soft breaks before the start of block blockNumber.
+int MemoAdapter::softBreaksBefore(int blockNumber) const
+{
+    const std::vector<int> &soft = softBlocks();
+    return static_cast<int>(std::upper_bound(soft.begin(), soft.end(), blockNumber) - soft.begin());
+}
+
+// Where block starts in the CR LF text: each line break before it adds a CR to its
+// document position, each soft break takes one character away.
+int MemoAdapter::textStart(const QTextBlock &block) const
+{
+    const int number = block.blockNumber();
+    return block.position() + number - 2 * softBreaksBefore(number);
+}
+
 int MemoAdapter::fromDocument(int docPos) const
 {
-    const QTextBlock block = m_edit.document()->findBlock(docPos);
-    return docPos + (block.isValid() ? block.blockNumber() : m_edit.document()->blockCount() - 1);
+    const QTextDocument *document = m_edit.document();
+    QTextBlock block = document->findBlock(docPos);
+    if (!block.isValid())
+        block = document->lastBlock();
+    return textStart(block) + (docPos - block.position());
 }
 
 int MemoAdapter::toDocument(int textPos) const
@@ -73,14 +215,13 @@ int MemoAdapter::toDocument(int textPos) const
     int high = document->blockCount() - 1;
     while (low < high) {
         const int mid = (low + high + 1) / 2;
-        const QTextBlock block = document->findBlockByNumber(mid);
-        if (block.position() + mid <= textPos)
+        if (textStart(document->findBlockByNumber(mid)) <= textPos)
             low = mid;
         else
             high = mid - 1;
     }
     const QTextBlock block = document->findBlockByNumber(low);
-    const int offset = textPos - (block.position() + low);
+    const int offset = textPos - textStart(block);
     return block.position() + std::min(offset, block.length() - 1);
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
+#include <vector>
 
 class QPlainTextEdit;
+class QTextBlock;
 
 namespace keyloft::app {
 
@@ -13,10 +16,17 @@ namespace keyloft::app {
 //
 // A position that falls between the CR and the LF of a break stands for the end of
 // the line before it.
-class MemoAdapter final
+//
+// Appending stays cheap however long the text grows. The editor lays out a whole
+// paragraph whenever it changes, and the random runs write one endless paragraph; so
+// once the last paragraph is long, an append ends it in a soft break where a wrapped
+// line starts anyway. Soft breaks look like wrapping and are not part of the text.
+// Whatever could show them (a key, a click, a new width or font) joins them first.
+class MemoAdapter final : public QObject
 {
 public:
     explicit MemoAdapter(QPlainTextEdit &edit);
+    ~MemoAdapter() override;
 
     QString Text() const;
     // Length of Text(), counted without building it.
@@ -45,8 +55,28 @@ public:
     static QString toCrLf(const QString &plain);
     static QString fromCrLf(const QString &text);
 
+    // Paragraphs longer than this end in a soft break at their last wrapped line.
+    static constexpr int kSoftBreakLength = 500;
+    // Number of soft breaks in the editor now.
+    int softBreakCount() const;
+    // Joins every soft break back into its paragraph.
+    void joinSoftBreaks();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void breakLastParagraph();
+    const std::vector<int> &softBlocks() const;
+    int softBreaksBefore(int blockNumber) const;
+    int textStart(const QTextBlock &block) const;
+
     QPlainTextEdit &m_edit;
+    // Block numbers of the blocks that continue the paragraph before them, ascending;
+    // rebuilt from the blocks' states after any change but an append.
+    mutable std::vector<int> m_softBlocks;
+    mutable bool m_softBlocksStale = false;
+    bool m_appending = false;
 };
 
 } // namespace keyloft::app

@@ -2,6 +2,9 @@
 
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextLayout>
 
 using keyloft::app::MemoAdapter;
 
@@ -20,8 +23,17 @@ private slots:
     void caretClampedIntoText();
     void appendKeepsModifiedAndCaret();
     void setTextClearsModified();
+    void longAppendsKeepTextAndLines_data();
+    void longAppendsKeepTextAndLines();
+    void interactionJoinsSoftBreaks_data();
+    void interactionJoinsSoftBreaks();
+    void keysAtSoftBreakEditTheText_data();
+    void keysAtSoftBreakEditTheText();
 
 private:
+    // Shows the editor at a width that wraps and appends text in pieces, as a run does.
+    void appendAsRun(const QString &text, int piece);
+
     std::unique_ptr<QPlainTextEdit> m_edit;
     std::unique_ptr<MemoAdapter> m_memo;
 };
@@ -155,6 +167,160 @@ void MemoAdapterTest::setTextClearsModified()
     m_memo->setText(QStringLiteral("loaded"));
     QVERIFY(!m_memo->Modified());
     QCOMPARE(m_memo->SelStart(), 0);
+}
+
+void MemoAdapterTest::appendAsRun(const QString &text, int piece)
+{
+    m_edit->resize(320, 200);
+    m_edit->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_edit.get()));
+    for (qsizetype i = 0; i < text.size();) {
+        // A line break is written whole.
+        qsizetype n = piece;
+        if (text.mid(i + n - 1, 2) == QLatin1String("\r\n"))
+            ++n;
+        m_memo->appendText(text.mid(i, n));
+        i += n;
+    }
+}
+
+// Every line of an editor as shown, wrapped lines one each; every block laid out.
+static QStringList shownLines(const QPlainTextEdit &edit)
+{
+    QStringList lines;
+    QAbstractTextDocumentLayout *layout = edit.document()->documentLayout();
+    for (QTextBlock block = edit.document()->begin(); block.isValid(); block = block.next()) {
+        layout->blockBoundingRect(block);
+        const QTextLayout *lineLayout = block.layout();
+        for (int i = 0; i < lineLayout->lineCount(); ++i)
+            lines.append(block.text().mid(lineLayout->lineAt(i).textStart(),
+                                          lineLayout->lineAt(i).textLength()));
+    }
+    return lines;
+}
+
+// Groups of five as the random runs write them; with a line break now and then.
+static QString groups(int count, int lineBreakEvery)
+{
+    QString text;
+    for (int i = 0; i < count; ++i) {
+        for (int j = 0; j < 5; ++j)
+            text += QChar(u'a' + (i * 7 + j * 3) % 26);
+        text += (lineBreakEvery && i % lineBreakEvery == lineBreakEvery - 1)
+                    ? QStringLiteral("\r\n")
+                    : QStringLiteral(" ");
+    }
+    return text;
+}
+
+void MemoAdapterTest::longAppendsKeepTextAndLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("piece");
+    QTest::newRow("one endless line, a character at a time") << groups(800, 0) << 1;
+    QTest::newRow("one endless line, a group at a time") << groups(800, 0) << 6;
+    QTest::newRow("long lines between line breaks") << groups(800, 300) << 1;
+    QTest::newRow("no-break spaces kept") << QString(3000, QChar::Nbsp) << 1;
+}
+
+// The soft breaks that keep appending cheap are never seen: not in the text, not in
+// its length or positions, not in the lines on the screen.
+void MemoAdapterTest::longAppendsKeepTextAndLines()
+{
+    QFETCH(QString, text);
+    QFETCH(int, piece);
+    appendAsRun(text, piece);
+    QVERIFY(m_memo->softBreakCount() > 0);
+
+    QCOMPARE(m_memo->Text(), text);
+    QCOMPARE(m_memo->length(), int(text.size()));
+    for (int pos :
+         {0, 1, 499, 500, 501, 1500, 2999, 3000, int(text.size()) - 1, int(text.size())}) {
+        m_memo->setSelStart(pos);
+        QCOMPARE(m_memo->SelStart(), pos);
+        m_memo->setSelLength(2);
+        QCOMPARE(m_memo->SelLength(), std::min(2, int(text.size()) - pos));
+        QCOMPARE(
+            m_edit->textCursor().selectedText(),
+            text.mid(pos, 2).replace(QStringLiteral("\r\n"), QString(QChar::ParagraphSeparator)));
+    }
+
+    QPlainTextEdit reference;
+    reference.setFont(m_edit->font());
+    reference.resize(m_edit->size());
+    reference.setPlainText(MemoAdapter::fromCrLf(text));
+    reference.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&reference));
+    QCOMPARE(shownLines(*m_edit), shownLines(reference));
+}
+
+void MemoAdapterTest::interactionJoinsSoftBreaks_data()
+{
+    QTest::addColumn<QString>("interaction");
+    QTest::newRow("key") << "key";
+    QTest::newRow("click") << "click";
+    QTest::newRow("resize") << "resize";
+    QTest::newRow("font") << "font";
+}
+
+void MemoAdapterTest::interactionJoinsSoftBreaks()
+{
+    QFETCH(QString, interaction);
+    const QString text = groups(400, 0);
+    m_memo->setModified(false);
+    appendAsRun(text, 1);
+    QVERIFY(m_memo->softBreakCount() > 0);
+
+    if (interaction == QLatin1String("key"))
+        QTest::keyClick(m_edit.get(), Qt::Key_End, Qt::ControlModifier);
+    else if (interaction == QLatin1String("click"))
+        QTest::mouseClick(m_edit->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    else if (interaction == QLatin1String("resize"))
+        m_edit->resize(250, 200);
+    else
+        m_edit->setFont(QFont(QStringLiteral("DejaVu Sans Mono"), 14));
+
+    QCOMPARE(m_memo->softBreakCount(), 0);
+    QCOMPARE(m_edit->document()->blockCount(), 1);
+    QCOMPARE(m_memo->Text(), text);
+    QVERIFY(!m_memo->Modified());
+}
+
+void MemoAdapterTest::keysAtSoftBreakEditTheText_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<int>("removedBefore");
+    QTest::addColumn<int>("removedAfter");
+    QTest::newRow("Backspace removes the character before")
+        << int(Qt::Key_Backspace) << "" << 1 << 0;
+    QTest::newRow("Delete removes the character after") << int(Qt::Key_Delete) << "" << 0 << 1;
+    QTest::newRow("Enter breaks the line there") << int(Qt::Key_Return) << "\r\n" << 0 << 0;
+    QTest::newRow("a letter goes in there") << int(Qt::Key_X) << "x" << 0 << 0;
+}
+
+// With the caret where a soft break lies, keys act on the text as if it were not there.
+void MemoAdapterTest::keysAtSoftBreakEditTheText()
+{
+    QFETCH(int, key);
+    QFETCH(QString, inserted);
+    QFETCH(int, removedBefore);
+    QFETCH(int, removedAfter);
+    const QString text = groups(400, 0);
+    appendAsRun(text, 1);
+    QVERIFY(m_memo->softBreakCount() > 0);
+    // The start of the first continued block, in the text.
+    QTextBlock continued = m_edit->document()->begin().next();
+    const int at = m_memo->fromDocument(continued.position());
+    QVERIFY(at > 0 && at < text.size());
+    m_memo->setSelStart(at);
+
+    QTest::keyClick(m_edit.get(), Qt::Key(key));
+
+    QString expected = text;
+    expected.remove(at - removedBefore, removedBefore + removedAfter);
+    expected.insert(at - removedBefore, inserted);
+    QCOMPARE(m_memo->Text(), expected);
 }
 
 QTEST_MAIN(MemoAdapterTest)
