@@ -7,6 +7,7 @@
 #include "keying/emulatedspeaker.h"
 #include "keying/porttonepath.h"
 #include "keyingtimeline.h"
+#include "monitorrecording.h"
 #include "spectrum.h"
 #include "toneedges.h"
 #include "wavfile.h"
@@ -25,62 +26,6 @@ using namespace keyloft::audio::test;
 namespace {
 
 constexpr int kSampleRate = 48000;
-
-// parec recording the sink's monitor into a WAV file; stopped however the test ends.
-class MonitorRecording
-{
-public:
-    explicit MonitorRecording(QString path) : m_path(std::move(path)) {}
-    ~MonitorRecording() { stop(); }
-
-    // Starts recording and returns once samples reach the file.
-    bool start()
-    {
-        m_parec.start(QStringLiteral("parec"),
-                      {QStringLiteral("-d"), QStringLiteral("keyloft.monitor"),
-                       // Without a short latency the last fragment is lost on SIGINT.
-                       QStringLiteral("--latency-msec=10"), QStringLiteral("--rate=48000"),
-                       QStringLiteral("--channels=1"), QStringLiteral("--format=s16le"),
-                       QStringLiteral("--file-format=wav"), m_path});
-        if (!m_parec.waitForStarted(5000))
-            return false;
-        for (int i = 0; i < 500; ++i) {
-            if (QFileInfo(m_path).size() > 44 + 4800)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
-    }
-
-    void stop()
-    {
-        if (m_parec.state() == QProcess::NotRunning)
-            return;
-        // SIGINT lets parec write out what it holds and finish the WAV header.
-        ::kill(static_cast<pid_t>(m_parec.processId()), SIGINT);
-        if (!m_parec.waitForFinished(5000)) {
-            m_parec.kill();
-            m_parec.waitForFinished(5000);
-        }
-    }
-
-private:
-    QString m_path;
-    QProcess m_parec;
-};
-
-// Runs a program to its end; returns its standard output, or nothing on failure.
-std::optional<QByteArray> run(const QString &program, const QStringList &args)
-{
-    QProcess process;
-    process.start(program, args);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0) {
-        qWarning().noquote() << program << "failed:" << process.readAllStandardError();
-        return std::nullopt;
-    }
-    return process.readAllStandardOutput();
-}
 
 // Waits until what was queued has been heard, and then for the silence after it
 // that a listener (or a decoder) needs to know the last character has ended.
@@ -109,11 +54,9 @@ void SoundPathE2eTest::initTestCase()
 {
     if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
         QSKIP("needs the private server that scripts/with-pulse.sh provides");
-    for (const char *tool : {"parec", "sox", "multimon-ng"}) {
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            QFAIL(qPrintable(
-                QStringLiteral("%1 is missing (scripts/install-deps.sh test)").arg(tool)));
-    }
+    const QStringList missing = missingTools();
+    if (!missing.isEmpty())
+        QFAIL(qPrintable(missing.join(u' ') + " missing (scripts/install-deps.sh test)"));
     QVERIFY(m_dir.isValid());
 }
 
@@ -148,40 +91,22 @@ void SoundPathE2eTest::sentText_soundsExactCleanAndReadable()
     }
     QVERIFY2(engine.isSounding(), "the sound path fell back to silence");
 
-    std::string error;
-    const std::optional<WavData> wav = readWav(wavPath.toStdString(), &error);
-    QVERIFY2(wav, error.c_str());
-    QCOMPARE(wav->sampleRate, kSampleRate);
-    const std::vector<float> signal = toFloat(wav->samples);
-
+    const RecordingAnalysis analysis =
+        analyseRecording(wavPath, timeline.events(), pitch, m_dir.path());
+    QVERIFY2(analysis.error.isEmpty(), qPrintable(analysis.error));
+    qInfo("largest tone or gap error %.2f samples; off-pitch energy %.1f dB",
+          analysis.timing.maxError(), analysis.offPitchDb);
     // Every tone and gap as the sender timed it, edges taken at half amplitude.
-    const TimingMatch match =
-        matchTiming(findTones(signal), expectedTones(timeline.events()), kSampleRate);
-    const double offPitch = offPitchLevelDb(signal, kSampleRate, pitch, 250);
-    qInfo("largest tone or gap error %.2f samples; off-pitch energy %.1f dB", match.maxError(),
-          offPitch);
-    QVERIFY2(
-        match.sameCount,
-        qPrintable(QStringLiteral("found %1 tones, sent %2").arg(match.found).arg(match.expected)));
+    QVERIFY2(analysis.timing.sameCount, qPrintable(QStringLiteral("found %1 tones, sent %2")
+                                                       .arg(analysis.timing.found)
+                                                       .arg(analysis.timing.expected)));
     constexpr double tenthOfAMs = kSampleRate / 10000.0;
-    QVERIFY2(match.maxError() <= tenthOfAMs, match.worst.c_str());
-
+    QVERIFY2(analysis.timing.maxError() <= tenthOfAMs, analysis.timing.worst.c_str());
     // No clicks: what lies more than 250 Hz from the pitch stays 40 dB down.
-    QVERIFY2(offPitch <= -40.0, qPrintable(QStringLiteral("%1 dB").arg(offPitch)));
-
+    QVERIFY2(analysis.offPitchDb <= -40.0,
+             qPrintable(QStringLiteral("%1 dB").arg(analysis.offPitchDb)));
     // And an independent decoder reads it back.
-    const QString raw = m_dir.filePath(QStringLiteral("sent-%1.raw").arg(speed));
-    QVERIFY(run(QStringLiteral("sox"),
-                {wavPath, QStringLiteral("-t"), QStringLiteral("raw"), QStringLiteral("-r"),
-                 QStringLiteral("22050"), QStringLiteral("-e"), QStringLiteral("signed-integer"),
-                 QStringLiteral("-b"), QStringLiteral("16"), QStringLiteral("-c"),
-                 QStringLiteral("1"), raw}));
-    const std::optional<QByteArray> decoded =
-        run(QStringLiteral("multimon-ng"),
-            {QStringLiteral("-q"), QStringLiteral("-c"), QStringLiteral("-a"),
-             QStringLiteral("MORSE_CW"), QStringLiteral("-t"), QStringLiteral("raw"), raw});
-    QVERIFY(decoded);
-    QCOMPARE(decoded->simplified(), text);
+    QCOMPARE(analysis.decoded, text);
 }
 
 void SoundPathE2eTest::portPath_soundsTheSpeakersSquareWave()
