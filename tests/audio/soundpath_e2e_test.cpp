@@ -1,9 +1,12 @@
 // The sound path through a real PulseAudio server: what reaches the null sink
 // "keyloft" is recorded from its monitor and measured. Runs under
 // scripts/with-pulse.sh, which gives each run a private server.
+#include "app/mainwindow.h"
+#include "app/memoadapter.h"
 #include "audio/audioengine.h"
 #include "audio/soundtonepath.h"
 #include "audio/speakeradapter.h"
+#include "audio/toneoutput.h"
 #include "keying/emulatedspeaker.h"
 #include "keying/porttonepath.h"
 #include "keyingtimeline.h"
@@ -45,8 +48,13 @@ private slots:
     void sentText_soundsExactCleanAndReadable_data();
     void sentText_soundsExactCleanAndReadable();
     void portPath_soundsTheSpeakersSquareWave();
+    void windowTextRun_soundsExactCleanAndReadable_data();
+    void windowTextRun_soundsExactCleanAndReadable();
 
 private:
+    void verifyRecording(const QString &wavPath, const std::vector<keying::KeyingEvent> &sent,
+                         int pitch, const QByteArray &text);
+
     QTemporaryDir m_dir;
 };
 
@@ -91,22 +99,7 @@ void SoundPathE2eTest::sentText_soundsExactCleanAndReadable()
     }
     QVERIFY2(engine.isSounding(), "the sound path fell back to silence");
 
-    const RecordingAnalysis analysis =
-        analyseRecording(wavPath, timeline.events(), pitch, m_dir.path());
-    QVERIFY2(analysis.error.isEmpty(), qPrintable(analysis.error));
-    qInfo("largest tone or gap error %.2f samples; off-pitch energy %.1f dB",
-          analysis.timing.maxError(), analysis.offPitchDb);
-    // Every tone and gap as the sender timed it, edges taken at half amplitude.
-    QVERIFY2(analysis.timing.sameCount, qPrintable(QStringLiteral("found %1 tones, sent %2")
-                                                       .arg(analysis.timing.found)
-                                                       .arg(analysis.timing.expected)));
-    constexpr double tenthOfAMs = kSampleRate / 10000.0;
-    QVERIFY2(analysis.timing.maxError() <= tenthOfAMs, analysis.timing.worst.c_str());
-    // No clicks: what lies more than 250 Hz from the pitch stays 40 dB down.
-    QVERIFY2(analysis.offPitchDb <= -40.0,
-             qPrintable(QStringLiteral("%1 dB").arg(analysis.offPitchDb)));
-    // And an independent decoder reads it back.
-    QCOMPARE(analysis.decoded, text);
+    verifyRecording(wavPath, timeline.events(), pitch, text);
 }
 
 void SoundPathE2eTest::portPath_soundsTheSpeakersSquareWave()
@@ -159,5 +152,72 @@ void SoundPathE2eTest::portPath_soundsTheSpeakersSquareWave()
     QVERIFY2(std::abs(hz - 1193181.0 / 1590) < 2, qPrintable(QStringLiteral("%1 Hz").arg(hz)));
 }
 
-QTEST_GUILESS_MAIN(SoundPathE2eTest)
+// The recording at wavPath holds text as sent on the time line sent, at pitchHz.
+void SoundPathE2eTest::verifyRecording(const QString &wavPath,
+                                       const std::vector<keying::KeyingEvent> &sent, int pitch,
+                                       const QByteArray &text)
+{
+    const RecordingAnalysis analysis = analyseRecording(wavPath, sent, pitch, m_dir.path());
+    QVERIFY2(analysis.error.isEmpty(), qPrintable(analysis.error));
+    qInfo("largest tone or gap error %.2f samples; off-pitch energy %.1f dB",
+          analysis.timing.maxError(), analysis.offPitchDb);
+    // Every tone and gap as the sender timed it, edges taken at half amplitude.
+    QVERIFY2(analysis.timing.sameCount, qPrintable(QStringLiteral("found %1 tones, sent %2")
+                                                       .arg(analysis.timing.found)
+                                                       .arg(analysis.timing.expected)));
+    constexpr double tenthOfAMs = kSampleRate / 10000.0;
+    QVERIFY2(analysis.timing.maxError() <= tenthOfAMs, analysis.timing.worst.c_str());
+    // No clicks: what lies more than 250 Hz from the pitch stays 40 dB down.
+    QVERIFY2(analysis.offPitchDb <= -40.0,
+             qPrintable(QStringLiteral("%1 dB").arg(analysis.offPitchDb)));
+    // And an independent decoder reads it back.
+    QCOMPARE(analysis.decoded, text);
+}
+
+// The real main window sending a Text run through the program's own tone output.
+void SoundPathE2eTest::windowTextRun_soundsExactCleanAndReadable_data()
+{
+    QTest::addColumn<int>("speed");
+    QTest::newRow("20 wpm") << 115;
+    QTest::newRow("30 wpm") << 135;
+}
+
+void SoundPathE2eTest::windowTextRun_soundsExactCleanAndReadable()
+{
+    QFETCH(int, speed);
+    const QByteArray text("PARIS CQ TEST 73");
+    constexpr int pitch = 750;
+
+    audio::ToneOutput tones(audio::ToneOutput::Path::ToneService);
+    QVERIFY(tones.isSounding());
+    app::MainWindow window(tones.clock());
+    window.setSpeedPosition(speed);
+    window.setPitch(pitch);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.memo().setText(QString::fromLatin1(text));
+    window.memo().setSelStart(0);
+
+    const QString wavPath = m_dir.filePath(QStringLiteral("window-%1.wav").arg(speed));
+    {
+        MonitorRecording recording(wavPath);
+        QVERIFY(recording.start());
+        QTest::mouseClick(window.findChild<QWidget *>(QStringLiteral("btnText")), Qt::LeftButton);
+        // The run has returned; what it queued is heard a lead later, then a second of
+        // silence tells the decoder the last character has ended.
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(tones.engine().displayLeadMs() + 1000));
+        recording.stop();
+    }
+    QVERIFY2(tones.isSounding(), "the sound path fell back to silence");
+    QCOMPARE(window.text(), QString::fromLatin1(text + ' '));
+
+    keying::VirtualClock timeline;
+    FixedControls controls(speed, pitch);
+    sendText(text.toStdString(), controls, timeline);
+    verifyRecording(wavPath, timeline.events(), pitch, text);
+}
+
+// The window test needs a QApplication.
+QTEST_MAIN(SoundPathE2eTest)
 #include "soundpath_e2e_test.moc"
