@@ -39,8 +39,9 @@ TimingMatch matchTiming(const std::vector<ToneSpan> &found,
         const double toneError = found[i].length() - expected[i].durationMs * perMs;
         if (std::abs(toneError) > match.maxToneError) {
             match.maxToneError = std::abs(toneError);
-            match.worst =
-                "tone " + std::to_string(i) + " off by " + std::to_string(toneError) + " samples";
+            if (match.maxToneError >= match.maxGapError)
+                match.worst = "tone " + std::to_string(i) + " off by " + std::to_string(toneError) +
+                              " samples";
         }
         if (i + 1 == found.size())
             break;
