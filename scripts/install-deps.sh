@@ -14,6 +14,7 @@ test_packages=(
     pulseaudio pulseaudio-utils sox multimon-ng xvfb xauth
     clang-14 libclang-rt-14-dev
     desktop-file-utils appstream cw
+    dpkg-dev x11-utils
 )
 
 wanted=("${build_packages[@]}")
