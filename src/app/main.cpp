@@ -11,10 +11,8 @@
 namespace {
 
 // The tone service unless the settings file asks for the emulated speaker ports.
-keyloft::audio::ToneOutput::Path chosenTonePath()
+keyloft::audio::ToneOutput::Path chosenTonePath(const QString &settingsPath)
 {
-    const QString settingsPath =
-        keyloft::shell::settingsFilePath(QCoreApplication::applicationFilePath());
     return keyloft::shell::loadSettings(settingsPath).speakerPath
                ? keyloft::audio::ToneOutput::Path::SpeakerPorts
                : keyloft::audio::ToneOutput::Path::ToneService;
@@ -41,9 +39,13 @@ int main(int argc, char *argv[])
     keyloft::app::installDesignFontFallbacks();
     QApplication::setWindowIcon(keyloft::app::programIcon());
 
-    keyloft::audio::ToneOutput tones(chosenTonePath());
+    const QString settingsPath =
+        keyloft::shell::settingsFilePath(QCoreApplication::applicationFilePath());
+    keyloft::audio::ToneOutput tones(chosenTonePath(settingsPath));
     // Without a sound server the engine says so once and the keying goes on silently.
     keyloft::app::MainWindow window(tones.clock());
+    window.setSettingsPath(settingsPath);
+    window.FormCreate();
     window.show();
     return application.exec();
 }

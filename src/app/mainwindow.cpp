@@ -5,6 +5,8 @@
 #include "anchorlayout.h"
 #include "busylamp.h"
 #include "designfonts.h"
+#include "documentactions.h"
+#include "filedropfilter.h"
 #include "helpwindow.h"
 #include "memoadapter.h"
 #include "programicon.h"
@@ -13,6 +15,7 @@
 #include "speedfigures.h"
 #include "spinedit.h"
 #include "trackbar.h"
+#include "windowsettings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -117,6 +120,11 @@ MainWindow::MainWindow(keying::KeyingClock &clock, keying::EventPump *events, QW
     // Created after the main window and hidden until wanted.
     m_aboutWindow = new AboutWindow(this);
     m_helpWindow = new HelpWindow(this);
+
+    m_settings = std::make_unique<WindowSettings>(*this);
+    m_documents = std::make_unique<DocumentActions>(this, *m_memo, [this] { focusTextArea(); });
+    m_fileDrops = new FileDropFilter(
+        [this](const QStringList &names) { runGuarded([&] { WMDropFiles(names); }); }, this);
 
     connect(qApp, &QGuiApplication::commitDataRequest, this,
             [this] { runGuarded([this] { sessionCloseQuery(); }); });
@@ -359,6 +367,16 @@ void MainWindow::updateSpeedTips()
     tbDelay->setToolTip(figures);
 }
 
+void MainWindow::setSettingsPath(const QString &path)
+{
+    m_settings->setPath(path);
+}
+
+QString MainWindow::settingsPath() const
+{
+    return m_settings->path();
+}
+
 QString MainWindow::applicationTitle() const
 {
     return shell::applicationTitle(QCoreApplication::applicationFilePath());
@@ -581,19 +599,38 @@ void MainWindow::Exit1Click()
     m_runs.Exit1Click();
 }
 
-void MainWindow::New1Click() {}
+void MainWindow::New1Click()
+{
+    m_documents->New1Click();
+}
 
-void MainWindow::Open1Click() {}
+void MainWindow::Open1Click()
+{
+    m_documents->Open1Click();
+}
 
-void MainWindow::SaveAs1Click() {}
+void MainWindow::SaveAs1Click()
+{
+    m_documents->SaveAs1Click();
+}
 
-void MainWindow::FormCreate() {}
+void MainWindow::FormCreate()
+{
+    m_fileDrops->watch(this);
+    m_settings->load();
+    setWindowState(windowState() &
+                   ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+}
 
-void MainWindow::FormCloseQuery() {}
+// The stop request is raised by the run control's close query, right after this.
+void MainWindow::FormCloseQuery()
+{
+    m_settings->save();
+}
 
 void MainWindow::WMDropFiles(const QStringList &fileNames)
 {
-    Q_UNUSED(fileNames);
+    m_documents->WMDropFiles(fileNames);
 }
 
 void MainWindow::SpeedTChange()

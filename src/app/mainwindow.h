@@ -25,11 +25,14 @@ namespace keyloft::app {
 
 class AboutWindow;
 class BusyLamp;
+class DocumentActions;
+class FileDropFilter;
 class HelpWindow;
 class MemoAdapter;
 class PushButton;
 class SpinEdit;
 class TrackBar;
+class WindowSettings;
 
 // The main window: the text area, the send buttons with the busy lamp and Stop, the
 // control panel with speed, tone and spacing, and the File, Options and Help menus.
@@ -67,6 +70,13 @@ public:
     MemoAdapter &memo() { return *m_memo; }
     AboutWindow *aboutWindow() const { return m_aboutWindow; }
     HelpWindow *helpWindow() const { return m_helpWindow; }
+
+    // The settings file that FormCreate reads and the close query writes. Empty (the
+    // default) stands for none: the design's defaults are read and nothing is written.
+    void setSettingsPath(const QString &path);
+    QString settingsPath() const;
+    // New, Open, Save As and dropped files, with their dialogs.
+    DocumentActions &documents() { return *m_documents; }
 
     // Title of the error boxes, from the executable's name.
     QString applicationTitle() const;
@@ -134,7 +144,8 @@ public slots:
     // has finished its current character.
     void btnCloseClick();
     void Exit1Click();
-    // The File menu's documents; the text document handlers fill them in.
+    // The File menu's documents: New, Open... and Save As..., each offering to save
+    // changed text before it is replaced.
     void New1Click();
     void Open1Click();
     void SaveAs1Click();
@@ -147,8 +158,8 @@ public slots:
     void About1Click();
 
 public:
-    // Start-up: reads the settings file into the controls. Called once, before the
-    // window is first shown.
+    // Start-up: accepts dropped files, reads the settings file into the controls and
+    // sets the window state to normal. Called once, before the window is first shown.
     void FormCreate();
     // Close query: writes the settings file at once. Never refuses the close.
     void FormCloseQuery();
@@ -228,6 +239,9 @@ private:
     QFontDialog *FontDialog1 = nullptr;
 
     std::unique_ptr<MemoAdapter> m_memo;
+    std::unique_ptr<WindowSettings> m_settings;
+    std::unique_ptr<DocumentActions> m_documents;
+    FileDropFilter *m_fileDrops = nullptr;
     AboutWindow *m_aboutWindow = nullptr;
     HelpWindow *m_helpWindow = nullptr;
 };

@@ -456,22 +456,31 @@ void MainWindowTest::shortcutsInertWhileFileMenuDisabled()
     QFETCH(QString, action);
     QFETCH(int, key);
     QSignalSpy triggered(child<QAction>(action), &QAction::triggered);
-    const auto press = [key] {
+    const auto press = [this, key, action](bool enabled) {
+        // Open shows its file chooser: cancel it. The offscreen platform does not give
+        // the window back its activation by itself.
+        const bool chooser = enabled && action == QLatin1String("Open1");
+        if (chooser)
+            onModal([](QWidget *modal) { modal->close(); });
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::ControlModifier);
+        if (chooser) {
+            m_window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        }
     };
 
-    press();
+    press(true);
     QCOMPARE(triggered.size(), 1);
 
     m_window->setFileMenuEnabled(false);
     QVERIFY(!m_window->fileMenuEnabled());
     QVERIFY(!child<QMenu>(QStringLiteral("File1"))->menuAction()->isEnabled());
-    press();
+    press(false);
     child<QAction>(action)->trigger();
     QCOMPARE(triggered.size(), 1);
 
     m_window->setFileMenuEnabled(true);
-    press();
+    press(true);
     QCOMPARE(triggered.size(), 2);
 }
 

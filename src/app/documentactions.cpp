@@ -1,0 +1,124 @@
+#include "documentactions.h"
+
+#include "confirmbox.h"
+#include "memoadapter.h"
+
+#include <stdexcept>
+
+namespace keyloft::app {
+
+namespace {
+
+// Ends the command; the window's error box shows the message.
+[[noreturn]] void fail(const QString &message)
+{
+    throw std::runtime_error(message.toStdString());
+}
+
+} // namespace
+
+DocumentActions::DocumentActions(QWidget *window, MemoAdapter &memo,
+                                 std::function<void()> focusText)
+    : m_window(window), m_memo(memo), m_focusText(std::move(focusText)),
+      m_openDialog(TextFileDialog::Purpose::Open, QStringLiteral("OpenDialog1"), window),
+      m_saveDialog(TextFileDialog::Purpose::Save, QStringLiteral("SaveDialog1"), window)
+{}
+
+bool DocumentActions::saveStep()
+{
+    if (!m_saveDialog.Execute())
+        return false;
+    const shell::TextSaveResult saved =
+        shell::saveTextFile(m_saveDialog.FileName(), m_memo.Text(), m_encoding);
+    if (!saved.ok())
+        fail(saved.error);
+    return true;
+}
+
+void DocumentActions::clear()
+{
+    m_memo.setText(QString());
+    m_encoding = shell::TextEncoding::Latin1;
+}
+
+void DocumentActions::load(const QString &fileName)
+{
+    const shell::TextLoadResult loaded = shell::loadTextFile(fileName);
+    if (!loaded.ok())
+        fail(loaded.error);
+    m_encoding = loaded.encoding;
+    // The same text again leaves the text area alone: caret, selection and undo stay.
+    if (loaded.text != m_memo.Text())
+        m_memo.setText(loaded.text);
+}
+
+// Saving leaves the modified flag as it was: the next New, Open or drop asks again.
+void DocumentActions::SaveAs1Click()
+{
+    saveStep();
+}
+
+void DocumentActions::New1Click()
+{
+    if (!m_memo.Modified()) {
+        clear();
+        return;
+    }
+    switch (confirm(m_window, QStringLiteral("Save Text?"))) {
+    case ConfirmAnswer::Yes:
+        // A cancelled save dialog keeps the text, still changed.
+        if (saveStep())
+            clear();
+        break;
+    case ConfirmAnswer::No:
+        clear();
+        break;
+    case ConfirmAnswer::Cancel:
+        break;
+    }
+}
+
+void DocumentActions::Open1Click()
+{
+    if (m_memo.Modified()) {
+        switch (confirm(m_window, QStringLiteral("Save Text?"))) {
+        case ConfirmAnswer::Cancel:
+            return;
+        case ConfirmAnswer::Yes:
+            // Saved or not, the user goes on to choose the file to open.
+            saveStep();
+            break;
+        case ConfirmAnswer::No:
+            clear();
+            break;
+        }
+    }
+    if (!m_openDialog.Execute())
+        return;
+    clear();
+    load(m_openDialog.FileName());
+    m_memo.setModified(false);
+}
+
+void DocumentActions::WMDropFiles(const QStringList &fileNames)
+{
+    if (fileNames.isEmpty() || fileNames.constFirst().isEmpty())
+        return;
+    if (m_memo.Modified()) {
+        switch (confirm(m_window, QStringLiteral("Save Current Text?"))) {
+        case ConfirmAnswer::Cancel:
+            return;
+        case ConfirmAnswer::Yes:
+            saveStep();
+            break;
+        case ConfirmAnswer::No:
+            clear();
+            break;
+        }
+    }
+    load(fileNames.constFirst());
+    m_memo.setModified(false);
+    m_focusText();
+}
+
+} // namespace keyloft::app

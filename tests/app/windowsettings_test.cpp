@@ -1,0 +1,490 @@
+// The settings file through the real main window: start-up reads it into the controls,
+// every close writes the controls into it.
+#include "app/designfonts.h"
+#include "app/mainwindow.h"
+#include "app/memoadapter.h"
+#include "app/spinedit.h"
+#include "keying/virtualclock.h"
+#include "modalscript.h"
+#include "shell/settings.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <unistd.h>
+
+using keyloft::app::MainWindow;
+using keyloft::app::SpinEdit;
+using keyloft::keying::KeyingEvent;
+using keyloft::keying::VirtualClock;
+
+namespace {
+
+// What the window shows after start-up.
+struct Shown
+{
+    int pitch = 750;
+    int speed = 100;
+    int delay = 1;
+    bool lowerCase = true;
+    bool punctuation = false;
+    bool accented = false;
+    QString face = QStringLiteral("Courier New");
+    int points = 9;
+    // The sender's dot length: 190 - speed once the speed change handler has run, 0
+    // while it has not (nothing has been sent).
+    int dotLength = 0;
+
+    friend bool operator==(const Shown &, const Shown &) = default;
+};
+
+using Change = std::function<void(Shown &)>;
+
+Shown defaultsWith(const Change &change)
+{
+    Shown shown;
+    change(shown);
+    return shown;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+char *toString(const Shown &s)
+{
+    return qstrdup(QStringLiteral("pitch %1 speed %2 delay %3 case %4 punct %5 accented %6 "
+                                  "font \"%7\" %8 pt, dot length %9")
+                       .arg(s.pitch)
+                       .arg(s.speed)
+                       .arg(s.delay)
+                       .arg(s.lowerCase)
+                       .arg(s.punctuation)
+                       .arg(s.accented)
+                       .arg(s.face)
+                       .arg(s.points)
+                       .arg(s.dotLength)
+                       .toUtf8()
+                       .constData());
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Change)
+
+class WindowSettingsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void noFile_defaultsThenFirstCloseWritesNineLines();
+    void storedValues_shownClampedAndWrittenBack_data();
+    void storedValues_shownClampedAndWrittenBack();
+    void changedControls_readBackByNextStart();
+    void toneFieldAtClose_writtenAsItReads_data();
+    void toneFieldAtClose_writtenAsItReads();
+    void close_keepsOtherLinesAndUnknownKeys();
+    void unwritableSettings_closeStillWorks_data();
+    void unwritableSettings_closeStillWorks();
+    void closingDuringRun_writesSettingsAtOnce();
+    void startUp_makesWindowStateNormal();
+
+private:
+    // A window on the virtual clock with the settings file at path, started as the
+    // program starts it: FormCreate, then shown.
+    void start(const QString &path);
+    Shown shown() const;
+    template <typename T = QWidget> T *child(const QString &name) const
+    {
+        T *found = m_window->findChild<T *>(name);
+        if (!found)
+            qFatal("no child %s", qPrintable(name));
+        return found;
+    }
+
+    QTemporaryDir m_dir;
+    QString m_path;
+    std::unique_ptr<VirtualClock> m_clock;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void WindowSettingsTest::initTestCase()
+{
+    keyloft::app::installDesignFontFallbacks();
+}
+
+void WindowSettingsTest::init()
+{
+    QVERIFY(m_dir.isValid());
+    m_path = m_dir.filePath(QStringLiteral("%1.ini").arg(QTest::currentTestFunction()));
+    QFile::remove(m_path);
+}
+
+void WindowSettingsTest::cleanup()
+{
+    if (m_clock)
+        m_clock->onEvent = nullptr;
+    m_window.reset();
+    m_clock.reset();
+}
+
+void WindowSettingsTest::start(const QString &path)
+{
+    m_window.reset();
+    m_clock = std::make_unique<VirtualClock>();
+    m_window = std::make_unique<MainWindow>(*m_clock, m_clock.get());
+    m_clock->setForwardTo(m_window.get());
+    m_window->setSettingsPath(path);
+    m_window->FormCreate();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+Shown WindowSettingsTest::shown() const
+{
+    Shown s;
+    s.pitch = m_window->pitchHz();
+    s.speed = m_window->speedPosition();
+    s.delay = m_window->spacingFactor();
+    s.lowerCase = m_window->lowerCaseChecked();
+    s.punctuation = m_window->punctuationChecked();
+    s.accented = m_window->accentedChecked();
+    s.face = m_window->textFont().family();
+    s.points = m_window->textFont().pointSize();
+    s.dotLength = m_window->sender().DotLength();
+    return s;
+}
+
+void WindowSettingsTest::noFile_defaultsThenFirstCloseWritesNineLines()
+{
+    start(m_path);
+    QCOMPARE(shown(), Shown());
+    QVERIFY(!QFile::exists(m_path));
+
+    QVERIFY(m_window->close());
+    QCOMPARE(readFile(m_path), QByteArray("[Morse]\r\n"
+                                          "Freq=750\r\n"
+                                          "Speed=100\r\n"
+                                          "Delay=1\r\n"
+                                          "Case=1\r\n"
+                                          "Size=9\r\n"
+                                          "Font=Courier New\r\n"
+                                          "Punctuation=0\r\n"
+                                          "Accented=0\r\n"));
+}
+
+void WindowSettingsTest::storedValues_shownClampedAndWrittenBack_data()
+{
+    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<Change>("expected");
+    const QString longFace = QStringLiteral("Noto Sans Mono Condensed ExtraLight Italic");
+    QTest::newRow("Freq 5000") << QByteArray("Freq=5000")
+                               << Change([](Shown &s) { s.pitch = 2000; });
+    QTest::newRow("Freq 20") << QByteArray("Freq=20") << Change([](Shown &s) { s.pitch = 100; });
+    QTest::newRow("Freq abc") << QByteArray("Freq=abc") << Change([](Shown &) {});
+    QTest::newRow("Freq empty") << QByteArray("Freq=") << Change([](Shown &) {});
+    QTest::newRow("Freq 0x3E8") << QByteArray("Freq=0x3E8")
+                                << Change([](Shown &s) { s.pitch = 1000; });
+    QTest::newRow("Freq $3E8") << QByteArray("Freq=$3E8")
+                               << Change([](Shown &s) { s.pitch = 1000; });
+    QTest::newRow("Speed 10") << QByteArray("Speed=10") << Change([](Shown &s) {
+        s.speed = 30;
+        s.dotLength = 160;
+    });
+    QTest::newRow("Speed 500") << QByteArray("Speed=500") << Change([](Shown &s) {
+        s.speed = 150;
+        s.dotLength = 40;
+    });
+    QTest::newRow("Speed 100") << QByteArray("Speed=100") << Change([](Shown &) {});
+    QTest::newRow("Speed 120") << QByteArray("Speed=120") << Change([](Shown &s) {
+        s.speed = 120;
+        s.dotLength = 70;
+    });
+    QTest::newRow("Delay 0") << QByteArray("Delay=0") << Change([](Shown &) {});
+    QTest::newRow("Delay 25") << QByteArray("Delay=25") << Change([](Shown &s) { s.delay = 10; });
+    QTest::newRow("Case 0") << QByteArray("Case=0")
+                            << Change([](Shown &s) { s.lowerCase = false; });
+    QTest::newRow("Case 2") << QByteArray("Case=2") << Change([](Shown &) {});
+    QTest::newRow("Case -1") << QByteArray("Case=-1") << Change([](Shown &) {});
+    QTest::newRow("Case yes") << QByteArray("Case=yes") << Change([](Shown &) {});
+    QTest::newRow("Punctuation yes") << QByteArray("Punctuation=yes") << Change([](Shown &) {});
+    QTest::newRow("Punctuation 2, Accented -1")
+        << QByteArray("Punctuation=2\r\nAccented=-1") << Change([](Shown &s) {
+               s.punctuation = true;
+               s.accented = true;
+           });
+    QTest::newRow("Font empty") << QByteArray("Font=") << Change([](Shown &) {});
+    QTest::newRow("Font longer than 31 characters kept whole")
+        << ("Font=" + longFace.toUtf8()) << Change([longFace](Shown &s) { s.face = longFace; });
+    QTest::newRow("Size 14, then the face")
+        << QByteArray("Font=DejaVu Sans Mono\r\nSize=14") << Change([](Shown &s) {
+               s.face = QStringLiteral("DejaVu Sans Mono");
+               s.points = 14;
+           });
+    QTest::newRow("Size 0 keeps the design size") << QByteArray("Size=0") << Change([](Shown &) {});
+    QTest::newRow("Size -3 keeps the design size")
+        << QByteArray("Size=-3") << Change([](Shown &) {});
+    QTest::newRow("Size beyond any screen")
+        << QByteArray("Size=2147483647") << Change([](Shown &s) { s.points = 2147483647; });
+    QTest::newRow("every key at once")
+        << QByteArray("Accented=1\r\nPunctuation=1\r\nFont=Monospace\r\nSize=12\r\nCase=0\r\n"
+                      "Delay=4\r\nSpeed=45\r\nFreq=600")
+        << Change([](Shown &s) {
+               s = {600, 45, 4, false, true, true, QStringLiteral("Monospace"), 12, 145};
+           });
+}
+
+void WindowSettingsTest::storedValues_shownClampedAndWrittenBack()
+{
+    QFETCH(QByteArray, lines);
+    QFETCH(Change, expected);
+    QVERIFY(writeFile(m_path, "[Morse]\r\n" + lines + "\r\n"));
+    start(m_path);
+    const Shown want = defaultsWith(expected);
+    QCOMPARE(shown(), want);
+    // Drawn without harm, however large the font.
+    m_window->memo().setText(QStringLiteral("CQ CQ"));
+    QVERIFY(!m_window->grab().isNull());
+
+    // The close writes what the controls hold: the clamped values.
+    QVERIFY(m_window->close());
+    const keyloft::shell::Settings written = keyloft::shell::loadSettings(m_path);
+    QCOMPARE(written.freq, want.pitch);
+    QCOMPARE(written.speed, want.speed);
+    QCOMPARE(written.delay, want.delay);
+    QCOMPARE(written.lowerCase, want.lowerCase);
+    QCOMPARE(written.punctuation, want.punctuation);
+    QCOMPARE(written.accented, want.accented);
+    QCOMPARE(written.fontName, want.face);
+    QCOMPARE(written.fontSize, want.points);
+}
+
+void WindowSettingsTest::changedControls_readBackByNextStart()
+{
+    start(m_path);
+    // As a user changes them: the tone typed and left, the speed and spacing moved, the
+    // switches clicked in the menu, a face chosen.
+    auto *tone = child<SpinEdit>(QStringLiteral("spFreq"));
+    tone->lineEdit()->setFocus();
+    tone->lineEdit()->selectAll();
+    QTest::keyClicks(tone->lineEdit(), QStringLiteral("1234"));
+    m_window->setSpeedPosition(61);
+    m_window->setSpacingFactor(7);
+    child<QAction>(QStringLiteral("mnuLowerCase"))->trigger();
+    child<QAction>(QStringLiteral("mnuPunct"))->trigger();
+    child<QAction>(QStringLiteral("mnuScan"))->trigger();
+    const QString face = QStringLiteral("Liberation Mono for Long Face Names Ｍ");
+    m_window->setTextFont(face, 17);
+    QVERIFY(m_window->close());
+
+    start(m_path);
+    QCOMPARE(shown(), (Shown{1234, 61, 7, false, true, true, face, 17, 190 - 61}));
+    QVERIFY(readFile(m_path).startsWith("[Morse]\r\nFreq=1234\r\nSpeed=61\r\nDelay=7\r\nCase=0\r\n"
+                                        "Size=17\r\nFont=Liberation Mono for Long Face Names "
+                                        "\xEF\xBC\xAD\r\nPunctuation=1\r\nAccented=1\r\n"));
+}
+
+void WindowSettingsTest::toneFieldAtClose_writtenAsItReads_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("written");
+    QTest::addColumn<int>("nextStart");
+    // Typed and not yet corrected: the focus is still in the field when the window closes.
+    QTest::newRow("3000 typed") << "3000" << 3000 << 2000;
+    QTest::newRow("50 typed") << "50" << 50 << 100;
+    QTest::newRow("1500 typed") << "1500" << 1500 << 1500;
+    QTest::newRow("emptied") << "" << 100 << 100;
+    QTest::newRow("sign alone") << "-" << 100 << 100;
+    QTest::newRow("decimal number") << "12.5" << 100 << 100;
+    QTest::newRow("pasted word") << "<paste>abc" << 100 << 100;
+}
+
+void WindowSettingsTest::toneFieldAtClose_writtenAsItReads()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, written);
+    QFETCH(int, nextStart);
+    start(m_path);
+    auto *tone = child<SpinEdit>(QStringLiteral("spFreq"));
+    tone->lineEdit()->setFocus();
+    tone->lineEdit()->selectAll();
+    QTest::keyClick(tone->lineEdit(), Qt::Key_Delete);
+    if (typed.startsWith(QLatin1String("<paste>")))
+        tone->lineEdit()->insert(typed.mid(7));
+    else
+        QTest::keyClicks(tone->lineEdit(), typed);
+    QCOMPARE(tone->text(), typed.startsWith(u'<') ? typed.mid(7) : typed);
+
+    QVERIFY(m_window->close());
+    QCOMPARE(keyloft::shell::loadSettings(m_path).freq, written);
+    start(m_path);
+    QCOMPARE(m_window->pitchHz(), nextStart);
+}
+
+void WindowSettingsTest::close_keepsOtherLinesAndUnknownKeys()
+{
+    QVERIFY(writeFile(m_path, "; practice settings\r\n"
+                              "[Window]\r\n"
+                              "Freq=1\r\n"
+                              "\r\n"
+                              "[Morse]\r\n"
+                              "Speaker=1\n"
+                              "Speed=120\r\n"
+                              "# kept\r\n"
+                              "Colour=blue\r\n"
+                              "\r\n"
+                              "[Other]\r\n"
+                              "Case=7"));
+    start(m_path);
+    QCOMPARE(m_window->speedPosition(), 120);
+    m_window->setPitch(900);
+
+    QVERIFY(m_window->close());
+    QCOMPARE(readFile(m_path), QByteArray("; practice settings\r\n"
+                                          "[Window]\r\n"
+                                          "Freq=1\r\n"
+                                          "\r\n"
+                                          "[Morse]\r\n"
+                                          "Speaker=1\n"
+                                          "Speed=120\r\n"
+                                          "# kept\r\n"
+                                          "Colour=blue\r\n"
+                                          "Freq=900\r\n"
+                                          "Delay=1\r\n"
+                                          "Case=1\r\n"
+                                          "Size=9\r\n"
+                                          "Font=Courier New\r\n"
+                                          "Punctuation=0\r\n"
+                                          "Accented=0\r\n"
+                                          "\r\n"
+                                          "[Other]\r\n"
+                                          "Case=7"));
+    QVERIFY(keyloft::shell::loadSettings(m_path).speakerPath);
+}
+
+void WindowSettingsTest::unwritableSettings_closeStillWorks_data()
+{
+    // What lies at "settings" in a folder "locked" (the file, unless said otherwise), and
+    // whether the folder may be written.
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<bool>("folderWritable");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("read-only file") << "read-only file" << true << false;
+    QTest::newRow("read-only folder without the file") << "none" << false << false;
+    // The folder takes no temporary file: the file itself is written in place.
+    QTest::newRow("read-only folder, writable file") << "file" << false << true;
+    QTest::newRow("a folder in place of the file") << "folder" << true << false;
+    QTest::newRow("a file in place of its folder") << "file in place of folder" << true << false;
+}
+
+void WindowSettingsTest::unwritableSettings_closeStillWorks()
+{
+    QFETCH(QString, setting);
+    QFETCH(bool, folderWritable);
+    QFETCH(bool, written);
+    if ((setting == QLatin1String("read-only file") || !folderWritable) && ::geteuid() == 0)
+        QSKIP("file permissions do not bind the superuser");
+    const QByteArray stored = "[Morse]\r\nFreq=900\r\n";
+    const QString folder = m_dir.filePath(QStringLiteral("locked"));
+    const QString settings = folder + QStringLiteral("/settings");
+    QVERIFY(QDir().mkpath(folder));
+    const auto unlock = qScopeGuard([&] {
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner);
+        QDir(folder).removeRecursively();
+    });
+    QString path = settings;
+    if (setting == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(settings));
+    } else if (setting == QLatin1String("file in place of folder")) {
+        QVERIFY(writeFile(settings, stored));
+        path = settings + QStringLiteral("/keyloft.ini");
+    } else if (setting != QLatin1String("none")) {
+        QVERIFY(writeFile(settings, stored));
+        if (setting == QLatin1String("read-only file"))
+            QVERIFY(QFile::setPermissions(settings, QFileDevice::ReadOwner));
+    }
+    if (!folderWritable)
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const bool fileThere = QFileInfo(path).isFile();
+
+    start(path);
+    QCOMPARE(m_window->pitchHz(), fileThere ? 900 : 750);
+    m_window->setPitch(1200);
+
+    ModalScript boxes({});
+    QVERIFY(m_window->close());
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(boxes.seen(), QStringList());
+    // Nothing torn and no temporary file left beside it.
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             setting == QLatin1String("none") ? QStringList() : QStringList{"settings"});
+    if (setting == QLatin1String("folder"))
+        QVERIFY(QFileInfo(settings).isDir());
+    else if (written)
+        QVERIFY(readFile(settings).startsWith("[Morse]\r\nFreq=1200\r\nSpeed=100\r\n"));
+    else if (fileThere || setting == QLatin1String("file in place of folder"))
+        QCOMPARE(readFile(settings), stored);
+}
+
+void WindowSettingsTest::closingDuringRun_writesSettingsAtOnce()
+{
+    start(m_path);
+    m_window->setSpeedPosition(120);
+    QByteArray fileAtClose;
+    bool shownAfterClose = false;
+    bool runActiveAfterClose = false;
+    m_clock->onEvent = [&](const KeyingEvent &e) {
+        if (e.kind != KeyingEvent::Kind::Events || shownAfterClose || m_window->textLength() < 2)
+            return;
+        m_window->close();
+        shownAfterClose = m_window->isVisible();
+        runActiveAfterClose = m_window->runs().isRunActive();
+        fileAtClose = readFile(m_path);
+    };
+    QTimer::singleShot(0, m_window.get(), [this] {
+        QTest::mouseClick(child<QPushButton>(QStringLiteral("btnLetters")), Qt::LeftButton);
+    });
+
+    QCOMPARE(QApplication::exec(), 0);
+
+    // Written while the run was still sending, before the window went.
+    QVERIFY(shownAfterClose);
+    QVERIFY(runActiveAfterClose);
+    QVERIFY2(fileAtClose.startsWith("[Morse]\r\nFreq=750\r\nSpeed=120\r\n"), fileAtClose);
+    QVERIFY(!m_window->isVisible());
+    QVERIFY(!m_window->runs().isRunActive());
+    QCOMPARE(readFile(m_path), fileAtClose);
+}
+
+void WindowSettingsTest::startUp_makesWindowStateNormal()
+{
+    m_clock = std::make_unique<VirtualClock>();
+    m_window = std::make_unique<MainWindow>(*m_clock, m_clock.get());
+    m_window->setWindowState(Qt::WindowMaximized);
+    m_window->setSettingsPath(m_path);
+    m_window->FormCreate();
+    QCOMPARE(m_window->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized),
+             Qt::WindowStates());
+}
+
+QTEST_MAIN(WindowSettingsTest)
+#include "windowsettings_test.moc"
