@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QStringList>
@@ -94,7 +96,13 @@ private:
             if (step == QLatin1String("cancel")) {
                 dialog->reject();
             } else {
-                dialog->selectFile(step);
+                // As a user types a full path into the name box: no item stays
+                // selected in the lists, whose selection would win over the typed name.
+                for (auto *view : dialog->findChildren<QAbstractItemView *>()) {
+                    if (view->selectionModel())
+                        view->selectionModel()->clearSelection();
+                }
+                dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(step);
                 // QFileDialog's accept() checks the name, as its OK button does.
                 static_cast<QDialog *>(dialog)->accept();
             }
