@@ -7,6 +7,7 @@
 #include "keying/virtualclock.h"
 #include "modalscript.h"
 
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QLineEdit>
@@ -102,6 +103,7 @@ private slots:
     void otherDrags_stayWithTheControls();
     void dropDuringRun_replacesText_data();
     void dropDuringRun_replacesText();
+    void longPath_takenWhole();
 
 private:
     QPoint centreOf(const QString &name) const;
@@ -282,6 +284,19 @@ void FileDropsTest::dropDuringRun_replacesText()
     QVERIFY2(text.startsWith(QLatin1String("FIRST\r\nFILE")), qPrintable(text));
     QVERIFY(!text.contains(QLatin1String("PARIS")));
     QVERIFY(m_window->sendPanelEnabled());
+}
+
+// Paths are not cut at 259 characters, as names from the shell once were.
+void FileDropsTest::longPath_takenWhole()
+{
+    const QString folder = m_dir->filePath(QString(200, u'd'));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + u'/' + QString(120, u'f') + QStringLiteral(".txt");
+    QVERIFY(path.size() > 320);
+    QVERIFY(writeFile(path, "LONG"));
+    const auto data = filesData({path});
+    QVERIFY(dropAt(m_window.get(), centreOf(QStringLiteral("Memo")), data.get()).accepted);
+    QTRY_COMPARE(m_window->memo().Text(), QStringLiteral("LONG"));
 }
 
 QTEST_MAIN(FileDropsTest)
