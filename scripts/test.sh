@@ -1,9 +1,34 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the whole test suite through CTest.
+# Installs what is missing, builds, and runs the whole test suite through CTest; then
+# the same suite built with the address, leak and undefined-behaviour sanitizers
+# (test-sanitized.sh); then each fuzz target for a bounded time (fuzz.sh).
+# Usage: test.sh [--quick]   (--quick: the plain suite only)
+# Fuzzing lasts 60 s per target under CI (CI=true), 10 s otherwise, or
+# $KEYLOFT_FUZZ_SECONDS.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+quick=false
+case "${1:-}" in
+--quick) quick=true ;;
+"") ;;
+*)
+    echo "usage: $(basename "$0") [--quick]" >&2
+    exit 2
+    ;;
+esac
+
 "$root/scripts/install-deps.sh" test
 "$root/scripts/build.sh"
-cd "${KEYLOFT_BUILD_DIR:-$root/build}"
+echo "== test suite"
 # Through a private sound server, so that the sound path is tested for real.
-"$root/scripts/with-pulse.sh" ctest --output-on-failure -j"$(nproc)"
+(cd "${KEYLOFT_BUILD_DIR:-$root/build}" &&
+    "$root/scripts/with-pulse.sh" ctest --output-on-failure -j"$(nproc)")
+$quick && exit 0
+
+echo "== test suite with sanitizers"
+"$root/scripts/test-sanitized.sh"
+
+seconds=${KEYLOFT_FUZZ_SECONDS:-10}
+[[ ${CI:-} == true && -z ${KEYLOFT_FUZZ_SECONDS:-} ]] && seconds=60
+echo "== fuzzing, $seconds s per target"
+"$root/scripts/fuzz.sh" "$seconds"
