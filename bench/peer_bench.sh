@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Sends the same text, "PARIS CQ TEST 73" over and over (about a minute of sound), at
+# 20 wpm and 750 Hz through Keyloft's sound path and through libcw's `cw` into the
+# same null sink of a private PulseAudio server, records the sink's monitor, and
+# measures every tone and every gap at half amplitude against the ideal timing:
+# Keyloft's sender's own time line for Keyloft (its letter and word gaps are longer
+# than the standard ones), the standard timing for cw. Also measures the processor
+# time of each sending process (user + system over the time it ran).
+# Usage: bench/peer_bench.sh [repeats]   (default 6; after ./scripts/build.sh)
+# Build folder: build/ or $KEYLOFT_BUILD_DIR. Needs parec and cw (scripts/install-deps.sh test).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${KEYLOFT_BUILD_DIR:-$root/build}
+repeats=${1:-6}
+
+# Everything below runs against a private sound server.
+if [[ -z ${KEYLOFT_PULSE_PID_FILE:-} ]]; then
+    exec "$root/scripts/with-pulse.sh" "$0" "$@"
+fi
+
+probe=$build/tests/audio/soundpath_probe
+timing=$build/bench/peer_timing
+for program in "$probe" "$timing"; do
+    if [[ ! -x $program ]]; then
+        echo "peer_bench: $program is missing; build first (./scripts/build.sh)" >&2
+        exit 1
+    fi
+done
+for tool in parec cw; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "peer_bench: $tool is missing (scripts/install-deps.sh test)" >&2
+        exit 1
+    fi
+done
+
+wpm=20
+speed=115 # Keyloft's speed position for a 60 ms dot: 175 - 115
+pitch=750
+text=$(for _ in $(seq "$repeats"); do printf 'PARIS CQ TEST 73 '; done)
+
+work=$(mktemp -d -t keyloft-peer.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+
+# record NAME COMMAND...: runs the command while recording the sink into
+# $work/NAME.wav, with the command's standard input from $work/NAME.in if present;
+# leaves "user system real" seconds of the command in $work/NAME.cpu.
+record() {
+    local name=$1
+    shift
+    local wav=$work/$name.wav input=/dev/null
+    [[ -f $work/$name.in ]] && input=$work/$name.in
+    parec -d keyloft.monitor --latency-msec=10 --rate=48000 --channels=1 --format=s16le \
+        --file-format=wav "$wav" &
+    local parec_pid=$!
+    # Start sending once samples reach the file, so that the first tone is recorded.
+    for _ in $(seq 500); do
+        [[ -f $wav && $(stat -c %s "$wav") -gt 9644 ]] && break
+        sleep 0.01
+    done
+    local TIMEFORMAT='%U %S %R'
+    { time "$@" <"$input" >"$work/$name.out" 2>"$work/$name.err"; } 2>"$work/$name.cpu" || {
+        echo "peer_bench: $name failed:" >&2
+        cat "$work/$name.err" >&2
+        kill -INT "$parec_pid"
+        exit 1
+    }
+    # The sink plays on for a buffer's length after the sender returns.
+    sleep 0.5
+    kill -INT "$parec_pid"
+    wait "$parec_pid" || true
+}
+
+cpu_percent() {
+    awk '{ printf "%.1f", ($1 + $2) * 100 / $3 }' "$work/$1.cpu"
+}
+
+record keyloft "$probe" "$text" "$speed" "$pitch"
+printf '%s\n' "$text" >"$work/cw.in"
+record cw cw --system=pulseaudio --wpm="$wpm" --tone="$pitch" --noecho
+
+"$timing" keyloft "$work/keyloft.wav" "$text" sender "$speed" "$pitch"
+"$timing" cw "$work/cw.wav" "$text" standard "$wpm"
+echo "keyloft cpu: $(cpu_percent keyloft) % of one core"
+echo "cw cpu: $(cpu_percent cw) % of one core"
