@@ -60,7 +60,7 @@ record() {
     local TIMEFORMAT='%U %S %R'
     { time "$@" <"$input" >"$work/$name.out" 2>"$work/$name.err"; } 2>"$work/$name.cpu" || {
         echo "peer_bench: $name failed:" >&2
-        cat "$work/$name.err" >&2
+        cat "$work/$name.out" "$work/$name.err" >&2
         kill -INT "$parec_pid"
         exit 1
     }
