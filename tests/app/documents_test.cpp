@@ -7,6 +7,7 @@
 #include "app/memoadapter.h"
 #include "keying/virtualclock.h"
 #include "modalscript.h"
+#include "testfiles.h"
 
 #include <QAction>
 #include <QDir>
@@ -22,6 +23,9 @@
 using keyloft::app::MainWindow;
 using keyloft::keying::VirtualClock;
 using keyloft::shell::TextEncoding;
+using testfiles::readFile;
+using testfiles::withNul;
+using testfiles::writeFile;
 
 namespace {
 
@@ -29,24 +33,6 @@ namespace {
 const QString Typed = QStringLiteral("CQ DE K1ABC");
 const QByteArray FileBytes = "LOADED\nTEXT";
 const QString Loaded = QStringLiteral("LOADED\r\nTEXT");
-
-// A byte string literal with NUL bytes inside, without its terminating NUL.
-template <qsizetype N> QByteArray withNul(const char (&bytes)[N])
-{
-    return QByteArray(bytes, N - 1);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "keying/virtualclock.h"
 #include "modalscript.h"
 #include "shell/settings.h"
+#include "testfiles.h"
 
 #include <QAction>
 #include <QDir>
@@ -23,6 +24,8 @@ using keyloft::app::MainWindow;
 using keyloft::app::SpinEdit;
 using keyloft::keying::KeyingEvent;
 using keyloft::keying::VirtualClock;
+using testfiles::readFile;
+using testfiles::writeFile;
 
 namespace {
 
@@ -51,18 +54,6 @@ Shown defaultsWith(const Change &change)
     Shown shown;
     change(shown);
     return shown;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 char *toString(const Shown &s)

@@ -1,4 +1,5 @@
 #include "shell/inifile.h"
+#include "testfiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -8,16 +9,11 @@
 #include <unistd.h>
 
 using keyloft::shell::IniFile;
+using testfiles::readFile;
 
 namespace {
 
 const QString Morse = QStringLiteral("Morse");
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -316,3 +312,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(IniFileTest)
 #include "inifile_test.moc"
+#include "testfiles.h"

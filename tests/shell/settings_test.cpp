@@ -1,5 +1,6 @@
 #include "shell/inifile.h"
 #include "shell/settings.h"
+#include "testfiles.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -12,6 +13,9 @@ using keyloft::shell::loadSettings;
 using keyloft::shell::readSettings;
 using keyloft::shell::saveSettings;
 using keyloft::shell::Settings;
+using testfiles::readFile;
+using testfiles::withNul;
+using testfiles::writeFile;
 
 namespace keyloft::shell {
 
@@ -39,29 +43,11 @@ namespace {
 
 using Change = std::function<void(Settings &)>;
 
-// A byte string literal with NUL bytes inside, without its terminating NUL.
-template <qsizetype N> QByteArray withNul(const char (&bytes)[N])
-{
-    return QByteArray(bytes, N - 1);
-}
-
 Settings defaultsWith(const Change &change)
 {
     Settings s;
     change(s);
     return s;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // Values unlike the defaults in every key, a face name beyond Latin-1 and longer than 31.

@@ -1,4 +1,5 @@
 #include "shell/textfile.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,24 +17,15 @@ using keyloft::shell::saveTextFile;
 using keyloft::shell::TextEncoding;
 using keyloft::shell::TextLoadResult;
 using keyloft::shell::TextSaveResult;
+using testfiles::withNul;
+using testfiles::writeFile;
 
 namespace {
-
-template <qsizetype N> QByteArray withNul(const char (&bytes)[N])
-{
-    return QByteArray(bytes, N - 1);
-}
 
 QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 QString systemText(int error)
