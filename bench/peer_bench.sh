@@ -78,7 +78,11 @@ record keyloft "$probe" "$text" "$speed" "$pitch"
 printf '%s\n' "$text" >"$work/cw.in"
 record cw cw --system=pulseaudio --wpm="$wpm" --tone="$pitch" --noecho
 
-"$timing" keyloft "$work/keyloft.wav" "$text" sender "$speed" "$pitch"
-"$timing" cw "$work/cw.wav" "$text" standard "$wpm"
+# A recording whose tones cannot be matched to the text is reported (on standard
+# error), and the run fails once every figure that can be had is printed.
+status=0
+"$timing" keyloft "$work/keyloft.wav" "$text" sender "$speed" "$pitch" || status=1
+"$timing" cw "$work/cw.wav" "$text" standard "$wpm" || status=1
 echo "keyloft cpu: $(cpu_percent keyloft) % of one core"
 echo "cw cpu: $(cpu_percent cw) % of one core"
+exit "$status"
