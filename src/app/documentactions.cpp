@@ -52,6 +52,25 @@ void DocumentActions::load(const QString &fileName)
         m_memo.setText(loaded.text);
 }
 
+// Before Open and a drop replace changed text: Yes saves it (saved or not, the command
+// goes on), No clears it, Cancel ends the command (false).
+bool DocumentActions::offerToSave(const QString &question)
+{
+    if (!m_memo.Modified())
+        return true;
+    switch (confirm(m_window, question)) {
+    case ConfirmAnswer::Cancel:
+        return false;
+    case ConfirmAnswer::Yes:
+        saveStep();
+        break;
+    case ConfirmAnswer::No:
+        clear();
+        break;
+    }
+    return true;
+}
+
 // Saving leaves the modified flag as it was: the next New, Open or drop asks again.
 void DocumentActions::SaveAs1Click()
 {
@@ -80,19 +99,8 @@ void DocumentActions::New1Click()
 
 void DocumentActions::Open1Click()
 {
-    if (m_memo.Modified()) {
-        switch (confirm(m_window, QStringLiteral("Save Text?"))) {
-        case ConfirmAnswer::Cancel:
-            return;
-        case ConfirmAnswer::Yes:
-            // Saved or not, the user goes on to choose the file to open.
-            saveStep();
-            break;
-        case ConfirmAnswer::No:
-            clear();
-            break;
-        }
-    }
+    if (!offerToSave(QStringLiteral("Save Text?")))
+        return;
     if (!m_openDialog.Execute())
         return;
     clear();
@@ -104,18 +112,8 @@ void DocumentActions::WMDropFiles(const QStringList &fileNames)
 {
     if (fileNames.isEmpty() || fileNames.constFirst().isEmpty())
         return;
-    if (m_memo.Modified()) {
-        switch (confirm(m_window, QStringLiteral("Save Current Text?"))) {
-        case ConfirmAnswer::Cancel:
-            return;
-        case ConfirmAnswer::Yes:
-            saveStep();
-            break;
-        case ConfirmAnswer::No:
-            clear();
-            break;
-        }
-    }
+    if (!offerToSave(QStringLiteral("Save Current Text?")))
+        return;
     load(fileNames.constFirst());
     m_memo.setModified(false);
     m_focusText();

@@ -51,6 +51,7 @@ private:
     // Shows the save dialog and writes the text to the chosen file. False when the
     // dialog was cancelled; throws when the file cannot be written.
     bool saveStep();
+    bool offerToSave(const QString &question);
     // Empties the text area: a new text.
     void clear();
     // Reads the file into the text area; throws when it cannot be read.
