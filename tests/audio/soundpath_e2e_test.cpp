@@ -203,10 +203,8 @@ void SoundPathE2eTest::windowTextRun_soundsExactCleanAndReadable()
         MonitorRecording recording(wavPath);
         QVERIFY(recording.start());
         QTest::mouseClick(window.findChild<QWidget *>(QStringLiteral("btnText")), Qt::LeftButton);
-        // The run has returned; what it queued is heard a lead later, then a second of
-        // silence tells the decoder the last character has ended.
-        std::this_thread::sleep_for(
-            std::chrono::milliseconds(tones.engine().displayLeadMs() + 1000));
+        // The run has returned; what it queued is still to be heard.
+        waitUntilHeard(tones.engine());
         recording.stop();
     }
     QVERIFY2(tones.isSounding(), "the sound path fell back to silence");
