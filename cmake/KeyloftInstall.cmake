@@ -54,12 +54,12 @@ set(keyloft_plugin_packages "qt6-qpa-plugins, libqt6svg6")
 find_program(KEYLOFT_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(KEYLOFT_DPKG_SHLIBDEPS)
     # The libraries the executable links, with their versions (libqt6widgets6,
-    # libqt6multimedia6 and through it libpulse0, ...).
+    # libpulse0, ...).
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "${keyloft_plugin_packages}")
 else()
     set(CPACK_DEBIAN_PACKAGE_DEPENDS
-        "libc6, libstdc++6, libqt6core6, libqt6gui6, libqt6widgets6, libqt6multimedia6, ${keyloft_plugin_packages}")
+        "libc6, libstdc++6, libqt6core6, libqt6gui6, libqt6widgets6, libpulse0, ${keyloft_plugin_packages}")
 endif()
 # Sound goes through a PulseAudio server, or PipeWire's Pulse service.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio | pipewire-pulse")

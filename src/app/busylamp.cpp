@@ -12,9 +12,14 @@ BusyLamp::BusyLamp(QWidget *parent) : QWidget(parent)
 
 void BusyLamp::setColor(const QColor &color)
 {
-    if (color == m_color)
-        return;
     m_color = color;
+}
+
+void BusyLamp::showColor(const QColor &color)
+{
+    if (color == m_shown)
+        return;
+    m_shown = color;
     update();
 }
 
@@ -22,7 +27,7 @@ void BusyLamp::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
-    painter.fillRect(rect().adjusted(1, 1, -1, -1), m_color);
+    painter.fillRect(rect().adjusted(1, 1, -1, -1), m_shown);
 }
 
 } // namespace keyloft::app

@@ -1,11 +1,13 @@
 #include "app/designfonts.h"
 #include "app/mainwindow.h"
 #include "app/programicon.h"
+#include "audio/audioengine.h"
 #include "audio/toneoutput.h"
 #include "shell/settings.h"
 #include "shell/settingslocation.h"
 
 #include <QApplication>
+#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -44,8 +46,15 @@ int main(int argc, char *argv[])
     keyloft::audio::ToneOutput tones(chosenTonePath(settingsPath));
     // Without a sound server the engine says so once and the keying goes on silently.
     keyloft::app::MainWindow window(tones.clock());
+    // The screen shows each character when it is heard, not when it is queued.
+    window.followSound(tones.soundPosition());
+    tones.setWaitCompanion(&window.soundFollower());
     window.setSettingsPath(settingsPath);
     window.FormCreate();
     window.show();
-    return application.exec();
+    const int status = application.exec();
+    tones.setWaitCompanion(nullptr);
+    // The last character of a closed run is still on its way to the speaker.
+    tones.engine().waitUntilHeard(std::chrono::seconds(2));
+    return status;
 }

@@ -9,9 +9,11 @@
 #include "filedropfilter.h"
 #include "helpwindow.h"
 #include "memoadapter.h"
+#include "memosoundview.h"
 #include "programicon.h"
 #include "pushbutton.h"
 #include "shell/apptitle.h"
+#include "soundfollower.h"
 #include "speedfigures.h"
 #include "spinedit.h"
 #include "trackbar.h"
@@ -101,7 +103,8 @@ QAction *makeAction(const QString &name, QObject *parent)
 MainWindow::MainWindow(keying::KeyingClock &clock, keying::EventPump *events, QWidget *parent)
     : QMainWindow(parent), m_clock(clock), m_events(events ? *events : *this),
       m_sender(*this, clock, m_events), m_runs(*this, m_sender, clock, m_events),
-      m_textRun(m_runs, *this, m_sender), m_randomRun(m_runs, *this, m_sender, m_random)
+      m_textRun(m_runs, *this, m_sender), m_randomRun(m_runs, *this, m_sender, m_random),
+      m_follower(new SoundFollower(this))
 {
     setObjectName(QStringLiteral("Morse"));
     setWindowTitle(QStringLiteral("Keyloft"));
@@ -148,6 +151,7 @@ void MainWindow::createControls()
     Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo->setTabChangesFocus(true);
     m_memo = std::make_unique<MemoAdapter>(*Memo);
+    m_memoView = std::make_unique<MemoSoundView>(*Memo);
     layout->addWidget(Memo, QRect(4, 4, 424, 241), kAllEdges);
 
     Panel2 = makePanel(QStringLiteral("Panel2"));
@@ -165,6 +169,7 @@ void MainWindow::createControls()
     Shape1 = new BusyLamp;
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setColor(kLampIdle);
+    Shape1->showColor(kLampIdle);
     layout->addWidget(Shape1, QRect(465, 192, 33, 9), kTopRight);
 
     btnStop = makeButton(QStringLiteral("btnStop"), tr("Stop"));
@@ -432,9 +437,21 @@ int MainWindow::textLength() const
     return m_memo->length();
 }
 
+QChar MainWindow::characterAt(int pos) const
+{
+    return m_memo->characterAt(pos);
+}
+
+// What a run writes is painted when it is heard: until then it is drawn invisibly.
 void MainWindow::appendText(const QString &tail)
 {
     m_memo->appendText(tail);
+    if (!m_follower->willWait())
+        return;
+    const int end = Memo->document()->characterCount() - 1;
+    const int from = std::max(0, end - static_cast<int>(MemoAdapter::fromCrLf(tail).size()));
+    const MemoSoundView::Piece piece = m_memoView->hide(from, end);
+    m_follower->atNextSound([this, piece] { m_memoView->reveal(piece); });
 }
 
 int MainWindow::selStart() const
@@ -450,6 +467,10 @@ void MainWindow::setSelStart(int pos)
 void MainWindow::setSelLength(int length)
 {
     m_memo->setSelLength(length);
+    if (!m_runs.isRunActive())
+        return;
+    // The character being sent is highlighted when it is heard.
+    m_follower->atNextSound([this, heard = Memo->textCursor()] { m_memoView->showHeard(heard); });
 }
 
 void MainWindow::focusTextArea()
@@ -459,7 +480,9 @@ void MainWindow::focusTextArea()
 
 void MainWindow::setBusyLamp(bool busy)
 {
-    Shape1->setColor(busy ? kLampBusy : kLampIdle);
+    const QColor color = busy ? kLampBusy : kLampIdle;
+    Shape1->setColor(color);
+    m_follower->atNextSound([this, color] { Shape1->showColor(color); });
 }
 
 void MainWindow::setSendPanelEnabled(bool enabled)
@@ -567,21 +590,25 @@ bool MainWindow::fileMenuEnabled() const
 void MainWindow::btnLettersClick()
 {
     m_randomRun.btnLettersClick();
+    afterRun();
 }
 
 void MainWindow::btnNumbersClick()
 {
     m_randomRun.btnNumbersClick();
+    afterRun();
 }
 
 void MainWindow::btnMixedClick()
 {
     m_randomRun.btnMixedClick();
+    afterRun();
 }
 
 void MainWindow::btnTextClick()
 {
     m_textRun.btnTextClick();
+    afterRun();
 }
 
 void MainWindow::btnStopClick()
@@ -612,6 +639,33 @@ void MainWindow::Open1Click()
 void MainWindow::SaveAs1Click()
 {
     m_documents->SaveAs1Click();
+}
+
+// The editor's own selection is painted again once the run has ended and the
+// screen has caught up with its sound.
+void MainWindow::afterRun()
+{
+    if (!m_runs.isRunActive() && !m_follower->isPending())
+        m_memoView->endHeard();
+}
+
+void MainWindow::followSound(const keying::SoundPosition *sound)
+{
+    m_follower->follow(sound);
+    m_follower->onShown = [this] {
+        afterRun();
+        // Painted now, not when the event loop next runs: the keying may be waiting
+        // inside a tone, where no event is handled.
+        if (isVisible()) {
+            Memo->viewport()->repaint();
+            Shape1->repaint();
+        }
+    };
+}
+
+keying::WaitCompanion &MainWindow::soundFollower()
+{
+    return *m_follower;
 }
 
 void MainWindow::FormCreate()

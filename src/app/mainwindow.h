@@ -3,6 +3,7 @@
 #include "keying/keyingclock.h"
 #include "keying/morsesender.h"
 #include "keying/sendercontrols.h"
+#include "keying/soundposition.h"
 #include "practice/clockseededrandom.h"
 #include "practice/randomrun.h"
 #include "practice/runcontrol.h"
@@ -29,6 +30,8 @@ class DocumentActions;
 class FileDropFilter;
 class HelpWindow;
 class MemoAdapter;
+class MemoSoundView;
+class SoundFollower;
 class PushButton;
 class SpinEdit;
 class TrackBar;
@@ -90,9 +93,15 @@ public:
     // keying::EventPump: dispatches every pending event and returns.
     void processEvents() override;
 
+    // Shows what the runs change when its sound is heard, following sound; nullptr
+    // (the default) shows it at once. The keying's waits must wake soundFollower().
+    void followSound(const keying::SoundPosition *sound);
+    keying::WaitCompanion &soundFollower();
+
     // practice::RunHost
     QString text() const override;
     int textLength() const override;
+    QChar characterAt(int pos) const override;
     void appendText(const QString &tail) override;
     int selStart() const override;
     void setSelStart(int pos) override;
@@ -184,6 +193,7 @@ private:
     void updateMinimumSize();
     void placeOnDesktopCentre();
     void showError(const QString &message);
+    void afterRun();
     // The session manager asks before log-off or shut-down.
     void sessionCloseQuery();
     template <typename Sender, typename Signal>
@@ -238,7 +248,9 @@ private:
     QAction *About1 = nullptr;
     QFontDialog *FontDialog1 = nullptr;
 
+    SoundFollower *m_follower = nullptr;
     std::unique_ptr<MemoAdapter> m_memo;
+    std::unique_ptr<MemoSoundView> m_memoView;
     std::unique_ptr<WindowSettings> m_settings;
     std::unique_ptr<DocumentActions> m_documents;
     FileDropFilter *m_fileDrops = nullptr;

@@ -205,12 +205,10 @@ int MemoAdapter::fromDocument(int docPos) const
     return textStart(block) + (docPos - block.position());
 }
 
-int MemoAdapter::toDocument(int textPos) const
+// The last block whose start in the CR LF text is at or before textPos (> 0).
+QTextBlock MemoAdapter::blockAtText(int textPos) const
 {
     const QTextDocument *document = m_edit.document();
-    if (textPos <= 0)
-        return 0;
-    // The last block whose start in the CR LF text is at or before textPos.
     int low = 0;
     int high = document->blockCount() - 1;
     while (low < high) {
@@ -220,9 +218,26 @@ int MemoAdapter::toDocument(int textPos) const
         else
             high = mid - 1;
     }
-    const QTextBlock block = document->findBlockByNumber(low);
+    return document->findBlockByNumber(low);
+}
+
+int MemoAdapter::toDocument(int textPos) const
+{
+    if (textPos <= 0)
+        return 0;
+    const QTextBlock block = blockAtText(textPos);
     const int offset = textPos - textStart(block);
     return block.position() + std::min(offset, block.length() - 1);
+}
+
+QChar MemoAdapter::characterAt(int textPos) const
+{
+    const QTextBlock block = blockAtText(std::max(textPos, 0));
+    const int offset = textPos - textStart(block);
+    // Past the block's own characters come the CR and the LF of its line break.
+    if (offset < block.length() - 1)
+        return m_edit.document()->characterAt(block.position() + offset);
+    return offset == block.length() - 1 ? QChar(u'\r') : QChar(u'\n');
 }
 
 int MemoAdapter::SelStart() const

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QObject>
+#include <QTextBlock>
 #include <QString>
 #include <vector>
 
 class QPlainTextEdit;
-class QTextBlock;
 
 namespace keyloft::app {
 
@@ -31,6 +31,8 @@ public:
     QString Text() const;
     // Length of Text(), counted without building it.
     int length() const;
+    // The character of Text() at pos (0 <= pos < length()), found in logarithmic time.
+    QChar characterAt(int pos) const;
     // Replaces the whole text; the caret goes to the start and Modified becomes false.
     void setText(const QString &text);
     // Appends at the end without rewriting what is there; Modified stays as it was.
@@ -70,6 +72,7 @@ private:
     const std::vector<int> &softBlocks() const;
     int softBreaksBefore(int blockNumber) const;
     int textStart(const QTextBlock &block) const;
+    QTextBlock blockAtText(int textPos) const;
 
     QPlainTextEdit &m_edit;
     // Block numbers of the blocks that continue the paragraph before them, ascending;

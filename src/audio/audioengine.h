@@ -1,45 +1,54 @@
 #pragma once
 
+#include "keying/soundposition.h"
+
 #include <QObject>
 #include <QString>
-#include <QThread>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
-class QAudioSink;
+namespace keyloft::keying {
+class ToneStream;
+}
 
 namespace keyloft::audio {
 
-class ToneStream;
+class PulseSink;
 
-// Plays the keyed sound through the default audio output (a PulseAudio or PipeWire
-// server) and keeps the keying's time line. The sink runs on a thread of the
-// engine's own, pulling samples from a ToneStream; callers on any thread queue tones
-// and silences and wait until the stream has been played up to a short lead before
-// their end, so every tone and gap keeps its length to the sample however late the
-// caller comes back. Without an output, or once it is lost, the same time line runs
-// on the monotonic clock, silently: the engine says so once on standard error (and
-// by soundUnavailable), and keying goes on. Shows no dialog and never throws.
-class AudioEngine final : public QObject
+// Plays the keyed sound through the sound server (PulseAudio, or PipeWire's Pulse
+// service) and keeps the keying's time line. The server asks for sound when it has
+// room and gets it rendered from a ToneStream; callers on any thread queue tones and
+// silences and wait until the stream has been rendered up to a lead before their
+// end, so every tone and gap keeps its length to the sample however late the caller
+// comes back. Without a server, or once it is lost, the same time line runs on the
+// monotonic clock, silently: the engine says so once on standard error (and by
+// soundUnavailable), and keying goes on. Shows no dialog and never throws.
+class AudioEngine final : public QObject, public keying::SoundPosition
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AudioEngine)
 
 public:
+    // Measured on a two-core machine with more busy processes than cores at the
+    // user's priority: with 250 ms held by the server and a 100 ms lead, runs of
+    // several minutes came out exact to the sample through PulseAudio and PipeWire.
     struct Options
     {
         int sampleRate = 48000; // samples per second
-        // Sink buffer asked for, in ms; PulseAudio grants about 70% of it. Below
-        // 80 ms the sink underruns or stalls.
-        int bufferMs = 100;
-        // How long before a segment's end a wait returns, in ms: more than one
-        // 20 ms read of the sink, so that the next segment is queued in time.
-        int leadMs = 30;
+        // Sound the server is asked to hold, in ms: what rides out the sound
+        // server's own delays.
+        int bufferMs = 250;
+        // The least the server asks for at a time, in ms.
+        int requestMs = 40;
+        // How long before a segment's end a wait returns, in ms: what rides out the
+        // keying thread's delays. Must exceed one request of the server.
+        int leadMs = 100;
         // Silence that opens the stream, in ms: the first samples may be clipped.
         int openingSilenceMs = 100;
-        // A sink that has read nothing for this long, in ms, counts as lost.
+        // A server that has taken nothing for this long, in ms, counts as lost.
         int stallMs = 2000;
     };
 
@@ -47,11 +56,11 @@ public:
     AudioEngine(const Options &options, QObject *parent = nullptr);
     ~AudioEngine() override;
 
-    // Opens the default output and starts playing silence. Call once, before
+    // Connects to the sound server and starts playing silence. Call once, before
     // anything is queued. Returns whether sound is playing; false means the engine
     // keeps time silently (and has said why).
     bool start();
-    // True while sound reaches an output.
+    // True while sound reaches a server.
     bool isSounding() const;
 
     // Queue a tone of freqHz hertz (any value: pitches below 37 Hz, at or above half
@@ -61,37 +70,48 @@ public:
     std::int64_t queueTone(int freqHz, int durationMs);
     std::int64_t queueSilence(int durationMs);
     // Blocks the calling thread, without using the processor, until the stream has
-    // been played up to leadMs before `end` (a value returned by queueTone or
-    // queueSilence). Returns at the same point on the monotonic clock when silent.
-    void waitForLead(std::int64_t end);
+    // been rendered up to leadMs before `end` (a value returned by queueTone or
+    // queueSilence); returns true then. With wakeAtAudible, returns false as soon
+    // as that sample position is heard, if that comes first. Silent, the same on the
+    // monotonic clock.
+    bool waitForLead(std::int64_t end, std::optional<std::int64_t> wakeAtAudible = std::nullopt);
+    // Blocks until everything queued has been heard, for at most `limit`.
+    void waitUntilHeard(std::chrono::milliseconds limit);
 
     // The emulated PC speaker's square wave in hertz; 0 silences it. Any thread.
     void setSquareWave(double hz);
 
-    // How far what has been queued runs ahead of what is heard, in ms (>= 0): the
-    // delay between showing the character being sent and hearing it.
+    // keying::SoundPosition
+    int sampleRate() const override { return m_options.sampleRate; }
+    std::int64_t queuedEnd() const override;
+    std::int64_t audiblePosition() const override;
+
+    // How far what has been queued runs ahead of what is heard, in ms (>= 0).
     int displayLeadMs() const;
+    // The lead in force, in ms: the option's, or more where the server asks for
+    // larger pieces.
+    int leadMs() const;
+    // What the server granted, in ms; 0 while silent.
+    int grantedBufferMs() const;
+    int grantedRequestMs() const;
+    // Times the server ran out of sound since start(): each one is a dropout.
+    int underruns() const;
 
     const Options &options() const { return m_options; }
 
 signals:
     // Sound is not (or no longer) available; keying goes on silently. Emitted once,
-    // from the thread that noticed, possibly the engine's.
+    // from the thread that noticed, possibly the sound client's.
     void soundUnavailable(const QString &reason);
 
 private:
-    QString openSink(); // on the engine thread; returns why it failed, or nothing
-    void closeSink();   // on the engine thread
-    void onSinkState(); // on the engine thread
     void fallBack(const QString &reason);
     std::int64_t samples(int ms) const;
 
     const Options m_options;
-    QThread m_thread;
-    std::unique_ptr<QObject> m_threadContext; // lives on m_thread
-    std::unique_ptr<ToneStream> m_stream;
-    QAudioSink *m_sink = nullptr; // created, used and deleted on m_thread
-    std::int64_t m_sinkStartPosition = 0;
+    std::unique_ptr<keying::ToneStream> m_stream;
+    std::unique_ptr<PulseSink> m_sink;
+    std::int64_t m_leadSamples;
     bool m_started = false;
     std::atomic<bool> m_fellBack = false;
 };

@@ -2,14 +2,21 @@
 
 #include "keying/keyingclock.h"
 
+#include <cstdint>
+
+namespace keyloft::keying {
+class WaitCompanion;
+}
+
 namespace keyloft::audio {
 
 class AudioEngine;
 
 // The tone path of the blocking beep service: each tone and silence is a segment of
-// the audio engine's stream, and each call returns when the engine has played up to
-// its lead before the segment's end (silently on the monotonic clock when there is
-// no sound). Each tone ends by itself, so SpeakerOff has nothing to do.
+// the audio engine's stream, and each call returns when the engine has rendered up
+// to its lead before the segment's end (silently on the monotonic clock when there
+// is no sound). Each tone ends by itself, so SpeakerOff has nothing to do. While a
+// call waits, a companion may be woken to show what has just become audible.
 class SoundTonePath final : public keying::KeyingClock
 {
 public:
@@ -23,8 +30,15 @@ public:
     void SpeakerOff() override {}
     void Sleep(int durationMs) override;
 
+    // Woken inside the waits at the audible positions it names; nullptr for none.
+    // Must outlive the path or be taken away first.
+    void setCompanion(keying::WaitCompanion *companion) { m_companion = companion; }
+
 private:
+    void wait(std::int64_t end);
+
     AudioEngine &m_engine;
+    keying::WaitCompanion *m_companion = nullptr;
 };
 
 } // namespace keyloft::audio

@@ -51,6 +51,17 @@ AudioEngine &ToneOutput::engine()
     return m_parts->engine;
 }
 
+keying::SoundPosition *ToneOutput::soundPosition()
+{
+    return m_parts->service ? &m_parts->engine : nullptr;
+}
+
+void ToneOutput::setWaitCompanion(keying::WaitCompanion *companion)
+{
+    if (m_parts->service)
+        m_parts->service->setCompanion(companion);
+}
+
 bool ToneOutput::isSounding() const
 {
     return m_parts->sounding;

@@ -4,6 +4,11 @@
 
 #include <memory>
 
+namespace keyloft::keying {
+class SoundPosition;
+class WaitCompanion;
+} // namespace keyloft::keying
+
 namespace keyloft::audio {
 
 class AudioEngine;
@@ -31,6 +36,11 @@ public:
     AudioEngine &engine();
     // True when the engine reached a sound device at start.
     bool isSounding() const;
+    // Where the sound stands, for a display that follows it; nullptr on the
+    // speaker ports, whose changes are heard as they are made.
+    keying::SoundPosition *soundPosition();
+    // Woken inside the tone service's waits (see SoundTonePath); nullptr for none.
+    void setWaitCompanion(keying::WaitCompanion *companion);
 
 private:
     struct Parts;

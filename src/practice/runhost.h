@@ -18,6 +18,9 @@ public:
     virtual QString text() const = 0;
     // Length of text(), without building it: runs ask for it at every character.
     virtual int textLength() const = 0;
+    // The character of text() at pos (0 <= pos < textLength()), without building the
+    // text: a Text run reads one at every character, however long the text is.
+    virtual QChar characterAt(int pos) const = 0;
     // Appends at the end without rewriting the text; leaves the modified flag as it was.
     virtual void appendText(const QString &tail) = 0;
     // Caret position, or the first character of the selection.

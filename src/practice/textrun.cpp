@@ -28,27 +28,26 @@ void TextRun::btnTextClick()
 void TextRun::run()
 {
     m_control.resetForStart();
-    const QString text = m_host.text();
-    if (text.isEmpty())
+    const int length = m_host.textLength();
+    if (length == 0)
         return;
     // A caret after the last character sends the whole text.
-    if (m_host.selStart() > text.size() - 1)
+    if (m_host.selStart() > length - 1)
         m_host.setSelStart(0);
     m_control.showBusy();
     m_host.setFileMenuEnabled(false);
 
-    const qsizetype start = m_host.selStart();
-    const qsizetype count = m_host.text().size() - start;
-    for (qsizetype pos = start; pos < start + count; ++pos) {
+    const int start = m_host.selStart();
+    const int count = m_host.textLength() - start;
+    for (int pos = start; pos < start + count; ++pos) {
         if (m_control.stopExitRequested())
             return;
         // Read afresh: the user may edit the text, or drop a file, during the run.
-        const QString current = m_host.text();
-        if (pos >= current.size())
+        if (pos >= m_host.textLength())
             break;
-        const char16_t ch = upperAscii(current.at(pos).unicode());
+        const char16_t ch = upperAscii(m_host.characterAt(pos).unicode());
         m_host.focusTextArea();
-        m_host.setSelStart(static_cast<int>(pos));
+        m_host.setSelStart(pos);
         m_host.setSelLength(1);
         // "!" sounds nothing; it runs the next character into the one after it.
         if (ch == u'!')

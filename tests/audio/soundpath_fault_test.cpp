@@ -80,7 +80,9 @@ void SoundPathFaultTest::serverTrouble_textGoesOnSilently()
     // The text kept its time: not cut short when the sound went, nor held up for long.
     const qint64 expectedMs = figure(QStringLiteral("expected-ms"));
     const qint64 elapsedMs = figure(QStringLiteral("elapsed-ms"));
-    QVERIFY2(expectedMs > 0 && elapsedMs >= expectedMs - 30 && elapsedMs < expectedMs + 4000,
+    const qint64 leadMs = figure(QStringLiteral("lead-ms"));
+    QVERIFY2(expectedMs > 0 && leadMs >= 0 && elapsedMs >= expectedMs - leadMs &&
+                 elapsedMs < expectedMs + 4000,
              qPrintable(out));
 
     const QStringList lines =

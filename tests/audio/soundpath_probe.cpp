@@ -4,7 +4,7 @@
 // MS milliseconds into the text, the server whose pid file KEYLOFT_PULSE_PID_FILE
 // names is killed (SIGKILL) or frozen (SIGSTOP). Prints, one per line:
 // sounding-at-start 0|1, sounding-at-end 0|1, expected-ms N (the sender's time
-// line), elapsed-ms N.
+// line), elapsed-ms N, lead-ms N (how long before the end the last wait returned).
 #include "audio/audioengine.h"
 #include "audio/soundtonepath.h"
 #include "keyingtimeline.h"
@@ -65,8 +65,10 @@ int main(int argc, char *argv[])
     if (killer.joinable())
         killer.join();
 
-    std::printf("sounding-at-start %d\nsounding-at-end %d\nexpected-ms %lld\nelapsed-ms %lld\n",
+    std::printf("sounding-at-start %d\nsounding-at-end %d\nexpected-ms %lld\nelapsed-ms %lld\n"
+                "lead-ms %d\n",
                 soundingAtStart ? 1 : 0, engine.isSounding() ? 1 : 0,
-                static_cast<long long>(timeline.nowMs()), static_cast<long long>(elapsedMs));
+                static_cast<long long>(timeline.nowMs()), static_cast<long long>(elapsedMs),
+                engine.leadMs());
     return 0;
 }

@@ -42,7 +42,7 @@ description=$(field Description)
 
 # Linked libraries (from dpkg-shlibdeps) and plugins (declared), each by name.
 depends=$(field Depends)
-for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6multimedia6 qt6-qpa-plugins \
+for package in libqt6core6 libqt6gui6 libqt6widgets6 libpulse0 qt6-qpa-plugins \
     libqt6svg6; do
     grep -E -q "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done

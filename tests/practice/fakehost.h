@@ -30,6 +30,7 @@ struct FakeHost final : keyloft::practice::RunHost
 
     QString text() const override { return textArea; }
     int textLength() const override { return static_cast<int>(textArea.size()); }
+    QChar characterAt(int pos) const override { return textArea.at(pos); }
     void appendText(const QString &tail) override { textArea += tail; }
     int selStart() const override { return caret; }
     void setSelStart(int pos) override

@@ -1,13 +1,18 @@
 #include "tonestream.h"
 
 #include <algorithm>
-#include <cstring>
 
-namespace keyloft::audio {
+namespace keyloft::keying {
 
-ToneStream::ToneStream(int sampleRate, QObject *parent)
-    : QIODevice(parent), m_sampleRate(std::max(sampleRate, 1)), m_renderer(m_sampleRate),
-      m_lastRead(Clock::now()), m_playedAt(m_lastRead)
+namespace {
+
+constexpr std::int64_t kNanosPerSecond = 1'000'000'000;
+
+} // namespace
+
+ToneStream::ToneStream(int sampleRate)
+    : m_sampleRate(std::max(sampleRate, 1)), m_renderer(m_sampleRate), m_lastRead(Clock::now()),
+      m_playedAt(m_lastRead)
 {}
 
 std::int64_t ToneStream::appendTone(int freqHz, int durationMs)
@@ -24,44 +29,56 @@ std::int64_t ToneStream::appendSilence(int durationMs)
     return m_renderer.appendSilence(durationMs);
 }
 
+void ToneStream::setSquareLatency(std::int64_t samples)
+{
+    std::lock_guard lock(m_mutex);
+    m_squareLatency = std::max<std::int64_t>(samples, 0);
+}
+
 void ToneStream::setSquareWave(double hz)
 {
     std::lock_guard lock(m_mutex);
+    const Clock::time_point now = Clock::now();
+    catchUpLocked(now);
     std::int64_t at = m_renderer.position();
-    if (!m_onClock) {
-        // Reads come every 20 ms; a sink that has fallen behind gets no further offset.
-        constexpr auto longest = std::chrono::milliseconds(50);
-        const std::chrono::duration<double> since =
-            std::min<Clock::duration>(Clock::now() - m_lastRead, longest);
-        at += static_cast<std::int64_t>(since.count() * m_sampleRate);
-    }
+    if (!m_onClock)
+        at = std::max(at, audibleLocked(now) + m_squareLatency);
     m_lastSquareChange = std::max(at, m_lastSquareChange);
     m_renderer.setSquareWave(hz, m_lastSquareChange);
 }
 
 ToneStream::WaitResult ToneStream::waitUntil(std::int64_t position,
-                                             std::chrono::milliseconds stallLimit)
+                                             std::chrono::milliseconds stallLimit,
+                                             std::optional<Clock::time_point> wakeAt)
 {
     std::unique_lock lock(m_mutex);
     const Clock::time_point entered = Clock::now();
     for (;;) {
+        const Clock::time_point now = Clock::now();
         if (m_onClock) {
-            // The deadline is fixed by the time line, not by when we got here, so
-            // late wake-ups never add up over a run.
-            m_progress.wait_until(lock, clockTimeLocked(position));
-            if (clockPositionLocked(Clock::now()) >= position) {
-                catchUpLocked(Clock::now());
+            if (clockPositionLocked(now) >= position) {
+                catchUpLocked(now);
                 return WaitResult::Reached;
             }
+            if (wakeAt && now >= *wakeAt)
+                return WaitResult::Woken;
+            // The deadline is fixed by the time line, not by when we got here, so
+            // late wake-ups never add up over a run.
+            Clock::time_point until = clockTimeLocked(position);
+            if (wakeAt)
+                until = std::min(until, *wakeAt);
+            m_progress.wait_until(lock, until);
             continue;
         }
         if (m_renderer.position() >= position)
             return WaitResult::Reached;
-        // Each read notifies; a sink that has gone quiet wakes us at its stall limit.
+        if (wakeAt && now >= *wakeAt)
+            return WaitResult::Woken;
+        // Each read notifies; an output that has gone quiet wakes us at its stall limit.
         const Clock::time_point giveUp = std::max(m_lastRead, entered) + stallLimit;
-        if (Clock::now() >= giveUp)
+        if (now >= giveUp)
             return WaitResult::Stalled;
-        m_progress.wait_until(lock, giveUp);
+        m_progress.wait_until(lock, wakeAt ? std::min(giveUp, *wakeAt) : giveUp);
     }
 }
 
@@ -97,57 +114,53 @@ std::int64_t ToneStream::queuedEnd() const
     return std::max(m_renderer.queuedEnd(), now);
 }
 
-void ToneStream::notePlayed(std::int64_t position)
+void ToneStream::notePlayed(std::int64_t position, Clock::time_point at)
 {
     std::lock_guard lock(m_mutex);
     m_played = position;
-    m_playedAt = Clock::now();
+    m_playedAt = at;
 }
 
 std::int64_t ToneStream::audiblePosition() const
 {
     std::lock_guard lock(m_mutex);
-    const Clock::time_point now = Clock::now();
+    return audibleLocked(Clock::now());
+}
+
+std::int64_t ToneStream::audibleLocked(Clock::time_point now) const
+{
     if (m_onClock)
         return clockPositionLocked(now);
-    const std::chrono::duration<double> since = now - m_playedAt;
-    const auto moved = static_cast<std::int64_t>(since.count() * m_sampleRate);
+    const auto since =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(now - m_playedAt).count();
+    const std::int64_t moved = since / kNanosPerSecond * m_sampleRate +
+                               since % kNanosPerSecond * m_sampleRate / kNanosPerSecond;
     return std::min(m_played + moved, m_renderer.position());
 }
 
-qint64 ToneStream::bytesAvailable() const
+ToneStream::Clock::time_point ToneStream::whenAudible(std::int64_t position) const
 {
-    return QIODevice::bytesAvailable() + (qint64{1} << 30);
+    std::lock_guard lock(m_mutex);
+    if (m_onClock)
+        return clockTimeLocked(position);
+    const std::int64_t ahead = position - m_played;
+    const std::int64_t rest = ahead % m_sampleRate;
+    return m_playedAt + std::chrono::seconds(ahead / m_sampleRate) +
+           std::chrono::nanoseconds(rest * kNanosPerSecond / m_sampleRate);
 }
 
-qint64 ToneStream::readData(char *data, qint64 maxSize)
+void ToneStream::read(std::int16_t *out, std::size_t count)
 {
-    const auto count = static_cast<std::size_t>(maxSize / 2);
     {
         std::lock_guard lock(m_mutex);
         if (m_onClock) {
-            std::memset(data, 0, count * 2);
-            return static_cast<qint64>(count * 2);
+            std::fill_n(out, count, std::int16_t{0});
+            return;
         }
-        // Through an int16 buffer of our own: `data` need not be aligned.
-        std::int16_t chunk[1024];
-        for (std::size_t done = 0; done < count;) {
-            const std::size_t n = std::min(count - done, std::size(chunk));
-            m_renderer.render(chunk, n);
-            std::memcpy(data + 2 * done, chunk, 2 * n);
-            done += n;
-        }
+        m_renderer.render(out, count);
         m_lastRead = Clock::now();
     }
     m_progress.notify_all();
-    if (onRead)
-        onRead();
-    return static_cast<qint64>(count * 2);
-}
-
-qint64 ToneStream::writeData(const char *, qint64)
-{
-    return -1;
 }
 
 void ToneStream::catchUpLocked(Clock::time_point now)
@@ -164,18 +177,17 @@ std::int64_t ToneStream::clockPositionLocked(Clock::time_point now) const
     const auto elapsed =
         std::chrono::duration_cast<std::chrono::nanoseconds>(now - m_clockStart).count();
     // Whole seconds apart from the rest, so that no product overflows on long runs.
-    constexpr std::int64_t ns = 1'000'000'000;
-    return m_clockBase + elapsed / ns * m_sampleRate + elapsed % ns * m_sampleRate / ns;
+    return m_clockBase + elapsed / kNanosPerSecond * m_sampleRate +
+           elapsed % kNanosPerSecond * m_sampleRate / kNanosPerSecond;
 }
 
 ToneStream::Clock::time_point ToneStream::clockTimeLocked(std::int64_t position) const
 {
     // Rounded up, so that at the returned time the position has surely passed.
     const std::int64_t samples = std::max<std::int64_t>(position - m_clockBase, 0);
-    constexpr std::int64_t ns = 1'000'000'000;
     const std::int64_t rest = samples % m_sampleRate;
     return m_clockStart + std::chrono::seconds(samples / m_sampleRate) +
-           std::chrono::nanoseconds((rest * ns + m_sampleRate - 1) / m_sampleRate);
+           std::chrono::nanoseconds((rest * kNanosPerSecond + m_sampleRate - 1) / m_sampleRate);
 }
 
-} // namespace keyloft::audio
+} // namespace keyloft::keying

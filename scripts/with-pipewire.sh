@@ -1,0 +1,191 @@
+#!/usr/bin/env bash
+# Runs a command against a private PipeWire server, reached through its PulseAudio
+# front end, whose default sink is the null sink "keyloft" (48 kHz mono), and stops
+# that server however the command ends. The twin of with-pulse.sh.
+# Usage: with-pipewire.sh COMMAND [ARGS...]
+# The command sees PULSE_SERVER, XDG_RUNTIME_DIR, KEYLOFT_PULSE_PID_FILE (the pid of
+# the PulseAudio front end, the process a client talks to) and
+# KEYLOFT_SOUND_SERVER=pipewire; it may record the sink with:
+# parec -d keyloft.monitor --latency-msec=10 ...
+# No other server on the machine is touched: everything lives in a fresh runtime
+# folder, the servers have a session bus of their own, and no sound card, camera or
+# Bluetooth device is opened.
+set -euo pipefail
+
+if [[ $# -eq 0 ]]; then
+    echo "usage: $(basename "$0") COMMAND [ARGS...]" >&2
+    exit 2
+fi
+
+runtime=$(mktemp -d -t keyloft-pipewire.XXXXXX)
+chmod 700 "$runtime"
+# The servers' own home, configuration, state, bus, logs and pids.
+servers=$runtime/servers
+export XDG_RUNTIME_DIR=$runtime
+export PIPEWIRE_RUNTIME_DIR=$runtime
+export PULSE_SERVER=unix:$runtime/pulse/native
+export KEYLOFT_PULSE_PID_FILE=$runtime/pulse/pid
+export KEYLOFT_SOUND_SERVER=pipewire
+# Anything that would point a client or a server somewhere else.
+unset PULSE_SINK PULSE_SOURCE PULSE_RUNTIME_PATH PIPEWIRE_REMOTE PIPEWIRE_CORE \
+    PIPEWIRE_CONFIG_DIR PIPEWIRE_CONFIG_NAME WIREPLUMBER_CONFIG_DIR WIREPLUMBER_DATA_DIR
+
+# Server pids in start order; stopped in reverse, the bus last.
+server_pids=()
+
+# Whether a process runs. One that has ended but is not yet reaped counts as gone:
+# after this script is killed, its servers are left to init, which may reap late.
+running() {
+    local stat
+    read -r stat 2>/dev/null <"/proc/$1/stat" || return 1
+    [[ ${stat##*) } != Z* ]]
+}
+
+stop_servers() {
+    local pids=() pid i
+    if [[ -f $servers/pids ]]; then
+        mapfile -t pids <"$servers/pids"
+    fi
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        pid=${pids[i]}
+        # The command may have killed or stopped a server itself (fault tests do).
+        if kill "$pid" 2>/dev/null; then
+            kill -CONT "$pid" 2>/dev/null || true
+            for _ in $(seq 50); do
+                running "$pid" || break
+                sleep 0.1
+            done
+            kill -9 "$pid" 2>/dev/null || true
+        fi
+    done
+    rm -rf "$runtime"
+}
+
+# A watcher cleans up even when this script is killed with SIGKILL (e.g. by a
+# test runner's timeout), where no trap runs. It holds none of our output pipes,
+# so whoever reads them is not kept waiting.
+script_pid=$$
+(
+    trap '' INT TERM
+    while kill -0 "$script_pid" 2>/dev/null; do
+        sleep 1
+    done
+    stop_servers
+) </dev/null >/dev/null 2>&1 &
+watcher_pid=$!
+disown "$watcher_pid"
+
+cleanup() {
+    # The watcher shrugs off SIGTERM, so that it outlives a signal sent to the group.
+    kill -KILL "$watcher_pid" 2>/dev/null || true
+    stop_servers
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+wireplumber_config=$servers/config/wireplumber
+mkdir -p "$servers"/{home,data,state} \
+    "$wireplumber_config"/{main.lua.d,bluetooth.lua.d,wireplumber.conf.d}
+
+# WirePlumber is the policy that links streams to sinks and keeps the default sink;
+# it watches no device here, so a developer's sound card stays with their own server.
+# Its 0.4 series reads the Lua files, 0.5 the profile.
+cat >"$wireplumber_config/main.lua.d/51-keyloft.lua" <<'EOF'
+alsa_monitor.enabled = false
+v4l2_monitor.enabled = false
+libcamera_monitor.enabled = false
+EOF
+echo 'bluez_monitor.enabled = false' >"$wireplumber_config/bluetooth.lua.d/51-keyloft.lua"
+cat >"$wireplumber_config/wireplumber.conf.d/51-keyloft.conf" <<'EOF'
+wireplumber.profiles = {
+  main = {
+    hardware.audio = disabled
+    hardware.bluetooth = disabled
+    hardware.video-capture = disabled
+  }
+}
+EOF
+
+# WirePlumber will not run without a session bus. This one has no service
+# directories, so nothing can be started through it behind our back.
+cat >"$servers/bus.conf" <<EOF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=$servers/bus</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+EOF
+
+server_failed() {
+    echo "with-pipewire: $1" >&2
+    local log
+    for log in "$servers"/*.log; do
+        [[ -s $log ]] || continue
+        echo "--- $(basename "$log")" >&2
+        tail -n 20 "$log" >&2
+    done
+    exit 1
+}
+
+# Starts a server in the background with the servers' environment, logging to
+# NAME.log, and records its pid before anything else can happen.
+start_server() {
+    local name=$1
+    shift
+    env -u DISPLAY -u WAYLAND_DISPLAY \
+        HOME="$servers/home" XDG_CONFIG_HOME="$servers/config" \
+        XDG_STATE_HOME="$servers/state" XDG_DATA_HOME="$servers/data" \
+        DBUS_SESSION_BUS_ADDRESS="unix:path=$servers/bus" \
+        "$@" </dev/null >"$servers/$name.log" 2>&1 &
+    server_pids+=($!)
+    # No word from the shell on standard error when a test kills the server.
+    disown "$!"
+    printf '%s\n' "${server_pids[@]}" >"$servers/pids"
+}
+
+# Waits up to 10 s for a socket, giving up early if a server has died.
+wait_for_socket() {
+    local pid
+    for _ in $(seq 500); do
+        [[ -S $1 ]] && return 0
+        for pid in "${server_pids[@]}"; do
+            kill -0 "$pid" 2>/dev/null || server_failed "a server stopped while starting:"
+        done
+        sleep 0.02
+    done
+    server_failed "no socket $(basename "$1") after 10 s:"
+}
+
+start_server bus dbus-daemon --nofork --nopidfile --config-file="$servers/bus.conf"
+wait_for_socket "$servers/bus"
+start_server pipewire pipewire
+wait_for_socket "$runtime/pipewire-0"
+start_server wireplumber wireplumber
+start_server pipewire-pulse pipewire-pulse
+wait_for_socket "$runtime/pulse/native"
+
+pactl load-module module-null-sink sink_name=keyloft rate=48000 channels=1 \
+    channel_map=mono >/dev/null || server_failed "the null sink could not be made:"
+# The default sink is kept by WirePlumber, which may not have taken its place yet.
+default_set=false
+for _ in $(seq 200); do
+    if pactl set-default-sink keyloft 2>/dev/null &&
+        [[ $(pactl get-default-sink 2>/dev/null) == keyloft ]]; then
+        default_set=true
+        break
+    fi
+    sleep 0.05
+done
+$default_set || server_failed "the null sink did not become the default sink:"
+
+status=0
+"$@" || status=$?
+exit "$status"

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "keying/soundposition.h"
+
+#include <QObject>
+#include <QTimer>
+#include <cstdint>
+#include <deque>
+#include <functional>
+
+namespace keyloft::app {
+
+// Decides when the screen shows a change that a run has made: when the sound queued
+// from that moment on is heard. The runs work a stream depth ahead of the sound, so
+// what they change (a character written, a character selected, the lamp) is held
+// here and shown at its audible position, in the order made. Waits inside the
+// keying wake it (as its WaitCompanion); between runs its own timer does.
+//
+// Without a sound to follow (a virtual clock, the speaker ports) every change is
+// shown at once. The model the runs and tests read never waits: only what is
+// painted does.
+class SoundFollower final : public QObject, public keying::WaitCompanion
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SoundFollower)
+
+public:
+    explicit SoundFollower(QObject *parent = nullptr);
+    ~SoundFollower() override;
+
+    // The sound to follow; nullptr shows every change at once. Must outlive this.
+    void follow(const keying::SoundPosition *sound);
+
+    // Calls show when the sound queued from now on is heard: at once when there is
+    // nothing to wait for. show should change what is painted, not the model.
+    void atNextSound(std::function<void()> show);
+    // True when a change made now would wait to be shown.
+    bool willWait() const;
+    // True while a change waits to be shown.
+    bool isPending() const { return !m_pending.empty(); }
+    // Shows every waiting change now, in order.
+    void showAll();
+
+    // keying::WaitCompanion
+    std::optional<std::int64_t> nextDue() const override;
+    void showDue() override;
+
+    // Called after each batch of changes shown (by showDue, the timer or showAll).
+    std::function<void()> onShown;
+
+private:
+    struct Pending
+    {
+        std::int64_t at; // sample position at which it is heard
+        std::function<void()> show;
+    };
+    void arm();
+
+    const keying::SoundPosition *m_sound = nullptr;
+    std::deque<Pending> m_pending;
+    QTimer m_timer;
+};
+
+} // namespace keyloft::app

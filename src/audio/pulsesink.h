@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QString>
+#include <atomic>
+#include <functional>
+
+struct pa_context;
+struct pa_stream;
+struct pa_threaded_mainloop;
+
+namespace keyloft::keying {
+class ToneStream;
+}
+
+namespace keyloft::audio {
+
+// A playback stream on the sound server (PulseAudio, or PipeWire's Pulse service)
+// fed from a ToneStream whenever the server asks for more: 16-bit mono, on the
+// client library's own thread. It reports to the stream where the sound is heard,
+// from the server's timing, and counts the server's underruns. Shows nothing, logs
+// nothing and never throws: failures come back as text.
+class PulseSink final
+{
+public:
+    struct Buffering
+    {
+        // How much sound the server is asked to hold, in ms: what rides out a busy
+        // machine on the client's side.
+        int targetMs = 250;
+        // The least the server asks for at a time, in ms: fewer, larger requests
+        // cost less processor time; the keying's lead must exceed it.
+        int requestMs = 40;
+    };
+
+    // The stream must outlive the sink.
+    explicit PulseSink(keying::ToneStream &stream);
+    ~PulseSink();
+    PulseSink(const PulseSink &) = delete;
+    PulseSink &operator=(const PulseSink &) = delete;
+
+    // Connects to the default server and output and starts playing what the stream
+    // renders from its current position on. Blocks for at most timeoutMs. Returns
+    // why it failed, or an empty text. Call once.
+    QString open(const QString &clientName, const Buffering &buffering, int timeoutMs = 5000);
+
+    // What the server granted, in ms (0 before open() succeeded).
+    int grantedTargetMs() const { return m_grantedTargetMs; }
+    int grantedRequestMs() const { return m_grantedRequestMs; }
+    // Times the server ran out of sound to play since open().
+    int underruns() const { return m_underruns.load(); }
+
+    // Called once, on the client library's thread, when the server or the stream is
+    // lost after open() succeeded; the argument says why.
+    std::function<void(const QString &reason)> onLost;
+
+private:
+    static void contextStateChanged(pa_context *context, void *self);
+    static void streamStateChanged(pa_stream *stream, void *self);
+    static void writeRequested(pa_stream *stream, std::size_t bytes, void *self);
+    static void underflowed(pa_stream *stream, void *self);
+    static void timingUpdated(pa_stream *stream, void *self);
+
+    void notePlayed();
+    void lose(const QString &reason);
+    QString waitUntilReady(int timeoutMs);
+    void close();
+
+    keying::ToneStream &m_stream;
+    pa_threaded_mainloop *m_loop = nullptr;
+    pa_context *m_context = nullptr;
+    pa_stream *m_playback = nullptr;
+    std::int64_t m_startPosition = 0; // stream position of the server stream's first sample
+    int m_grantedTargetMs = 0;
+    int m_grantedRequestMs = 0;
+    std::atomic<int> m_underruns = 0;
+    bool m_ready = false;
+    bool m_lost = false;
+};
+
+} // namespace keyloft::audio

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace keyloft::keying {
+
+// Where the keyed sound stands, as sample positions on the sound's own time line:
+// what a display needs to show each character when it is heard rather than when it
+// is queued. Any thread.
+class SoundPosition
+{
+public:
+    virtual ~SoundPosition() = default;
+
+    // Samples per second of the time line.
+    virtual int sampleRate() const = 0;
+    // Where a tone or silence queued now would begin.
+    virtual std::int64_t queuedEnd() const = 0;
+    // The sample being heard now.
+    virtual std::int64_t audiblePosition() const = 0;
+};
+
+// Work that must go on while the keying blocks inside a tone or a gap, such as
+// showing a change at the moment its sound is heard. The keying's waits wake at
+// nextDue() and call showDue(); no user input is handled there.
+class WaitCompanion
+{
+public:
+    virtual ~WaitCompanion() = default;
+
+    // The audible position at which showDue() wants to run next; none while idle.
+    virtual std::optional<std::int64_t> nextDue() const = 0;
+    // Does whatever has fallen due by the audible position.
+    virtual void showDue() = 0;
+};
+
+} // namespace keyloft::keying

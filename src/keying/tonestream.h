@@ -1,0 +1,102 @@
+#pragma once
+
+#include "tonerenderer.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+
+namespace keyloft::keying {
+
+// The keyed sound as a stream of 16-bit mono samples that an audio output reads, and
+// the time line the keying waits on. Time is counted in samples: while an output
+// reads the stream, a sample has passed once it has been read; after switchToClock()
+// the samples pass with the monotonic clock instead, silently. Every method is
+// thread-safe: the keying queues and waits on one thread, the output reads on
+// another. Knows no device and no sound server; it neither opens nor watches one.
+class ToneStream final
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // sampleRate: samples per second, > 0.
+    explicit ToneStream(int sampleRate = ToneRenderer::kDefaultSampleRate);
+    ToneStream(const ToneStream &) = delete;
+    ToneStream &operator=(const ToneStream &) = delete;
+
+    int sampleRate() const { return m_sampleRate; }
+
+    // Queue a tone (any pitch; see ToneRenderer::canSound) or a silence of
+    // durationMs milliseconds, right after what is queued, or at the next sample to
+    // pass if the queue has run dry. Return the sample position of its end.
+    std::int64_t appendTone(int freqHz, int durationMs);
+    std::int64_t appendSilence(int durationMs);
+
+    // The emulated speaker's square wave in hertz, 0 for silence. The change is
+    // placed where the sound will be squareLatency samples from now, so that changes
+    // made at steady times are heard at the same steady times, however unevenly the
+    // output reads.
+    void setSquareWave(double hz);
+    // How far ahead of the audible position square-wave changes are placed, in
+    // samples: at least what the output buffers.
+    void setSquareLatency(std::int64_t samples);
+
+    enum class WaitResult
+    {
+        Reached, // the position has passed
+        Stalled, // an output reads the stream and has read nothing for stallLimit
+        Woken    // wakeAt came first
+    };
+    // Blocks until the sample at `position` has passed, or until wakeAt. Returns
+    // Stalled instead when an output reads the stream and has read nothing for
+    // stallLimit: the caller then decides whether to switchToClock() and wait again.
+    WaitResult waitUntil(std::int64_t position, std::chrono::milliseconds stallLimit,
+                         std::optional<Clock::time_point> wakeAt = std::nullopt);
+
+    // From now on samples pass with the monotonic clock, starting from the position
+    // reached; reads return silence and move nothing. Wakes every waiter. One-way.
+    void switchToClock();
+    bool runsOnClock() const;
+
+    // Samples passed so far, and the end of what is queued (at least that).
+    std::int64_t position() const;
+    std::int64_t queuedEnd() const;
+
+    // The output reports that the sample at `position` of this stream was heard at
+    // `at`, so that audiblePosition() follows the sound rather than the reads.
+    void notePlayed(std::int64_t position, Clock::time_point at);
+    // Where the sound is now: the last played position noted, moved on with the
+    // clock and never past what has been read; on the clock, position().
+    std::int64_t audiblePosition() const;
+    // When the sample at `position` is heard, by the same reckoning (a time already
+    // past when it has been heard).
+    Clock::time_point whenAudible(std::int64_t position) const;
+
+    // The output's side: the next `count` samples, rendered from the queue (silence
+    // where it has run dry, and always once on the clock). Wakes the waiters.
+    void read(std::int16_t *out, std::size_t count);
+
+private:
+    // Brings the renderer up to the clock's position while on the clock.
+    void catchUpLocked(Clock::time_point now);
+    std::int64_t clockPositionLocked(Clock::time_point now) const;
+    Clock::time_point clockTimeLocked(std::int64_t position) const;
+    std::int64_t audibleLocked(Clock::time_point now) const;
+
+    const int m_sampleRate;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_progress;
+    ToneRenderer m_renderer;
+    bool m_onClock = false;
+    Clock::time_point m_lastRead;
+    std::int64_t m_clockBase = 0;
+    Clock::time_point m_clockStart;
+    std::int64_t m_played = 0;
+    Clock::time_point m_playedAt;
+    std::int64_t m_squareLatency = 0;
+    std::int64_t m_lastSquareChange = 0;
+};
+
+} // namespace keyloft::keying
