@@ -93,6 +93,10 @@ bool AudioEngine::waitForLead(std::int64_t end, std::optional<std::int64_t> wake
     for (;;) {
         switch (m_stream->waitUntil(target, stallLimit, wakeAt)) {
         case keying::ToneStream::WaitResult::Reached:
+            // Woken too late: the stream has rendered past the segment's end, so
+            // silence stretches the time before the next one.
+            if (m_stream->position() > end && !m_stream->runsOnClock())
+                m_lateWakeUps.fetch_add(1);
             return true;
         case keying::ToneStream::WaitResult::Woken:
             return false;
@@ -150,6 +154,11 @@ int AudioEngine::grantedRequestMs() const
 int AudioEngine::underruns() const
 {
     return m_sink ? m_sink->underruns() : 0;
+}
+
+int AudioEngine::lateWakeUps() const
+{
+    return m_lateWakeUps.load();
 }
 
 std::int64_t AudioEngine::samples(int ms) const

@@ -33,8 +33,8 @@ class AudioEngine final : public QObject, public keying::SoundPosition
 
 public:
     // Measured on a two-core machine with more busy processes than cores at the
-    // user's priority: with 250 ms held by the server and a 100 ms lead, runs of
-    // several minutes came out exact to the sample through PulseAudio and PipeWire.
+    // user's priority (see soundload_bench): a 100 ms lead now and then came back
+    // too late under that load; 200 ms held.
     struct Options
     {
         int sampleRate = 48000; // samples per second
@@ -45,7 +45,7 @@ public:
         int requestMs = 40;
         // How long before a segment's end a wait returns, in ms: what rides out the
         // keying thread's delays. Must exceed one request of the server.
-        int leadMs = 100;
+        int leadMs = 200;
         // Silence that opens the stream, in ms: the first samples may be clipped.
         int openingSilenceMs = 100;
         // A server that has taken nothing for this long, in ms, counts as lost.
@@ -96,6 +96,9 @@ public:
     int grantedRequestMs() const;
     // Times the server ran out of sound since start(): each one is a dropout.
     int underruns() const;
+    // Times a wait returned after the stream had already passed its segment's end:
+    // the keying thread came back later than the lead, and a gap was stretched.
+    int lateWakeUps() const;
 
     const Options &options() const { return m_options; }
 
@@ -114,6 +117,7 @@ private:
     std::int64_t m_leadSamples;
     bool m_started = false;
     std::atomic<bool> m_fellBack = false;
+    std::atomic<int> m_lateWakeUps = 0;
 };
 
 } // namespace keyloft::audio

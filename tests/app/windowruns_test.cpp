@@ -1,5 +1,6 @@
 // The practice runs driven through the real main window: its buttons, menus and
 // close box, its text area and lamp, with the keying on a virtual clock.
+#include "app/busylamp.h"
 #include "app/designfonts.h"
 #include "app/mainwindow.h"
 #include "app/memoadapter.h"
@@ -13,7 +14,9 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <QTextBlock>
 #include <algorithm>
+#include <map>
 
 using keyloft::app::MainWindow;
 using keyloft::keying::KeyingEvent;
@@ -44,6 +47,33 @@ QString withoutBlanks(QString text)
     return text.remove(u' ');
 }
 
+// A sound that is heard lagMs after the virtual clock has queued it: the screen must
+// show the window as it stood lagMs ago.
+struct LaggingSound final : keyloft::keying::SoundPosition
+{
+    const VirtualClock &clock;
+    std::int64_t lagMs;
+    LaggingSound(const VirtualClock &c, std::int64_t lag) : clock(c), lagMs(lag) {}
+    int sampleRate() const override { return 1000; }
+    std::int64_t queuedEnd() const override { return clock.nowMs(); }
+    std::int64_t audiblePosition() const override { return clock.nowMs() - lagMs; }
+};
+
+// What the text area paints: the text without the characters drawn invisibly, and the
+// range highlighted as the character being heard (in editor positions, "" for none).
+struct Painted
+{
+    QString text;
+    QString heard;
+    QColor lamp;
+    friend bool operator==(const Painted &, const Painted &) = default;
+};
+
+bool isInvisible(const QTextEdit::ExtraSelection &s)
+{
+    return s.format.foreground().color().alpha() == 0;
+}
+
 } // namespace
 
 class WindowRunsTest : public QObject
@@ -61,6 +91,9 @@ private slots:
     void startPressedWhileStoppedRunFinishesWaitsForIt();
     void closingDuringRunEndsAfterCurrentCharacter_data();
     void closingDuringRunEndsAfterCurrentCharacter();
+    void screenShowsTheRunAsHeardNotAsQueued_data();
+    void screenShowsTheRunAsHeardNotAsQueued();
+    void textRunHighlightsCrAndLfOfALineEndInTurn();
 
 private:
     template <typename T = QWidget> T *child(const QString &name) const
@@ -70,6 +103,8 @@ private:
         return found;
     }
     Snapshot snapshot() const;
+    Painted painted() const;
+    Painted modelAsPainted() const;
     void click(const QString &button) const;
     QString heard() const { return morsedecoder::heard(m_clock->events(), kDotMs); }
 
@@ -101,6 +136,41 @@ void WindowRunsTest::cleanup()
 Snapshot WindowRunsTest::snapshot() const
 {
     return {m_window->busyLampColor(), m_window->sendPanelEnabled(), m_window->fileMenuEnabled()};
+}
+
+Painted WindowRunsTest::painted() const
+{
+    const auto *memo = child<QPlainTextEdit>(QStringLiteral("Memo"));
+    QString text = memo->document()->toPlainText();
+    QString heardRange;
+    const QList<QTextEdit::ExtraSelection> extras = memo->extraSelections();
+    // Hidden pieces cut from the back, so that earlier positions stay valid.
+    QList<std::pair<int, int>> hidden;
+    for (const QTextEdit::ExtraSelection &extra : extras) {
+        if (isInvisible(extra))
+            hidden.append({extra.cursor.selectionStart(), extra.cursor.selectionEnd()});
+        else
+            heardRange = QStringLiteral("%1-%2").arg(extra.cursor.selectionStart()).arg(
+                extra.cursor.selectionEnd());
+    }
+    std::sort(hidden.begin(), hidden.end());
+    for (auto it = hidden.rbegin(); it != hidden.rend(); ++it)
+        text.remove(it->first, it->second - it->first);
+    return {text, heardRange, child<keyloft::app::BusyLamp>(QStringLiteral("Shape1"))->shownColor()};
+}
+
+// The model as it would be painted with nothing held back.
+Painted WindowRunsTest::modelAsPainted() const
+{
+    const auto *memo = child<QPlainTextEdit>(QStringLiteral("Memo"));
+    const QTextCursor cursor = memo->textCursor();
+    QString heardRange;
+    // A CR or an LF being sent is shown as its line end selected.
+    const bool lineEnd = !cursor.hasSelection() && cursor.atBlockEnd() && cursor.block().next().isValid();
+    if (m_window->runs().isRunActive() && (cursor.hasSelection() || lineEnd))
+        heardRange = QStringLiteral("%1-%2").arg(cursor.selectionStart()).arg(
+            cursor.selectionEnd() + (lineEnd ? 1 : 0));
+    return {memo->document()->toPlainText(), heardRange, m_window->busyLampColor()};
 }
 
 void WindowRunsTest::click(const QString &button) const
@@ -276,6 +346,78 @@ void WindowRunsTest::closingDuringRunEndsAfterCurrentCharacter()
         QVERIFY2(text == textAtClose || text == textAtClose + u' ', qPrintable(text));
         QCOMPARE(withoutBlanks(heard()), withoutBlanks(text.toUpper()));
     }
+}
+
+void WindowRunsTest::screenShowsTheRunAsHeardNotAsQueued_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("lagMs");
+    QTest::newRow("Letters, 300 ms behind") << "btnLetters" << 300;
+    QTest::newRow("Text, 300 ms behind") << "btnText" << 300;
+    QTest::newRow("Text, 1 s behind") << "btnText" << 1000;
+}
+
+// The runs work ahead of the sound; at every point the screen shows what the model
+// held when the sound now heard was queued: no character before it is heard.
+void WindowRunsTest::screenShowsTheRunAsHeardNotAsQueued()
+{
+    QFETCH(QString, button);
+    QFETCH(int, lagMs);
+    LaggingSound sound(*m_clock, lagMs);
+    m_window->followSound(&sound);
+    m_window->memo().setText(QStringLiteral("CQ CQ\r\nDE K1ABC"));
+    m_window->memo().setSelStart(0);
+
+    // The model after the last change made at or before each virtual time.
+    std::map<std::int64_t, Painted> history;
+    int checked = 0;
+    bool stopped = false;
+    QString mismatch;
+    m_clock->onEvent = [&](const KeyingEvent &e) {
+        history[e.startMs] = modelAsPainted();
+        if (e.kind != Kind::Events)
+            return;
+        m_window->soundFollower().showDue();
+        const auto asHeard = history.upper_bound(e.startMs - lagMs);
+        if (asHeard == history.begin())
+            return; // nothing heard yet
+        const Painted expected = std::prev(asHeard)->second;
+        const Painted shown = painted();
+        if (mismatch.isEmpty() && !(shown == expected))
+            mismatch = QStringLiteral("at %1 ms: shown \"%2\" %3 %4, heard \"%5\" %6 %7")
+                           .arg(e.startMs)
+                           .arg(shown.text, shown.heard, shown.lamp.name(), expected.text,
+                                expected.heard, expected.lamp.name());
+        ++checked;
+        if (button == QLatin1String("btnLetters") && m_window->textLength() > 30 && !stopped) {
+            stopped = true;
+            click(QStringLiteral("btnStop"));
+        }
+    };
+
+    click(button);
+
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    QVERIFY(checked > 20);
+    // Once everything is heard, the screen and the model agree again.
+    m_window->followSound(nullptr);
+    QCOMPARE(painted().text, modelAsPainted().text);
+    QCOMPARE(painted().lamp, MainWindow::kLampIdle);
+}
+
+void WindowRunsTest::textRunHighlightsCrAndLfOfALineEndInTurn()
+{
+    m_window->memo().setText(QStringLiteral("AB\r\nC"));
+    m_window->memo().setSelStart(1);
+    QStringList heardDuringGaps;
+    m_clock->onEvent = [&](const KeyingEvent &e) {
+        if (e.kind == Kind::Silence && e.durationMs == 2 * kDotMs)
+            heardDuringGaps << painted().heard; // the word gap of a CR or an LF
+    };
+    click(QStringLiteral("btnText"));
+    // The line end of "AB" is the editor position 2..3, for the CR and for the LF.
+    QCOMPARE(heardDuringGaps, QStringList({"2-3", "2-3"}));
+    QCOMPARE(withoutBlanks(heard()), QStringLiteral("BC"));
 }
 
 QTEST_MAIN(WindowRunsTest)

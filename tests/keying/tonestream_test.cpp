@@ -1,0 +1,177 @@
+// The keyed stream's time line without any sound server: a scripted reader thread
+// stands in for the output, so waits, stalls, the switch to the clock and the audible
+// position are tested in milliseconds.
+#include "keying/tonestream.h"
+
+#include <QTest>
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+using keyloft::keying::ToneStream;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kRate = 48000;
+
+// Reads `chunk` samples every `period` until stopped, like an output asking for more.
+class Reader
+{
+public:
+    Reader(ToneStream &stream, std::size_t chunk, std::chrono::milliseconds period)
+        : m_thread([this, &stream, chunk, period] {
+              std::vector<std::int16_t> buffer(chunk);
+              while (!m_stop) {
+                  if (!m_paused) {
+                      stream.read(buffer.data(), buffer.size());
+                      m_reads.fetch_add(1);
+                  }
+                  std::this_thread::sleep_for(period);
+              }
+          })
+    {}
+    ~Reader()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    void pause() { m_paused = true; }
+    int reads() const { return m_reads.load(); }
+
+private:
+    std::atomic<bool> m_stop = false;
+    std::atomic<bool> m_paused = false;
+    std::atomic<int> m_reads = 0;
+    std::thread m_thread;
+};
+
+} // namespace
+
+class ToneStreamTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void wait_returnsOnceTheReaderHasPassedThePosition();
+    void wait_reportsAStalledReader();
+    void clock_takesOverFromAStalledReaderWithoutLosingTime();
+    void wait_wokenEarlyForAnAudiblePosition();
+    void audiblePosition_followsWhatTheOutputReportsNotWhatItRead();
+    void squareWave_placedWhereTheSoundWillBe();
+    void dryQueue_nextSegmentStartsWhereTheReaderIs();
+};
+
+void ToneStreamTest::wait_returnsOnceTheReaderHasPassedThePosition()
+{
+    ToneStream stream(kRate);
+    const std::int64_t end = stream.appendTone(750, 50);
+    QCOMPARE(end, std::int64_t{kRate * 50 / 1000});
+    Reader reader(stream, 480, 2ms); // 10 ms of sound every 2 ms
+    QCOMPARE(stream.waitUntil(end, 2000ms), ToneStream::WaitResult::Reached);
+    QVERIFY(stream.position() >= end);
+    QVERIFY(!stream.runsOnClock());
+}
+
+void ToneStreamTest::wait_reportsAStalledReader()
+{
+    ToneStream stream(kRate);
+    const std::int64_t end = stream.appendSilence(10'000);
+    Reader reader(stream, 480, 2ms);
+    while (reader.reads() < 3)
+        std::this_thread::sleep_for(1ms);
+    reader.pause();
+    // The output has gone quiet: the wait says so instead of hanging.
+    QCOMPARE(stream.waitUntil(end, 50ms), ToneStream::WaitResult::Stalled);
+    QVERIFY(stream.position() < end);
+}
+
+void ToneStreamTest::clock_takesOverFromAStalledReaderWithoutLosingTime()
+{
+    ToneStream stream(kRate);
+    Reader reader(stream, 480, 2ms);
+    while (reader.reads() < 3)
+        std::this_thread::sleep_for(1ms);
+    reader.pause();
+    const std::int64_t reached = stream.position();
+    stream.switchToClock();
+    QVERIFY(stream.runsOnClock());
+
+    // Queued after the switch: it starts where the time line stands and lasts its time.
+    const auto before = ToneStream::Clock::now();
+    const std::int64_t end = stream.appendTone(750, 40);
+    QVERIFY(end >= reached + kRate * 40 / 1000);
+    QCOMPARE(stream.waitUntil(end, 10ms), ToneStream::WaitResult::Reached);
+    QVERIFY(ToneStream::Clock::now() - before >= 39ms);
+    // Reads now yield silence and move nothing.
+    std::vector<std::int16_t> samples(256, 1);
+    stream.read(samples.data(), samples.size());
+    QVERIFY(std::all_of(samples.begin(), samples.end(), [](std::int16_t s) { return s == 0; }));
+    QCOMPARE(stream.audiblePosition() >= end, true);
+}
+
+void ToneStreamTest::wait_wokenEarlyForAnAudiblePosition()
+{
+    ToneStream stream(kRate);
+    const std::int64_t end = stream.appendSilence(5000);
+    Reader reader(stream, 480, 5ms);
+    const auto wakeAt = ToneStream::Clock::now() + 20ms;
+    QCOMPARE(stream.waitUntil(end, 2000ms, wakeAt), ToneStream::WaitResult::Woken);
+    QVERIFY(ToneStream::Clock::now() >= wakeAt);
+    QVERIFY(stream.position() < end);
+}
+
+void ToneStreamTest::audiblePosition_followsWhatTheOutputReportsNotWhatItRead()
+{
+    ToneStream stream(kRate);
+    stream.appendSilence(1000);
+    std::vector<std::int16_t> buffer(kRate / 2);
+    stream.read(buffer.data(), buffer.size()); // half a second rendered ahead
+    const auto now = ToneStream::Clock::now();
+    stream.notePlayed(4800, now); // 100 ms of it heard so far
+    const std::int64_t heard = stream.audiblePosition();
+    QVERIFY2(heard >= 4800 && heard < 4800 + kRate / 10, qPrintable(QString::number(heard)));
+    // The sample at 9600 is heard 100 ms after the one at 4800.
+    const auto when = stream.whenAudible(9600);
+    QVERIFY(when - now >= 99ms && when - now <= 101ms);
+    // Never ahead of what has been rendered.
+    stream.notePlayed(kRate, now);
+    QCOMPARE(stream.audiblePosition(), std::int64_t{kRate / 2});
+}
+
+void ToneStreamTest::squareWave_placedWhereTheSoundWillBe()
+{
+    ToneStream stream(kRate);
+    stream.setSquareLatency(kRate / 5); // the output holds 200 ms
+    std::vector<std::int16_t> buffer(kRate / 10);
+    stream.read(buffer.data(), buffer.size()); // rendered 0..4800
+    stream.notePlayed(0, ToneStream::Clock::now());
+    stream.setSquareWave(750);
+
+    // Nothing of it in the next 100 ms rendered: it starts where the sound will be
+    // 200 ms from now, which lies beyond them.
+    stream.read(buffer.data(), buffer.size()); // 4800..9600
+    int loud = 0;
+    for (std::size_t i = 0; i < buffer.size(); ++i)
+        loud += std::abs(buffer[i]) > 1000 ? 1 : 0;
+    QVERIFY2(loud < kRate / 100, qPrintable(QString::number(loud)));
+    stream.read(buffer.data(), buffer.size()); // 9600..14400
+    loud = 0;
+    for (std::size_t i = 0; i < buffer.size(); ++i)
+        loud += std::abs(buffer[i]) > 1000 ? 1 : 0;
+    QVERIFY2(loud > kRate / 20, qPrintable(QString::number(loud)));
+}
+
+void ToneStreamTest::dryQueue_nextSegmentStartsWhereTheReaderIs()
+{
+    ToneStream stream(kRate);
+    stream.appendTone(750, 10);
+    std::vector<std::int16_t> buffer(kRate);
+    stream.read(buffer.data(), buffer.size()); // a second passes; the queue runs dry
+    QCOMPARE(stream.queuedEnd(), std::int64_t{kRate});
+    // A late segment keeps its full length from where the time line stands.
+    QCOMPARE(stream.appendTone(750, 80), std::int64_t{kRate + kRate * 80 / 1000});
+}
+
+QTEST_GUILESS_MAIN(ToneStreamTest)
+#include "tonestream_test.moc"
