@@ -1,21 +1,19 @@
-// What a long practice run costs the window, and how far the display runs ahead of
-// the sound.
+// What long practice runs and long texts cost the window.
 //
 // - append cost: one character appended and shown as the random runs do it, with
 //   100,000 characters in the text area against 1,000;
 // - memory after a Letters run of ten hours on a virtual clock;
-// - display lead: a Text run of the real window through the sound server, the gap
-//   between a character being shown and its sound being heard. Needs a server; run
-//   under scripts/with-pulse.sh.
+// - a Text run's cost per character sending the end of a 16 MiB text against a text
+//   of 1,000 characters.
+// Costs are the processor time of the GUI thread, so a busy machine skews them less.
 #include "app/mainwindow.h"
 #include "app/memoadapter.h"
-#include "audio/audioengine.h"
-#include "audio/toneoutput.h"
 #include "keying/virtualclock.h"
 
 #include <QApplication>
 #include <QFile>
 #include <algorithm>
+#include <ctime>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -24,6 +22,15 @@ using namespace keyloft;
 using Clock = std::chrono::steady_clock;
 
 namespace {
+
+// Processor time of this thread, in microseconds: unlike the wall clock, it does not
+// count the time other processes of a busy machine take.
+double threadMicroseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
 
 double residentMiB()
 {
@@ -50,7 +57,7 @@ double appendMicroseconds(int prefill)
     QApplication::processEvents();
 
     constexpr int appends = 2000;
-    const auto start = Clock::now();
+    const double start = threadMicroseconds();
     for (int i = 0; i < appends; ++i) {
         practice::RunHost &host = window;
         host.appendText(i % 6 == 5 ? QStringLiteral(" ") : QStringLiteral("k"));
@@ -59,8 +66,7 @@ double appendMicroseconds(int prefill)
         // The run processes events after each element; the window repaints there.
         QApplication::processEvents();
     }
-    const std::chrono::duration<double, std::micro> took = Clock::now() - start;
-    return took.count() / appends;
+    return (threadMicroseconds() - start) / appends;
 }
 
 void tenHourRun()
@@ -88,62 +94,60 @@ void tenHourRun()
     std::printf("memory after 10 simulated hours: %.0f MiB\n", residentMiB());
 }
 
-// Samples the engine's lead each time the sender lets the window handle events: the
-// next character is shown right after the last of these points of a character.
-class LeadSampler final : public keying::EventPump
+// Microseconds per character of a Text run that sends the last 1,000 characters of
+// a text of `size` characters, on a virtual clock.
+double textRunMicroseconds(int size)
 {
-public:
-    LeadSampler(audio::AudioEngine &engine) : m_engine(engine) {}
-    void setWindow(app::MainWindow *window) { m_window = window; }
-    void processEvents() override
-    {
-        m_leads.push_back(m_engine.displayLeadMs());
-        m_window->processEvents();
-    }
-    std::vector<int> leads() const { return m_leads; }
-
-private:
-    audio::AudioEngine &m_engine;
-    app::MainWindow *m_window = nullptr;
-    std::vector<int> m_leads;
-};
-
-void displayLead()
-{
-    audio::ToneOutput tones(audio::ToneOutput::Path::ToneService);
-    if (!tones.isSounding()) {
-        std::printf("display lead over sound: no sound server (run under with-pulse.sh)\n");
-        return;
-    }
-    LeadSampler sampler(tones.engine());
-    app::MainWindow window(tones.clock(), &sampler);
-    sampler.setWindow(&window);
+    keying::VirtualClock clock;
+    app::MainWindow window(clock, &clock);
     window.show();
-    window.setSpeedPosition(115); // 20 words per minute
-    window.memo().setText(QStringLiteral("PARIS CQ TEST 73"));
+    const QString line = QStringLiteral("PARIS CQ TEST 73\r\n");
+    QString text;
+    text.reserve(size + line.size());
+    while (text.size() < size)
+        text += line;
+    text.truncate(size);
+    window.memo().setText(text);
+    constexpr int sent = 1000;
+    window.memo().setSelStart(size - sent);
+    QApplication::processEvents();
+    const double start = threadMicroseconds();
     window.btnTextClick();
-    std::vector<int> leads = sampler.leads();
-    if (leads.empty())
-        return;
-    std::sort(leads.begin(), leads.end());
-    std::printf("display lead over sound: %d ms (median of %zu; max %d ms)\n",
-                leads[leads.size() / 2], leads.size(), leads.back());
+    return (threadMicroseconds() - start) / sent;
+}
+
+void appendFigures()
+{
+    const double small = appendMicroseconds(1000);
+    const double large = appendMicroseconds(100000);
+    std::printf("append with 1k characters: %.1f us; with 100k: %.1f us\n", small, large);
+    std::printf("append cost ratio 100k/1k: %.2f\n", large / small);
+}
+
+void textRunFigures()
+{
+    const double shortText = textRunMicroseconds(1000);
+    const double longText = textRunMicroseconds(16 * 1024 * 1024);
+    std::printf("text run per character with 1k characters: %.1f us; with 16M: %.1f us\n",
+                shortText, longText);
+    std::printf("text run cost per character 16M/1k: %.2f\n", longText / shortText);
 }
 
 } // namespace
 
+// Usage: runs_bench [append | hours | text]   (all three without an argument)
 int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-
-    const double small = appendMicroseconds(1000);
-    const double large = appendMicroseconds(100000);
-    std::printf("append with 1k characters: %.1f us; with 100k: %.1f us\n", small, large);
-    std::printf("append cost ratio 100k/1k: %.2f\n", large / small);
-    tenHourRun();
-    displayLead();
+    const QString only = application.arguments().value(1);
+    if (only.isEmpty() || only == QLatin1String("append"))
+        appendFigures();
+    if (only.isEmpty() || only == QLatin1String("hours"))
+        tenHourRun();
+    if (only.isEmpty() || only == QLatin1String("text"))
+        textRunFigures();
     return 0;
 }

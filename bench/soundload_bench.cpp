@@ -127,6 +127,10 @@ RunResult sendOnce(const std::string &text, const QString &wavPath, const QStrin
         QThread::msleep(300);
         recording.stop();
         result.dropouts = engine.underruns() + engine.lateWakeUps();
+        if (result.dropouts > 0)
+            result.note = QStringLiteral("%1 server underruns, %2 late wake-ups; ")
+                              .arg(engine.underruns())
+                              .arg(engine.lateWakeUps());
         if (!engine.isSounding())
             result.note = QStringLiteral("fell back to silence");
     }
@@ -139,14 +143,13 @@ RunResult sendOnce(const std::string &text, const QString &wavPath, const QStrin
     }
     result.maxErrorMs = analysis.timing.maxError() * 1000.0 / kSampleRate;
     if (!analysis.timing.sameCount) {
-        result.note = QStringLiteral("found %1 tones, sent %2")
+        result.note += QStringLiteral("found %1 tones, sent %2")
                           .arg(analysis.timing.found)
                           .arg(analysis.timing.expected);
     } else if (result.maxErrorMs > 0.1) {
-        result.note = QString::fromStdString(analysis.timing.worst);
+        result.note += QString::fromStdString(analysis.timing.worst);
     }
-    result.exact = result.note.isEmpty() && analysis.timing.sameCount && result.maxErrorMs <= 0.1 &&
-                   result.dropouts == 0;
+    result.exact = result.note.isEmpty() && analysis.timing.sameCount && result.maxErrorMs <= 0.1;
     return result;
 }
 

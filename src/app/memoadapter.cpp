@@ -25,6 +25,7 @@ bool isSoftBreak(const QTextBlock &block)
 MemoAdapter::MemoAdapter(QPlainTextEdit &edit) : m_edit(edit)
 {
     connect(edit.document(), &QTextDocument::contentsChange, this, [this] {
+        m_hint = QTextBlock();
         if (!m_appending && !m_softBlocks.empty())
             m_softBlocksStale = true;
     });
@@ -208,6 +209,19 @@ int MemoAdapter::fromDocument(int docPos) const
 // The last block whose start in the CR LF text is at or before textPos (> 0).
 QTextBlock MemoAdapter::blockAtText(int textPos) const
 {
+    // A Text run asks for one position after the other: the block found last, or
+    // one of the next two, usually holds it.
+    if (m_hint.isValid() && textStart(m_hint) <= textPos) {
+        QTextBlock block = m_hint;
+        for (int step = 0; step < 3; ++step) {
+            const QTextBlock next = block.next();
+            if (!next.isValid() || textStart(next) > textPos) {
+                m_hint = block;
+                return block;
+            }
+            block = next;
+        }
+    }
     const QTextDocument *document = m_edit.document();
     int low = 0;
     int high = document->blockCount() - 1;
@@ -218,7 +232,8 @@ QTextBlock MemoAdapter::blockAtText(int textPos) const
         else
             high = mid - 1;
     }
-    return document->findBlockByNumber(low);
+    m_hint = document->findBlockByNumber(low);
+    return m_hint;
 }
 
 int MemoAdapter::toDocument(int textPos) const

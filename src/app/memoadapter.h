@@ -79,6 +79,8 @@ private:
     // rebuilt from the blocks' states after any change but an append.
     mutable std::vector<int> m_softBlocks;
     mutable bool m_softBlocksStale = false;
+    // The block that blockAtText() found last; forgotten at every change of the text.
+    mutable QTextBlock m_hint;
     bool m_appending = false;
 };
 

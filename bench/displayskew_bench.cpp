@@ -1,0 +1,354 @@
+// How well the screen keeps step with the sound, measured from outside the program:
+// the real main window sends through the real sound path, and a thread with a
+// connection of its own to the X server reads the screen's pixels every millisecond.
+//
+// - display skew: for each character, when the X server holds the frame that shows
+//   it (a Text run's highlight on it, a Letters run's glyph in its cell) against
+//   when its first tone is heard (the sink's audible position); at three speeds;
+// - control latency: a pitch change posted at random moments during a run, against
+//   when the first tone at the new pitch is heard;
+// - the lamp: when it turns lime against the run's first tone.
+//
+// Needs an X server and a sound server: bench/display_bench.sh provides both.
+#include "app/mainwindow.h"
+#include "app/memoadapter.h"
+#include "audio/audioengine.h"
+#include "audio/toneoutput.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+#include <xcb/xcb.h>
+
+using namespace keyloft;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// Notes, for each tone, where on the sound's time line it begins, with the text
+// area's selection or length at that moment; forwards everything.
+class ToneLog final : public keying::KeyingClock
+{
+public:
+    ToneLog(keying::KeyingClock &inner, const keying::SoundPosition &sound)
+        : m_inner(inner), m_sound(sound)
+    {}
+    std::function<int()> currentIndex;
+    struct Tone
+    {
+        int index;
+        int freqHz;
+        std::int64_t start;
+    };
+    std::vector<Tone> tones;
+
+    void PlayTone(int freqHz, int durationMs) override
+    {
+        tones.push_back({currentIndex ? currentIndex() : -1, freqHz, m_sound.queuedEnd()});
+        m_inner.PlayTone(freqHz, durationMs);
+    }
+    void SpeakerOff() override { m_inner.SpeakerOff(); }
+    void Sleep(int durationMs) override { m_inner.Sleep(durationMs); }
+
+private:
+    keying::KeyingClock &m_inner;
+    const keying::SoundPosition &m_sound;
+};
+
+// Reads rectangles of the screen over and over and notes when each first shows what
+// its test looks for; also samples the audible position, so that a sample position
+// can be turned into the moment it was heard.
+class ScreenWatcher
+{
+public:
+    struct Cell
+    {
+        QRect rect; // root window coordinates
+        std::function<bool(const std::uint32_t *pixels, int stride)> shows;
+    };
+
+    ScreenWatcher(std::vector<Cell> cells, const keying::SoundPosition &sound)
+        : m_cells(std::move(cells)), m_seen(m_cells.size()), m_sound(sound)
+    {
+        m_connection = xcb_connect(nullptr, nullptr);
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        for (const Cell &cell : m_cells)
+            m_bounds |= cell.rect;
+        m_thread = std::thread([this] { watch(); });
+    }
+    ~ScreenWatcher()
+    {
+        m_stop = true;
+        m_thread.join();
+        xcb_disconnect(m_connection);
+    }
+    std::optional<Clock::time_point> seen(std::size_t cell) const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_seen.at(cell);
+    }
+    // When the sample at `position` was heard, from the samples taken.
+    std::optional<Clock::time_point> heardAt(std::int64_t position) const
+    {
+        std::lock_guard lock(m_mutex);
+        for (std::size_t i = 1; i < m_audible.size(); ++i) {
+            if (m_audible[i].second >= position) {
+                const auto [t0, p0] = m_audible[i - 1];
+                const auto [t1, p1] = m_audible[i];
+                if (p1 == p0)
+                    return t1;
+                return t0 + (t1 - t0) * (position - p0) / (p1 - p0);
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    void watch()
+    {
+        while (!m_stop) {
+            const auto cookie = xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root,
+                                              static_cast<std::int16_t>(m_bounds.x()),
+                                              static_cast<std::int16_t>(m_bounds.y()),
+                                              static_cast<std::uint16_t>(m_bounds.width()),
+                                              static_cast<std::uint16_t>(m_bounds.height()), ~0u);
+            xcb_get_image_reply_t *reply = xcb_get_image_reply(m_connection, cookie, nullptr);
+            const Clock::time_point now = Clock::now();
+            const std::int64_t heard = m_sound.audiblePosition();
+            if (reply) {
+                const auto *pixels = reinterpret_cast<const std::uint32_t *>(xcb_get_image_data(reply));
+                std::lock_guard lock(m_mutex);
+                m_audible.emplace_back(now, heard);
+                for (std::size_t i = 0; i < m_cells.size(); ++i) {
+                    if (m_seen[i])
+                        continue;
+                    const QPoint at = m_cells[i].rect.topLeft() - m_bounds.topLeft();
+                    if (m_cells[i].shows(pixels + at.y() * m_bounds.width() + at.x(), m_bounds.width()))
+                        m_seen[i] = now;
+                }
+                std::free(reply);
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+    }
+
+    std::vector<Cell> m_cells;
+    std::vector<std::optional<Clock::time_point>> m_seen;
+    std::vector<std::pair<Clock::time_point, std::int64_t>> m_audible;
+    const keying::SoundPosition &m_sound;
+    QRect m_bounds;
+    xcb_connection_t *m_connection = nullptr;
+    xcb_window_t m_root = 0;
+    std::thread m_thread;
+    std::atomic<bool> m_stop = false;
+    mutable std::mutex m_mutex;
+};
+
+struct Figures
+{
+    std::vector<double> skewsMs;
+    void add(double ms) { skewsMs.push_back(ms); }
+    double median() const
+    {
+        if (skewsMs.empty())
+            return 0;
+        std::vector<double> sorted = skewsMs;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[sorted.size() / 2];
+    }
+    double largest() const
+    {
+        double worst = 0;
+        for (double s : skewsMs)
+            worst = std::max(worst, std::abs(s));
+        return worst;
+    }
+};
+
+double msBetween(Clock::time_point a, Clock::time_point b)
+{
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+struct Bench
+{
+    audio::ToneOutput &tones;
+    audio::AudioEngine &engine;
+
+    // One run of `button` at `speed` on `text` (for Text) or on an empty area
+    // (Letters, stopped after `count` characters); adds each character's skew.
+    void run(const QString &button, int speed, const QString &text, int count, Figures &skews,
+             Figures &lamp, Figures *latency)
+    {
+        ToneLog log(tones.clock(), engine);
+        app::MainWindow window(log);
+        window.followSound(&engine);
+        tones.setWaitCompanion(&window.soundFollower());
+        window.setSpeedPosition(speed);
+        window.setPitch(750);
+        window.move(0, 0);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            std::fprintf(stderr, "the window was not shown\n");
+        auto *memo = window.findChild<QPlainTextEdit *>(QStringLiteral("Memo"));
+        const bool textRun = button == QLatin1String("btnText");
+        window.memo().setText(textRun ? text : QString());
+        window.memo().setSelStart(0);
+        QApplication::processEvents();
+        log.currentIndex = [&] {
+            return textRun ? window.memo().SelStart() : window.textLength() - 1;
+        };
+
+        // Cells of the first line; a Letters run writes "abcde " groups into them.
+        const QFontMetrics metrics(memo->font());
+        const QColor highlight = memo->palette().color(QPalette::Active, QPalette::Highlight);
+        std::vector<ScreenWatcher::Cell> cells;
+        for (int i = 0; i < count; ++i) {
+            QTextCursor cursor(memo->document());
+            cursor.setPosition(i);
+            const QRect caret = memo->cursorRect(cursor);
+            const QPoint topLeft = memo->viewport()->mapToGlobal(caret.topLeft());
+            const QRect cell(topLeft.x() + 1, topLeft.y() + 1,
+                             std::max(metrics.horizontalAdvance(u'M') - 2, 2), caret.height() - 2);
+            ScreenWatcher::Cell watched{cell, {}};
+            if (textRun) {
+                const std::uint32_t want = highlight.rgb() & 0xffffffu;
+                watched.shows = [want](const std::uint32_t *p, int) { return (p[0] & 0xffffffu) == want; };
+            } else {
+                watched.shows = [w = cell.width(), h = cell.height()](const std::uint32_t *p, int stride) {
+                    for (int y = 0; y < h; ++y)
+                        for (int x = 0; x < w; ++x)
+                            if ((p[y * stride + x] & 0xffu) < 0x80)
+                                return true;
+                    return false;
+                };
+            }
+            cells.push_back(watched);
+        }
+        auto *lampWidget = window.findChild<QWidget *>(QStringLiteral("Shape1"));
+        const QPoint lampAt = lampWidget->mapToGlobal(lampWidget->rect().center());
+        cells.push_back({QRect(lampAt, QSize(1, 1)),
+                         [](const std::uint32_t *p, int) { return (p[0] & 0xffffffu) == 0x00ff00u; }});
+
+        ScreenWatcher watcher(cells, engine);
+        // Pitch changes at random moments, from another thread, processed as the user's
+        // would be: between elements.
+        std::vector<std::pair<Clock::time_point, int>> changes;
+        std::atomic<bool> changing = latency != nullptr;
+        std::thread changer([&] {
+            int pitch = 750;
+            while (changing) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(
+                    400 + QRandomGenerator::global()->bounded(500)));
+                if (!changing)
+                    break;
+                pitch = pitch == 750 ? 800 : 750;
+                changes.emplace_back(Clock::now(), pitch);
+                QMetaObject::invokeMethod(&window, [&window, pitch] { window.setPitch(pitch); });
+            }
+        });
+        if (!textRun) {
+            QTimer stopper;
+            QObject::connect(&stopper, &QTimer::timeout, &window, [&] {
+                if (window.textLength() >= count)
+                    QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("btnStop")),
+                                      Qt::LeftButton);
+            });
+            stopper.start(5);
+            QTest::mouseClick(window.findChild<QPushButton *>(button), Qt::LeftButton);
+        } else {
+            QTest::mouseClick(window.findChild<QPushButton *>(button), Qt::LeftButton);
+        }
+        changing = false;
+        changer.join();
+        engine.waitUntilHeard(std::chrono::seconds(3));
+        QTest::qWait(200);
+        tones.setWaitCompanion(nullptr);
+
+        std::map<int, std::int64_t> firstTone;
+        for (const ToneLog::Tone &tone : log.tones)
+            firstTone.emplace(tone.index, tone.start);
+        for (int i = 0; i < count; ++i) {
+            const auto start = firstTone.find(i);
+            if (start == firstTone.end())
+                continue; // a blank: nothing sounds
+            const auto heard = watcher.heardAt(start->second);
+            const auto shown = watcher.seen(static_cast<std::size_t>(i));
+            if (heard && shown)
+                skews.add(msBetween(*heard, *shown));
+        }
+        if (!log.tones.empty()) {
+            const auto heard = watcher.heardAt(log.tones.front().start);
+            const auto shown = watcher.seen(cells.size() - 1);
+            if (heard && shown)
+                lamp.add(msBetween(*heard, *shown));
+        }
+        if (latency) {
+            for (const auto &[when, pitch] : changes) {
+                // The first tone at the new pitch queued after the change was posted.
+                for (const ToneLog::Tone &tone : log.tones) {
+                    const auto heard = watcher.heardAt(tone.start);
+                    if (tone.freqHz == pitch && heard && *heard > when) {
+                        latency->add(msBetween(when, *heard));
+                        break;
+                    }
+                }
+            }
+        }
+    }
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || qEnvironmentVariableIsEmpty("PULSE_SERVER")) {
+        std::fprintf(stderr, "run through bench/display_bench.sh\n");
+        return 2;
+    }
+    audio::ToneOutput tones(audio::ToneOutput::Path::ToneService);
+    if (!tones.isSounding()) {
+        std::fprintf(stderr, "no sound server\n");
+        return 1;
+    }
+    audio::AudioEngine &engine = tones.engine();
+    Bench bench{tones, engine};
+    std::printf("stream depth: %d ms (server %d ms + lead %d ms)\n",
+                engine.grantedBufferMs() + engine.leadMs(), engine.grantedBufferMs(), engine.leadMs());
+
+    Figures all;
+    Figures lamp;
+    Figures latency;
+    const QString text = QStringLiteral("PARIS CQ TEST 73 MORSE");
+    for (const int speed : {30, 100, 150}) {
+        Figures skews;
+        const int count = speed == 30 ? 8 : static_cast<int>(text.size());
+        bench.run(QStringLiteral("btnText"), speed, text, count, skews, lamp, nullptr);
+        bench.run(QStringLiteral("btnLetters"), speed, text, speed == 30 ? 8 : 18, skews, lamp,
+                  speed == 100 ? &latency : nullptr);
+        std::printf("speed %d: display skew median %.1f ms, max %.1f ms (%zu characters)\n", speed,
+                    skews.median(), skews.largest(), skews.skewsMs.size());
+        for (double s : skews.skewsMs)
+            all.add(s);
+        std::fflush(stdout);
+    }
+    std::printf("lamp skew: median %.1f ms, max %.1f ms (%zu runs)\n", lamp.median(), lamp.largest(),
+                lamp.skewsMs.size());
+    std::printf("display skew: median %.0f ms, max %.0f ms\n", all.median(), all.largest());
+    std::printf("control latency: %.0f ms (median; max %.0f ms, %zu changes)\n", latency.median(),
+                latency.largest(), latency.skewsMs.size());
+    return 0;
+}
