@@ -5,8 +5,9 @@
 // - display skew: for each character, when the X server holds the frame that shows
 //   it (a Text run's highlight on it, a Letters run's glyph in its cell) against
 //   when its first tone is heard (the sink's audible position); at three speeds;
-// - control latency: a pitch change posted at random moments during a run, against
-//   when the first tone at the new pitch is heard;
+// - control latency: a pitch change posted at random moments during a run; from when
+//   the tone control takes the new value (and from when it was asked for: the sender
+//   handles input only between elements) to when the first tone at it is heard;
 // - the lamp: when it turns lime against the run's first tone.
 //
 // Needs an X server and a sound server: bench/display_bench.sh provides both.
@@ -23,6 +24,7 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -51,12 +53,13 @@ public:
         int index;
         int freqHz;
         std::int64_t start;
+        Clock::time_point queuedAt;
     };
     std::vector<Tone> tones;
 
     void PlayTone(int freqHz, int durationMs) override
     {
-        tones.push_back({currentIndex ? currentIndex() : -1, freqHz, m_sound.queuedEnd()});
+        tones.push_back({currentIndex ? currentIndex() : -1, freqHz, m_sound.queuedEnd(), Clock::now()});
         m_inner.PlayTone(freqHz, durationMs);
     }
     void SpeakerOff() override { m_inner.SpeakerOff(); }
@@ -190,7 +193,7 @@ struct Bench
     // One run of `button` at `speed` on `text` (for Text) or on an empty area
     // (Letters, stopped after `count` characters); adds each character's skew.
     void run(const QString &button, int speed, const QString &text, int count, Figures &skews,
-             Figures &lamp, Figures *latency)
+             Figures &lamp, Figures *latency = nullptr, Figures *askedLatency = nullptr)
     {
         ToneLog log(tones.clock(), engine);
         app::MainWindow window(log);
@@ -215,24 +218,39 @@ struct Bench
         const QFontMetrics metrics(memo->font());
         const QColor highlight = memo->palette().color(QPalette::Active, QPalette::Highlight);
         std::vector<ScreenWatcher::Cell> cells;
+        // The face is monospaced: cell i lies i advances right of the first. Only its
+        // middle is watched, so that a neighbour's highlight cannot reach into it.
+        const QRect first = memo->cursorRect(QTextCursor(memo->document()));
+        const double advance = metrics.horizontalAdvance(QStringLiteral("MMMMMMMMMM")) / 10.0;
         for (int i = 0; i < count; ++i) {
-            QTextCursor cursor(memo->document());
-            cursor.setPosition(i);
-            const QRect caret = memo->cursorRect(cursor);
-            const QPoint topLeft = memo->viewport()->mapToGlobal(caret.topLeft());
-            const QRect cell(topLeft.x() + 1, topLeft.y() + 1,
-                             std::max(metrics.horizontalAdvance(u'M') - 2, 2), caret.height() - 2);
+            const QPoint topLeft = memo->viewport()->mapToGlobal(first.topLeft()) +
+                                   QPoint(static_cast<int>(std::lround(i * advance + advance / 4)), 1);
+            const QRect cell(topLeft, QSize(std::max(static_cast<int>(advance / 2), 1),
+                                            first.height() - 2));
             ScreenWatcher::Cell watched{cell, {}};
             if (textRun) {
                 const std::uint32_t want = highlight.rgb() & 0xffffffu;
-                watched.shows = [want](const std::uint32_t *p, int) { return (p[0] & 0xffffffu) == want; };
-            } else {
-                watched.shows = [w = cell.width(), h = cell.height()](const std::uint32_t *p, int stride) {
+                watched.shows = [want, w = cell.width(), h = cell.height()](const std::uint32_t *p,
+                                                                           int stride) {
                     for (int y = 0; y < h; ++y)
                         for (int x = 0; x < w; ++x)
-                            if ((p[y * stride + x] & 0xffu) < 0x80)
+                            if ((p[y * stride + x] & 0xffffffu) == want)
                                 return true;
                     return false;
+                };
+            } else {
+                // Dark pixels in two columns at least: a glyph, not the caret's line.
+                watched.shows = [w = cell.width(), h = cell.height()](const std::uint32_t *p, int stride) {
+                    int columns = 0;
+                    for (int x = 0; x < w; ++x) {
+                        for (int y = 0; y < h; ++y) {
+                            if ((p[y * stride + x] & 0xffu) < 0x80) {
+                                ++columns;
+                                break;
+                            }
+                        }
+                    }
+                    return columns >= 2;
                 };
             }
             cells.push_back(watched);
@@ -245,6 +263,8 @@ struct Bench
         ScreenWatcher watcher(cells, engine);
         // Pitch changes at random moments, from another thread, processed as the user's
         // would be: between elements.
+        // When each change was asked for, and when it reached the window's control.
+        std::vector<std::pair<Clock::time_point, int>> asked;
         std::vector<std::pair<Clock::time_point, int>> changes;
         std::atomic<bool> changing = latency != nullptr;
         std::thread changer([&] {
@@ -255,8 +275,11 @@ struct Bench
                 if (!changing)
                     break;
                 pitch = pitch == 750 ? 800 : 750;
-                changes.emplace_back(Clock::now(), pitch);
-                QMetaObject::invokeMethod(&window, [&window, pitch] { window.setPitch(pitch); });
+                QMetaObject::invokeMethod(&window, [&window, &changes, &asked, pitch, when = Clock::now()] {
+                    window.setPitch(pitch);
+                    asked.emplace_back(when, pitch);
+                    changes.emplace_back(Clock::now(), pitch);
+                });
             }
         });
         if (!textRun) {
@@ -273,21 +296,29 @@ struct Bench
         }
         changing = false;
         changer.join();
-        engine.waitUntilHeard(std::chrono::seconds(3));
+        // The event loop runs meanwhile: the last changes are shown by its timer.
+        const std::int64_t end = engine.queuedEnd();
+        for (int waited = 0; engine.audiblePosition() < end && waited < 3000; waited += 5)
+            QTest::qWait(5);
         QTest::qWait(200);
         tones.setWaitCompanion(nullptr);
 
-        std::map<int, std::int64_t> firstTone;
+        std::map<int, ToneLog::Tone> firstTone;
         for (const ToneLog::Tone &tone : log.tones)
-            firstTone.emplace(tone.index, tone.start);
+            firstTone.emplace(tone.index, tone);
         for (int i = 0; i < count; ++i) {
             const auto start = firstTone.find(i);
             if (start == firstTone.end())
                 continue; // a blank: nothing sounds
-            const auto heard = watcher.heardAt(start->second);
+            const auto heard = watcher.heardAt(start->second.start);
             const auto shown = watcher.seen(static_cast<std::size_t>(i));
             if (heard && shown)
                 skews.add(msBetween(*heard, *shown));
+            if (qEnvironmentVariableIsSet("KEYLOFT_BENCH_VERBOSE"))
+                std::printf("  %s %d: heard %s, shown %s, skew %.1f ms (queued %.1f ms before shown)\n",
+                            qPrintable(button), i, heard ? "yes" : "no", shown ? "yes" : "no",
+                            heard && shown ? msBetween(*heard, *shown) : 0.0,
+                            shown ? msBetween(start->second.queuedAt, *shown) : 0.0);
         }
         if (!log.tones.empty()) {
             const auto heard = watcher.heardAt(log.tones.front().start);
@@ -296,15 +327,22 @@ struct Bench
                 lamp.add(msBetween(*heard, *shown));
         }
         if (latency) {
-            for (const auto &[when, pitch] : changes) {
-                // The first tone at the new pitch queued after the change was posted.
+            const auto firstHeard = [&](Clock::time_point when, int pitch) -> std::optional<Clock::time_point> {
+                // The first tone at the new pitch heard after the change.
                 for (const ToneLog::Tone &tone : log.tones) {
                     const auto heard = watcher.heardAt(tone.start);
-                    if (tone.freqHz == pitch && heard && *heard > when) {
-                        latency->add(msBetween(when, *heard));
-                        break;
-                    }
+                    if (tone.freqHz == pitch && heard && *heard > when)
+                        return heard;
                 }
+                return std::nullopt;
+            };
+            for (const auto &[when, pitch] : changes) {
+                if (const auto heard = firstHeard(when, pitch))
+                    latency->add(msBetween(when, *heard));
+            }
+            for (const auto &[when, pitch] : asked) {
+                if (const auto heard = firstHeard(when, pitch))
+                    askedLatency->add(msBetween(when, *heard));
             }
         }
     }
@@ -332,13 +370,14 @@ int main(int argc, char *argv[])
     Figures all;
     Figures lamp;
     Figures latency;
+    Figures askedLatency;
     const QString text = QStringLiteral("PARIS CQ TEST 73 MORSE");
     for (const int speed : {30, 100, 150}) {
         Figures skews;
         const int count = speed == 30 ? 8 : static_cast<int>(text.size());
-        bench.run(QStringLiteral("btnText"), speed, text, count, skews, lamp, nullptr);
+        bench.run(QStringLiteral("btnText"), speed, text, count, skews, lamp);
         bench.run(QStringLiteral("btnLetters"), speed, text, speed == 30 ? 8 : 18, skews, lamp,
-                  speed == 100 ? &latency : nullptr);
+                  speed == 100 ? &latency : nullptr, speed == 100 ? &askedLatency : nullptr);
         std::printf("speed %d: display skew median %.1f ms, max %.1f ms (%zu characters)\n", speed,
                     skews.median(), skews.largest(), skews.skewsMs.size());
         for (double s : skews.skewsMs)
@@ -350,5 +389,9 @@ int main(int argc, char *argv[])
     std::printf("display skew: median %.0f ms, max %.0f ms\n", all.median(), all.largest());
     std::printf("control latency: %.0f ms (median; max %.0f ms, %zu changes)\n", latency.median(),
                 latency.largest(), latency.skewsMs.size());
+    // The sender takes input only between elements: an action waits for the element
+    // being sent before the control changes.
+    std::printf("from the user's action: %.0f ms (median; max %.0f ms)\n", askedLatency.median(),
+                askedLatency.largest());
     return 0;
 }

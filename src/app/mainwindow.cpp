@@ -469,7 +469,8 @@ void MainWindow::setSelLength(int length)
     m_memo->setSelLength(length);
     if (!m_runs.isRunActive())
         return;
-    // The character being sent is highlighted when it is heard.
+    // The character being sent is highlighted when it is heard, not before.
+    m_memoView->beginHeard();
     m_follower->atNextSound([this, heard = Memo->textCursor()] { m_memoView->showHeard(heard); });
 }
 

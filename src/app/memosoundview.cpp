@@ -3,6 +3,8 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <algorithm>
+#include <vector>
 
 namespace keyloft::app {
 
@@ -29,8 +31,28 @@ void MemoSoundView::reveal(Piece piece)
     apply();
 }
 
+void MemoSoundView::beginHeard()
+{
+    if (m_showsHeard)
+        return;
+    m_showsHeard = true;
+    m_heard = QTextCursor();
+    m_ownPalette = m_edit.palette();
+    // The editor paints its own selection over the extra ones: without a background
+    // and in the plain text colour, it shows as plain text, and over the heard
+    // character it leaves that highlight showing.
+    QPalette invisible = m_ownPalette;
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        invisible.setColor(group, QPalette::Highlight, Qt::transparent);
+        invisible.setColor(group, QPalette::HighlightedText, m_ownPalette.color(group, QPalette::Text));
+    }
+    m_edit.setPalette(invisible);
+    apply();
+}
+
 void MemoSoundView::showHeard(const QTextCursor &heard)
 {
+    beginHeard();
     QTextCursor cursor(m_edit.document());
     const int from = heard.selectionStart();
     int to = heard.selectionEnd();
@@ -40,17 +62,6 @@ void MemoSoundView::showHeard(const QTextCursor &heard)
         ++to;
     cursor.setPosition(to, QTextCursor::KeepAnchor);
     m_heard = cursor;
-    if (!m_showsHeard) {
-        m_showsHeard = true;
-        m_ownPalette = m_edit.palette();
-        QPalette invisible = m_ownPalette;
-        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-            invisible.setColor(group, QPalette::Highlight, m_ownPalette.color(group, QPalette::Base));
-            invisible.setColor(group, QPalette::HighlightedText,
-                               m_ownPalette.color(group, QPalette::Text));
-        }
-        m_edit.setPalette(invisible);
-    }
     apply();
 }
 
@@ -69,14 +80,29 @@ void MemoSoundView::apply()
     QList<QTextEdit::ExtraSelection> selections;
     QTextCharFormat invisible;
     invisible.setForeground(Qt::transparent);
+    // Pieces next to each other go in as one selection: the editor draws a second
+    // selection that starts where another ends in its own colours.
+    std::vector<std::pair<int, int>> ranges;
     for (const QTextCursor &piece : m_hidden) {
         if (piece.hasSelection())
-            selections.append({piece, invisible});
+            ranges.emplace_back(piece.selectionStart(), piece.selectionEnd());
+    }
+    std::sort(ranges.begin(), ranges.end());
+    for (std::size_t i = 0; i < ranges.size();) {
+        auto [from, to] = ranges[i];
+        for (++i; i < ranges.size() && ranges[i].first <= to; ++i)
+            to = std::max(to, ranges[i].second);
+        QTextCursor cursor(m_edit.document());
+        cursor.setKeepPositionOnInsert(true);
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        selections.append({cursor, invisible});
     }
     if (m_showsHeard && m_heard.hasSelection()) {
         QTextCharFormat highlight;
         highlight.setBackground(m_ownPalette.brush(QPalette::Active, QPalette::Highlight));
-        highlight.setForeground(m_ownPalette.brush(QPalette::Active, QPalette::HighlightedText));
+        // In the text colour, as the editor's own selection draws it on top.
+        highlight.setForeground(m_ownPalette.brush(QPalette::Active, QPalette::Text));
         selections.append({m_heard, highlight});
     }
     m_edit.setExtraSelections(selections);

@@ -25,6 +25,9 @@ public:
     Piece hide(int from, int to);
     void reveal(Piece piece);
 
+    // From now on the editor's own selection is drawn invisibly, and nothing is
+    // highlighted as heard yet.
+    void beginHeard();
     // Highlights the selection of `heard` (an editor cursor) as the character being
     // heard, and from then on draws the editor's own selection invisibly. A line
     // break (an empty selection at the end of a line) shows as its line end selected.
