@@ -1,0 +1,73 @@
+#include "fontchooser.h"
+
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+
+namespace keyloft::app {
+
+namespace {
+
+bool isBold(const QFont &font)
+{
+    return font.weight() > QFont::Normal;
+}
+
+// Face names as the chooser lists them may carry a foundry in brackets.
+bool sameFace(const QString &a, const QString &b)
+{
+    const auto family = [](const QString &name) {
+        const qsizetype bracket = name.indexOf(QLatin1String(" ["));
+        return bracket < 0 ? name : name.left(bracket);
+    };
+    return family(a).compare(family(b), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+FontChooser::FontChooser(QWidget *parent) : QFontDialog(parent)
+{
+    setOption(QFontDialog::DontUseNativeDialog);
+    auto *grid = qobject_cast<QGridLayout *>(layout());
+    for (QGroupBox *box : findChildren<QGroupBox *>()) {
+        if (box->findChildren<QCheckBox *>().isEmpty())
+            continue;
+        // The sample box shares its rows with the effects box: without a least height
+        // there it would shrink to a sliver that shows no sample.
+        if (grid) {
+            int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+            const int index = grid->indexOf(box);
+            if (index >= 0) {
+                grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+                grid->setRowMinimumHeight(row, box->sizeHint().height());
+            }
+        }
+        box->hide();
+    }
+}
+
+void FontChooser::setTextAreaFont(const QFont &font)
+{
+    m_loaded = font;
+    m_offered = font;
+    m_offered.setFamilies({QFontInfo(font).family()});
+    setCurrentFont(m_offered);
+}
+
+QFont FontChooser::textAreaFont() const
+{
+    const QFont chosen = selectedFont();
+    QFont font = m_loaded;
+    if (!sameFace(chosen.family(), m_offered.family()))
+        font.setFamily(chosen.family());
+    if (chosen.pointSize() > 0 && chosen.pointSize() != m_offered.pointSize())
+        font.setPointSize(chosen.pointSize());
+    if (isBold(chosen) != isBold(m_offered))
+        font.setBold(isBold(chosen));
+    if (chosen.italic() != m_offered.italic())
+        font.setItalic(chosen.italic());
+    return font;
+}
+
+} // namespace keyloft::app
