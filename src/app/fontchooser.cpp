@@ -50,9 +50,11 @@ FontChooser::FontChooser(QWidget *parent) : QFontDialog(parent)
 void FontChooser::setTextAreaFont(const QFont &font)
 {
     m_loaded = font;
-    m_offered = font;
-    m_offered.setFamilies({QFontInfo(font).family()});
-    setCurrentFont(m_offered);
+    QFont shown = font;
+    shown.setFamilies({QFontInfo(font).family()});
+    setCurrentFont(shown);
+    // As the chooser took it: a style that the face names otherwise is taken as its own.
+    m_offered = currentFont();
 }
 
 QFont FontChooser::textAreaFont() const
