@@ -1,6 +1,7 @@
 #include "fontchooser.h"
 
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -22,6 +23,21 @@ bool sameFace(const QString &a, const QString &b)
         return bracket < 0 ? name : name.left(bracket);
     };
     return family(a).compare(family(b), Qt::CaseInsensitive) == 0;
+}
+
+// The face's own name for the font's weight and slant ("Book", "Oblique", ...). The
+// chooser looks a style up by name and takes the first in its list when the generic
+// name ("Normal") is not one of the face's.
+QString styleNameIn(const QString &family, const QFont &font)
+{
+    const QStringList styles = QFontDatabase::styles(family);
+    for (const QString &style : styles) {
+        // QFont::italic() holds for oblique styles too; QFontDatabase::italic() does not.
+        const QFont styled = QFontDatabase::font(family, style, 9);
+        if (styled.italic() == font.italic() && isBold(styled) == isBold(font))
+            return style;
+    }
+    return {};
 }
 
 } // namespace
@@ -51,7 +67,9 @@ void FontChooser::setTextAreaFont(const QFont &font)
 {
     m_loaded = font;
     QFont shown = font;
-    shown.setFamilies({QFontInfo(font).family()});
+    const QString family = QFontInfo(font).family();
+    shown.setFamilies({family});
+    shown.setStyleName(styleNameIn(family, font));
     setCurrentFont(shown);
     // As the chooser took it: a style that the face names otherwise is taken as its own.
     m_offered = currentFont();

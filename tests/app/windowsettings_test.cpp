@@ -520,6 +520,9 @@ void WindowSettingsTest::fontChooser_startsOnShownFaceAndKeepsStoredFace()
 
     QCOMPARE(QFontInfo(offered).family(), shownBefore.family());
     QCOMPARE(offered.pointSize(), 11);
+    // In the face's own style names ("Book" for DejaVu's regular).
+    QCOMPARE(offered.italic(), before.italic());
+    QCOMPARE(offered.bold(), before.bold());
     QCOMPARE(m_window->textFont(), before);
     QCOMPARE(QFontInfo(m_window->textFont()).family(), shownBefore.family());
     QVERIFY(m_window->close());
