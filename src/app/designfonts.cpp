@@ -45,8 +45,8 @@ QString firstInstalled(const QStringList &faces)
 QString resolveWindowFace()
 {
     // Liberation Sans has Arial's metrics, the nearest stock match of the design face.
-    const QString face = firstInstalled({kWindowFace, QStringLiteral("Liberation Sans"),
-                                         QStringLiteral("Arial")});
+    const QString face =
+        firstInstalled({kWindowFace, QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
     if (!face.isEmpty())
         return face;
     return QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family();

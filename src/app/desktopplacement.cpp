@@ -71,7 +71,8 @@ void DesktopPlacement::updateMinimumSize()
 
 void DesktopPlacement::centre()
 {
-    const QScreen *screen = m_window.screen() ? m_window.screen() : QGuiApplication::primaryScreen();
+    const QScreen *screen =
+        m_window.screen() ? m_window.screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
     const QRect desktop = screen->virtualGeometry();

@@ -20,8 +20,7 @@ class DesktopPlacement final : public QObject
 public:
     // minimumOuter: least outer size in pixels; designSize: the window's size at design
     // (client area with menu bar), which bounds the least size where there is no frame.
-    DesktopPlacement(QWidget &window, const QSize &minimumOuter,
-                     std::function<QSize()> designSize);
+    DesktopPlacement(QWidget &window, const QSize &minimumOuter, std::function<QSize()> designSize);
 
     // The least size of the window itself (without frame) for a frame of the given
     // width and height. Where the platform draws no title bar (no window manager, the

@@ -44,13 +44,14 @@ void DesignFontsTest::namedFaceKeptAndDrawnByStandIn_data()
                                  << "Liberation Sans" << false;
     QTest::newRow("window face, bold title") << windowFont(10, true) << "MS Sans Serif"
                                              << "Liberation Sans" << false;
-    QTest::newRow("text face") << memoFont() << "Courier New" << "Liberation Mono" << true;
-    QTest::newRow("missing text face") << memoFont(QStringLiteral("Keyloft Missing Face"), 11)
-                                       << "Keyloft Missing Face"
-                                       << "Liberation Mono" << true;
-    QTest::newRow("installed text face") << memoFont(QStringLiteral("DejaVu Serif"), 12)
-                                         << "DejaVu Serif"
-                                         << "DejaVu Serif" << false;
+    QTest::newRow("text face") << memoFont() << "Courier New"
+                               << "Liberation Mono" << true;
+    QTest::newRow("missing text face")
+        << memoFont(QStringLiteral("Keyloft Missing Face"), 11) << "Keyloft Missing Face"
+        << "Liberation Mono" << true;
+    QTest::newRow("installed text face")
+        << memoFont(QStringLiteral("DejaVu Serif"), 12) << "DejaVu Serif"
+        << "DejaVu Serif" << false;
     QFont chosen(QStringLiteral("Courier New"), 14, QFont::Bold, true);
     QTest::newRow("text face, chosen style") << textAreaFont(chosen) << "Courier New"
                                              << "Liberation Mono" << true;
@@ -79,8 +80,7 @@ void DesignFontsTest::narrowedToFit_data()
     QTest::addColumn<bool>("narrowed");
 
     const QStringList lines = {QStringLiteral("a short line"),
-                               QStringLiteral("the longest line of all of them here"),
-                               QString()};
+                               QStringLiteral("the longest line of all of them here"), QString()};
     QTest::newRow("fits already") << lines << 1.0 << false;
     QTest::newRow("a little too wide") << lines << 0.97 << true;
     QTest::newRow("much too wide") << lines << 0.8 << true;

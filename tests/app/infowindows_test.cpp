@@ -374,8 +374,8 @@ void InfoWindowsTest::whatTheUserSees()
         QPlainTextEdit *text = m_main->helpWindow()->textArea();
         QTextCursor end = text->textCursor();
         end.movePosition(QTextCursor::End);
-        const QRect lastLine = text->cursorRect(end).translated(
-            text->viewport()->mapTo(info, QPoint(0, 0)));
+        const QRect lastLine =
+            text->cursorRect(end).translated(text->viewport()->mapTo(info, QPoint(0, 0)));
         const QColor paper = text->palette().color(QPalette::Base);
         int inked = 0;
         for (int y = lastLine.top(); y <= lastLine.bottom(); ++y) {

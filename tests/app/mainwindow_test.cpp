@@ -551,8 +551,9 @@ void MainWindowTest::fontChooserCancelKeepsFont()
         QVERIFY(sample);
         QVERIFY(sample->isVisible());
         QVERIFY(!sample->text().isEmpty());
-        QVERIFY2(sample->contentsRect().height() >= QFontMetrics(sample->font()).height(),
-                 qPrintable(QStringLiteral("sample %1 px high").arg(sample->contentsRect().height())));
+        QVERIFY2(
+            sample->contentsRect().height() >= QFontMetrics(sample->font()).height(),
+            qPrintable(QStringLiteral("sample %1 px high").arg(sample->contentsRect().height())));
         dialog->setCurrentFont(QFont(QStringLiteral("DejaVu Serif"), 20));
         dialog->reject();
     });

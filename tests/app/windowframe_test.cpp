@@ -129,9 +129,9 @@ void WindowFrameTest::centredOnDesktopByOuterSize()
     // With openbox's frame the design window is lower than the least outer size.
     const QSize outer = m_window->frameGeometry().size();
     QCOMPARE(outer.expandedTo(MainWindow::kMinimumOuterSize), outer);
-    const QRect centred(QPoint((desktop.width() - outer.width()) / 2,
-                               (desktop.height() - outer.height()) / 2),
-                        outer);
+    const QRect centred(
+        QPoint((desktop.width() - outer.width()) / 2, (desktop.height() - outer.height()) / 2),
+        outer);
     QTRY_COMPARE(m_window->frameGeometry(), centred);
     QTRY_COMPARE(outerOnServer(), centred);
 
@@ -145,10 +145,9 @@ void WindowFrameTest::centredOnDesktopByOuterSize()
 void WindowFrameTest::leastOuterSize()
 {
     // What the manager enforces when the user drags the frame: the size hints.
-    const QList<int> hints =
-        numbersIn(windowProperty(m_window->winId(), "WM_NORMAL_HINTS")
-                      .section(QStringLiteral("minimum size:"), 1)
-                      .section(u'\n', 0, 0));
+    const QList<int> hints = numbersIn(windowProperty(m_window->winId(), "WM_NORMAL_HINTS")
+                                           .section(QStringLiteral("minimum size:"), 1)
+                                           .section(u'\n', 0, 0));
     QVERIFY(hints.size() >= 2);
     QCOMPARE(QSize(hints[0], hints[1]) + frame(), MainWindow::kMinimumOuterSize);
 

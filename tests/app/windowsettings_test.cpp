@@ -527,7 +527,8 @@ void WindowSettingsTest::fontChooser_startsOnShownFaceAndKeepsStoredFace()
     QCOMPARE(QFontInfo(m_window->textFont()).family(), shownBefore.family());
     QVERIFY(m_window->close());
     const QByteArray written = readFile(m_path);
-    QVERIFY2(written.contains(QStringLiteral("Font=%1\r\n").arg(face).toLatin1()), written.constData());
+    QVERIFY2(written.contains(QStringLiteral("Font=%1\r\n").arg(face).toLatin1()),
+             written.constData());
     QVERIFY(written.contains("Size=11\r\n"));
 }
 
