@@ -9,7 +9,8 @@ namespace keyloft::app {
 // The fonts of the window design, under their design face names. family() keeps the
 // design name, so settings store it as it was given; a face that is not installed is
 // drawn by a stand-in named after it in the font's family list:
-// - "MS Sans Serif" by Liberation Sans (Arial's metrics), else the desktop's face;
+// - "MS Sans Serif" by Liberation Sans (Arial's metrics), else Arial, else the
+//   desktop's face;
 // - "Courier New" by Liberation Mono (its metrics), else the desktop's fixed face;
 // - any other missing face of the text area by the face that draws "Courier New".
 // The stand-ins are chosen here rather than by fontconfig, whose match for a missing
