@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command on a private Xvfb display (1024 x 768) whose windows openbox manages,
 # so that they get a real window manager's frame, and stops both however the command
-# ends. The command sees DISPLAY and QT_QPA_PLATFORM=xcb.
+# ends. The command sees DISPLAY, QT_QPA_PLATFORM=xcb and no session bus.
 # Usage: with-openbox.sh COMMAND [ARGS...]
 set -euo pipefail
 
@@ -71,6 +71,10 @@ if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; the
 fi
 
 export QT_QPA_PLATFORM=xcb
+# No session bus belongs to this display: an address that leads nowhere keeps the
+# program off the user's bus, and keeps libdbus from launching one through the X
+# server (which leaks a buffer that the sanitized suite would report).
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$runtime/no-session-bus
 status=0
 "$@" || status=$?
 exit "$status"
