@@ -21,6 +21,9 @@ using keyloft::app::MainWindow;
 
 namespace {
 
+// How long the window manager may take on a busy machine (a sanitized build, say).
+constexpr int kPatienceMs = 20000;
+
 // The output of an X11 utility about a window.
 QString askServer(const QString &program, const QStringList &arguments)
 {
@@ -88,9 +91,9 @@ void WindowFrameTest::init()
 {
     m_window = std::make_unique<MainWindow>(m_clock);
     m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get(), kPatienceMs));
     // The manager reparents the window into its frame after mapping it.
-    QTRY_VERIFY(frame().height() > frame().width());
+    QTRY_VERIFY_WITH_TIMEOUT(frame().height() > frame().width(), kPatienceMs);
 }
 
 void WindowFrameTest::cleanup()
@@ -132,8 +135,8 @@ void WindowFrameTest::centredOnDesktopByOuterSize()
     const QRect centred(
         QPoint((desktop.width() - outer.width()) / 2, (desktop.height() - outer.height()) / 2),
         outer);
-    QTRY_COMPARE(m_window->frameGeometry(), centred);
-    QTRY_COMPARE(outerOnServer(), centred);
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->frameGeometry(), centred, kPatienceMs);
+    QTRY_COMPARE_WITH_TIMEOUT(outerOnServer(), centred, kPatienceMs);
 
     // The picture, for a person to look at: the frame around the window.
     const QString folder = qEnvironmentVariable("KEYLOFT_TEST_OUTPUT", QDir::tempPath());
@@ -152,8 +155,9 @@ void WindowFrameTest::leastOuterSize()
     QCOMPARE(QSize(hints[0], hints[1]) + frame(), MainWindow::kMinimumOuterSize);
 
     m_window->resize(100, 100);
-    QTRY_COMPARE(m_window->frameGeometry().size(), MainWindow::kMinimumOuterSize);
-    QTRY_COMPARE(outerOnServer().size(), MainWindow::kMinimumOuterSize);
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->frameGeometry().size(), MainWindow::kMinimumOuterSize,
+                              kPatienceMs);
+    QTRY_COMPARE_WITH_TIMEOUT(outerOnServer().size(), MainWindow::kMinimumOuterSize, kPatienceMs);
 }
 
 void WindowFrameTest::infoWindowsOpenBesideOuterCorner()
@@ -162,7 +166,7 @@ void WindowFrameTest::infoWindowsOpenBesideOuterCorner()
     QPoint shownAt;
     onModal([&](QWidget *active) {
         // The dialog's own frame arrives after it is mapped, as the main window's did.
-        QTRY_VERIFY(active->frameGeometry().size() != active->size());
+        QTRY_VERIFY_WITH_TIMEOUT(active->frameGeometry().size() != active->size(), kPatienceMs);
         shownAt = active->frameGeometry().topLeft();
         qobject_cast<InfoWindow *>(active)->okButton()->click();
     });

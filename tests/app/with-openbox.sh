@@ -44,7 +44,7 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$runtime/display" \
     </dev/null >"$runtime/xvfb.log" 2>&1 &
 pids+=($!)
 echo "${pids[*]}" >"$runtime/pids"
-for _ in $(seq 200); do
+for _ in $(seq 600); do
     [[ -s $runtime/display ]] && break
     sleep 0.05
 done
@@ -60,7 +60,7 @@ XDG_CONFIG_HOME=$runtime HOME=$runtime openbox --sm-disable \
     </dev/null >"$runtime/openbox.log" 2>&1 &
 pids+=($!)
 echo "${pids[*]}" >"$runtime/pids"
-for _ in $(seq 200); do
+for _ in $(seq 600); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.05
 done
