@@ -7,7 +7,8 @@
 //   when its first tone is heard (the sink's audible position); at three speeds;
 // - control latency: a pitch change posted at random moments during a run; from when
 //   the tone control takes the new value (and from when it was asked for: the sender
-//   handles input only between elements) to when the first tone at it is heard;
+//   handles input only between elements) to when the first element queued after it
+//   begins to be heard;
 // - the lamp: when it turns lime against the run's first tone.
 //
 // Needs an X server and a sound server: bench/display_bench.sh provides both.
@@ -264,8 +265,9 @@ struct Bench
         // Pitch changes at random moments, from another thread, processed as the user's
         // would be: between elements.
         // When each change was asked for, and when it reached the window's control.
-        std::vector<std::pair<Clock::time_point, int>> asked;
-        std::vector<std::pair<Clock::time_point, int>> changes;
+        // With where the next element queued begins on the sound's time line.
+        std::vector<std::pair<Clock::time_point, std::int64_t>> asked;
+        std::vector<std::pair<Clock::time_point, std::int64_t>> changes;
         std::atomic<bool> changing = latency != nullptr;
         std::thread changer([&] {
             int pitch = 750;
@@ -275,10 +277,12 @@ struct Bench
                 if (!changing)
                     break;
                 pitch = pitch == 750 ? 800 : 750;
-                QMetaObject::invokeMethod(&window, [&window, &changes, &asked, pitch, when = Clock::now()] {
+                QMetaObject::invokeMethod(&window, [&, pitch, when = Clock::now()] {
                     window.setPitch(pitch);
-                    asked.emplace_back(when, pitch);
-                    changes.emplace_back(Clock::now(), pitch);
+                    // The next element queued, whatever it is, takes the new value.
+                    const std::int64_t next = engine.queuedEnd();
+                    asked.push_back({when, next});
+                    changes.push_back({Clock::now(), next});
                 });
             }
         });
@@ -327,21 +331,12 @@ struct Bench
                 lamp.add(msBetween(*heard, *shown));
         }
         if (latency) {
-            const auto firstHeard = [&](Clock::time_point when, int pitch) -> std::optional<Clock::time_point> {
-                // The first tone at the new pitch heard after the change.
-                for (const ToneLog::Tone &tone : log.tones) {
-                    const auto heard = watcher.heardAt(tone.start);
-                    if (tone.freqHz == pitch && heard && *heard > when)
-                        return heard;
-                }
-                return std::nullopt;
-            };
-            for (const auto &[when, pitch] : changes) {
-                if (const auto heard = firstHeard(when, pitch))
+            for (const auto &[when, next] : changes) {
+                if (const auto heard = watcher.heardAt(next))
                     latency->add(msBetween(when, *heard));
             }
-            for (const auto &[when, pitch] : asked) {
-                if (const auto heard = firstHeard(when, pitch))
+            for (const auto &[when, next] : asked) {
+                if (const auto heard = watcher.heardAt(next))
                     askedLatency->add(msBetween(when, *heard));
             }
         }

@@ -49,17 +49,18 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KEYLOFT_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Loaded as plugins, so no linker dependency shows them: the X11 (xcb) platform and
-# the SVG icon engine that draws the program icon.
-set(keyloft_plugin_packages "qt6-qpa-plugins, libqt6svg6")
+# the SVG icon engine that draws the program icon. Liberation Sans and Liberation Mono
+# draw the window design's faces with their metrics (Arial's, Courier New's).
+set(keyloft_runtime_packages "qt6-qpa-plugins, libqt6svg6, fonts-liberation2")
 find_program(KEYLOFT_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(KEYLOFT_DPKG_SHLIBDEPS)
     # The libraries the executable links, with their versions (libqt6widgets6,
     # libpulse0, ...).
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "${keyloft_plugin_packages}")
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "${keyloft_runtime_packages}")
 else()
     set(CPACK_DEBIAN_PACKAGE_DEPENDS
-        "libc6, libstdc++6, libqt6core6, libqt6gui6, libqt6widgets6, libpulse0, ${keyloft_plugin_packages}")
+        "libc6, libstdc++6, libqt6core6, libqt6gui6, libqt6widgets6, libpulse0, ${keyloft_runtime_packages}")
 endif()
 # Sound goes through a PulseAudio server, or PipeWire's Pulse service.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio | pipewire-pulse")

@@ -8,13 +8,13 @@ build_packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libpulse-dev qt6-qpa-plugins libgl-dev libxkbcommon-dev
     libqt6svg6
-    fonts-dejavu-core
+    fonts-dejavu-core fonts-liberation2
 )
 test_packages=(
     pulseaudio pulseaudio-utils sox multimon-ng xvfb xauth
     clang-14 libclang-rt-14-dev
     desktop-file-utils appstream cw
-    dpkg-dev x11-utils
+    dpkg-dev x11-utils openbox
 )
 
 wanted=("${build_packages[@]}")

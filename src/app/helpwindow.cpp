@@ -1,11 +1,17 @@
 #include "helpwindow.h"
 
 #include "anchorlayout.h"
+#include "designfonts.h"
 #include "pushbutton.h"
 
 #include <QPlainTextEdit>
+#include <QTextDocument>
 
 namespace keyloft::app {
+
+namespace {
+const QRect kTextBox(1, 2, 305, 339);
+}
 
 HelpWindow::HelpWindow(QWidget *parent)
     : InfoWindow(QStringLiteral("Keyloft Help"), QSize(309, 389), parent), Memo1(new QPlainTextEdit)
@@ -30,8 +36,13 @@ HelpWindow::HelpWindow(QWidget *parent)
         palette.setColor(group, QPalette::Text, palette.color(group, QPalette::ToolTipText));
     }
     Memo1->setPalette(palette);
+    // The design face sets every help line on one line of the box; the stock faces
+    // are a little wider at the same size, so the face is narrowed to the box.
+    const qreal textWidth = kTextBox.width() - 2 * Memo1->frameWidth() -
+                            2 * Memo1->document()->documentMargin() - Memo1->cursorWidth();
+    Memo1->setFont(narrowedToFit(font(), helpLines(), textWidth));
 
-    designLayout()->addWidget(Memo1, QRect(1, 2, 305, 339));
+    designLayout()->addWidget(Memo1, kTextBox);
     designLayout()->addWidget(Button1, QRect(216, 352, 75, 25));
     setTabOrder(Button1, Memo1);
 }

@@ -5,8 +5,10 @@
 #include "anchorlayout.h"
 #include "busylamp.h"
 #include "designfonts.h"
+#include "desktopplacement.h"
 #include "documentactions.h"
 #include "filedropfilter.h"
+#include "fontchooser.h"
 #include "helpwindow.h"
 #include "memoadapter.h"
 #include "memosoundview.h"
@@ -21,19 +23,14 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QFontDialog>
 #include <QFrame>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QScreen>
-#include <QShowEvent>
 #include <algorithm>
 #include <exception>
 
@@ -117,7 +114,10 @@ MainWindow::MainWindow(keying::KeyingClock &clock, keying::EventPump *events, QW
     updateSpeedTips();
 
     resize(kDesignClientSize.width(), kDesignClientSize.height() + menuBar()->sizeHint().height());
-    updateMinimumSize();
+    new DesktopPlacement(*this, kMinimumOuterSize, [this] {
+        return QSize(kDesignClientSize.width(),
+                     kDesignClientSize.height() + menuBar()->sizeHint().height());
+    });
     btnStop->setFocus(Qt::OtherFocusReason);
 
     // Created after the main window and hidden until wanted.
@@ -246,14 +246,8 @@ void MainWindow::createControls()
     setTabOrder(btnNumbers, btnMixed);
     setTabOrder(btnMixed, btnText);
 
-    FontDialog1 = new QFontDialog(this);
+    FontDialog1 = new FontChooser(this);
     FontDialog1->setObjectName(QStringLiteral("FontDialog1"));
-    FontDialog1->setOption(QFontDialog::DontUseNativeDialog);
-    // The chooser offers face, style and size only: no effects such as underline.
-    for (QGroupBox *box : FontDialog1->findChildren<QGroupBox *>()) {
-        if (!box->findChildren<QCheckBox *>().isEmpty())
-            box->hide();
-    }
 }
 
 void MainWindow::createMenus()
@@ -558,9 +552,7 @@ QFont MainWindow::textFont() const
 
 void MainWindow::setTextFont(const QFont &font)
 {
-    QFont withFallback = font;
-    withFallback.setStyleHint(QFont::TypeWriter);
-    Memo->setFont(withFallback);
+    Memo->setFont(textAreaFont(font));
 }
 
 void MainWindow::setTextFont(const QString &face, int points)
@@ -695,18 +687,10 @@ void MainWindow::SpeedTChange()
 
 void MainWindow::mnuFontClick()
 {
-    FontDialog1->setCurrentFont(Memo->font());
+    FontDialog1->setTextAreaFont(Memo->font());
     if (FontDialog1->exec() != QDialog::Accepted)
         return;
-    // Face, size, bold and italic: the chooser offers no effects and no colour.
-    const QFont chosen = FontDialog1->selectedFont();
-    QFont font = Memo->font();
-    font.setFamily(chosen.family());
-    if (chosen.pointSize() > 0)
-        font.setPointSize(chosen.pointSize());
-    font.setBold(chosen.weight() > QFont::Normal);
-    font.setItalic(chosen.italic());
-    setTextFont(font);
+    setTextFont(FontDialog1->textAreaFont());
 }
 
 void MainWindow::mnuHelp1Click()
@@ -752,48 +736,9 @@ void MainWindow::sessionCloseQuery()
     m_runs.closeQuery([] {});
 }
 
-void MainWindow::showEvent(QShowEvent *event)
-{
-    QMainWindow::showEvent(event);
-    if (!m_placed && !event->spontaneous()) {
-        m_placed = true;
-        placeOnDesktopCentre();
-    }
-    updateMinimumSize();
-}
-
-// The window manager's frame becomes known once the window is mapped, and mapping
-// moves the window: the least size is counted again then.
-void MainWindow::moveEvent(QMoveEvent *event)
-{
-    QMainWindow::moveEvent(event);
-    updateMinimumSize();
-}
-
-void MainWindow::updateMinimumSize()
-{
-    const QSize frame = frameGeometry().size() - size();
-    const QSize design(kDesignClientSize.width(),
-                       kDesignClientSize.height() + menuBar()->sizeHint().height());
-    setMinimumSize(minimumWindowSize(frame, design));
-}
-
 QSize MainWindow::minimumWindowSize(const QSize &frame, const QSize &designWindowSize)
 {
-    // The least outer size presumes a frame with a title bar. Where the platform draws
-    // a thinner frame or none at all, the window still opens at its design size.
-    return (kMinimumOuterSize - frame).expandedTo(QSize(0, 0)).boundedTo(designWindowSize);
-}
-
-void MainWindow::placeOnDesktopCentre()
-{
-    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect desktop = screen->virtualGeometry();
-    const QSize outer = frameGeometry().size();
-    move(desktop.x() + qMax(0, (desktop.width() - outer.width()) / 2),
-         desktop.y() + qMax(0, (desktop.height() - outer.height()) / 2));
+    return DesktopPlacement::minimumWindowSize(frame, kMinimumOuterSize, designWindowSize);
 }
 
 } // namespace keyloft::app

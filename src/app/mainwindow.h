@@ -16,7 +16,6 @@
 #include <memory>
 
 class QAction;
-class QFontDialog;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -28,6 +27,7 @@ class AboutWindow;
 class BusyLamp;
 class DocumentActions;
 class FileDropFilter;
+class FontChooser;
 class HelpWindow;
 class MemoAdapter;
 class MemoSoundView;
@@ -132,7 +132,7 @@ public:
     void setTextFont(const QString &face, int points);
 
     // The least size of the window without its frame: the least outer size less the
-    // frame, yet never more than the design size (menu bar included), in pixels.
+    // frame; without a title bar, never more than the design size (menu bar included).
     static QSize minimumWindowSize(const QSize &frame, const QSize &designWindowSize);
 
     QColor busyLampColor() const;
@@ -176,11 +176,9 @@ public:
     void WMDropFiles(const QStringList &fileNames);
 
 protected:
-    void showEvent(QShowEvent *event) override;
     // Every way of closing: the close query, then the close itself, held back while
     // a run is active until the run has returned.
     void closeEvent(QCloseEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
 
 private:
     Q_DISABLE_COPY_MOVE(MainWindow)
@@ -190,8 +188,6 @@ private:
     void describeControls();
     void connectHandlers();
     void updateSpeedTips();
-    void updateMinimumSize();
-    void placeOnDesktopCentre();
     void showError(const QString &message);
     void afterRun();
     // The session manager asks before log-off or shut-down.
@@ -206,7 +202,6 @@ private:
     practice::RunControl m_runs;
     practice::TextRun m_textRun;
     practice::RandomRun m_randomRun;
-    bool m_placed = false;
     // Set when a run that held back a close has returned: the next close goes through.
     bool m_closeAfterRun = false;
 
@@ -246,7 +241,7 @@ private:
     QMenu *Help1 = nullptr;
     QAction *mnuHelp1 = nullptr;
     QAction *About1 = nullptr;
-    QFontDialog *FontDialog1 = nullptr;
+    FontChooser *FontDialog1 = nullptr;
 
     SoundFollower *m_follower = nullptr;
     std::unique_ptr<MemoAdapter> m_memo;

@@ -3,6 +3,7 @@
 #include "app/helpwindow.h"
 #include "app/mainwindow.h"
 #include "app/pushbutton.h"
+#include "captions.h"
 #include "keying/virtualclock.h"
 #include "modalhelper.h"
 
@@ -12,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 
 using keyloft::app::AboutWindow;
 using keyloft::app::HelpWindow;
@@ -38,7 +41,9 @@ private slots:
     void keysThatClose();
     void helpKeepsSelectionAndScrollBetweenOpenings();
     void helpTextReadOnlyButSelectable();
-    void screenshots();
+    void helpTextFitsItsBox();
+    void whatTheUserSees_data();
+    void whatTheUserSees();
 
 private:
     InfoWindow *window(const QString &which) const;
@@ -280,6 +285,8 @@ void InfoWindowsTest::keysThatClose()
 void InfoWindowsTest::helpKeepsSelectionAndScrollBetweenOpenings()
 {
     QPlainTextEdit *text = m_main->helpWindow()->textArea();
+    // The text fits its box in the design face; in a large face it scrolls.
+    text->setFont(keyloft::app::windowFont(16));
     int scrolled = -1;
     onModal([&](QWidget *active) {
         QTextCursor cursor = text->textCursor();
@@ -322,19 +329,70 @@ void InfoWindowsTest::helpTextReadOnlyButSelectable()
     help->hide();
 }
 
-void InfoWindowsTest::screenshots()
+// Every help line on one display line and the whole text inside the box, measured by
+// the widget's own font metrics and layout.
+void InfoWindowsTest::helpTextFitsItsBox()
 {
-    const QString folder = qEnvironmentVariable("KEYLOFT_TEST_OUTPUT", QDir::tempPath());
-    for (const char *which : {"About", "Help"}) {
-        InfoWindow *info = window(QLatin1String(which));
-        info->show();
-        const QString path =
-            folder +
-            QStringLiteral("/keyloft-%1.png").arg(QLatin1String(which).toString().toLower());
-        QVERIFY(info->grab().save(path));
-        qInfo("%s window: %s", which, qPrintable(path));
-        info->hide();
+    HelpWindow *help = m_main->helpWindow();
+    help->show();
+    QPlainTextEdit *text = help->textArea();
+    QCOMPARE(text->document()->blockCount(), 25);
+    const qreal room = text->viewport()->width() - 2 * text->document()->documentMargin();
+    for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next()) {
+        QVERIFY2(block.layout()->lineCount() == 1, qPrintable(block.text()));
+        QVERIFY2(text->fontMetrics().horizontalAdvance(block.text().trimmed()) <= room,
+                 qPrintable(block.text()));
     }
+    QCOMPARE(text->verticalScrollBar()->maximum(), 0);
+    QTextCursor end = text->textCursor();
+    end.movePosition(QTextCursor::End);
+    QVERIFY(text->cursorRect(end).bottom() < text->viewport()->height());
+    QTextCursor start = text->textCursor();
+    start.movePosition(QTextCursor::Start);
+    QVERIFY(text->cursorRect(start).top() >= 0);
+    help->hide();
+}
+
+void InfoWindowsTest::whatTheUserSees_data()
+{
+    QTest::addColumn<QString>("which");
+    QTest::newRow("About") << "About";
+    QTest::newRow("Help") << "Help";
+}
+
+// No caption cut off; the help text's last line, the credit, drawn inside its box.
+void InfoWindowsTest::whatTheUserSees()
+{
+    QFETCH(QString, which);
+    InfoWindow *info = window(which);
+    info->show();
+    QCOMPARE(clippedCaptions(info), QStringList());
+
+    const QImage picture = info->grab().toImage();
+    if (which == QLatin1String("Help")) {
+        // Dark text pixels in the band of the last line, above the box's bottom edge.
+        QPlainTextEdit *text = m_main->helpWindow()->textArea();
+        QTextCursor end = text->textCursor();
+        end.movePosition(QTextCursor::End);
+        const QRect lastLine =
+            text->cursorRect(end).translated(text->viewport()->mapTo(info, QPoint(0, 0)));
+        const QColor paper = text->palette().color(QPalette::Base);
+        int inked = 0;
+        for (int y = lastLine.top(); y <= lastLine.bottom(); ++y) {
+            for (int x = text->geometry().left() + 4; x < text->geometry().right() - 4; ++x) {
+                if (qGray(picture.pixel(x, y)) < qGray(paper.rgb()) - 100)
+                    ++inked;
+            }
+        }
+        QVERIFY2(inked > 20, qPrintable(QStringLiteral("%1 dark pixels").arg(inked)));
+        QVERIFY(lastLine.bottom() < text->geometry().bottom());
+    }
+
+    const QString folder = qEnvironmentVariable("KEYLOFT_TEST_OUTPUT", QDir::tempPath());
+    const QString path = folder + QStringLiteral("/keyloft-%1.png").arg(which.toLower());
+    QVERIFY(picture.save(path));
+    qInfo("%s window: %s", qPrintable(which), qPrintable(path));
+    info->hide();
 }
 
 QTEST_MAIN(InfoWindowsTest)

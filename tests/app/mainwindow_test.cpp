@@ -3,6 +3,7 @@
 #include "app/memoadapter.h"
 #include "app/spinedit.h"
 #include "app/trackbar.h"
+#include "captions.h"
 #include "keying/virtualclock.h"
 #include "modalhelper.h"
 #include "shell/apptitle.h"
@@ -62,7 +63,7 @@ private slots:
     void minimumOuterSize();
     void minimumWindowSize_data();
     void minimumWindowSize();
-    void screenshot();
+    void captionsFitTheirControls();
 
     void firstFocusAndTabOrder();
     void tabOrderSkipsDisabledSendButtons();
@@ -309,6 +310,11 @@ void MainWindowTest::minimumWindowSize_data()
     QTest::addColumn<QSize>("minimum");
     // Design window: 537 wide, 366 + a 20-pixel menu bar high.
     QTest::newRow("frame with title bar") << QSize(8, 30) << QSize(422, 386);
+    // Openbox's frame: borders of 1, a title bar of 20 and a handle of 5 pixels. The
+    // least outer size is kept, though it is higher than the design window.
+    QTest::newRow("openbox frame") << QSize(2, 26) << QSize(428, 390);
+    QTest::newRow("title bar without borders") << QSize(0, 20) << QSize(430, 396);
+    // Without a title bar the design size bounds the least size.
     QTest::newRow("thin frame") << QSize(2, 2) << QSize(428, 386);
     QTest::newRow("no frame") << QSize(0, 0) << QSize(430, 386);
     QTest::newRow("frame wider than the least size") << QSize(500, 500) << QSize(0, 0);
@@ -321,8 +327,15 @@ void MainWindowTest::minimumWindowSize()
     QCOMPARE(MainWindow::minimumWindowSize(frame, QSize(537, 386)), minimum);
 }
 
-void MainWindowTest::screenshot()
+void MainWindowTest::captionsFitTheirControls()
 {
+    // No label or button caption is cut off, in the design size and the least size.
+    QCOMPARE(clippedCaptions(m_window.get()), QStringList());
+    m_window->resize(100, 100);
+    QCOMPARE(clippedCaptions(m_window.get()), QStringList());
+
+    // The picture, for a person to look at.
+    m_window->resize(537, 366 + m_window->menuBar()->height());
     m_window->appendText(QStringLiteral("PARIS CQ DE KEYLOFT"));
     const QString folder = qEnvironmentVariable("KEYLOFT_TEST_OUTPUT", QDir::tempPath());
     const QString path = folder + QStringLiteral("/keyloft-mainwindow.png");
@@ -533,6 +546,14 @@ void MainWindowTest::fontChooserCancelKeepsFont()
         effectsShown = false;
         for (const QCheckBox *effect : dialog->findChildren<QCheckBox *>())
             effectsShown = effectsShown || effect->isVisible();
+        // The sample box shows its sample in the offered font, uncut.
+        auto *sample = dialog->findChild<QLineEdit *>(QStringLiteral("qt_fontDialog_sampleEdit"));
+        QVERIFY(sample);
+        QVERIFY(sample->isVisible());
+        QVERIFY(!sample->text().isEmpty());
+        QVERIFY2(
+            sample->contentsRect().height() >= QFontMetrics(sample->font()).height(),
+            qPrintable(QStringLiteral("sample %1 px high").arg(sample->contentsRect().height())));
         dialog->setCurrentFont(QFont(QStringLiteral("DejaVu Serif"), 20));
         dialog->reject();
     });

@@ -5,6 +5,7 @@
 #include "app/memoadapter.h"
 #include "app/spinedit.h"
 #include "keying/virtualclock.h"
+#include "modalhelper.h"
 #include "modalscript.h"
 #include "shell/settings.h"
 #include "testfiles.h"
@@ -12,6 +13,8 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -97,6 +100,8 @@ private slots:
     void unwritableSettings_closeStillWorks();
     void closingDuringRun_writesSettingsAtOnce();
     void startUp_makesWindowStateNormal();
+    void fontChooser_startsOnShownFaceAndKeepsStoredFace_data();
+    void fontChooser_startsOnShownFaceAndKeepsStoredFace();
 
 private:
     // A window on the virtual clock with the settings file at path, started as the
@@ -475,6 +480,56 @@ void WindowSettingsTest::startUp_makesWindowStateNormal()
     m_window->FormCreate();
     QCOMPARE(m_window->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized),
              Qt::WindowStates());
+}
+
+void WindowSettingsTest::fontChooser_startsOnShownFaceAndKeepsStoredFace_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<bool>("ok");
+
+    QTest::newRow("design face, OK") << "Courier New" << true;
+    QTest::newRow("missing face, OK") << "Keyloft Missing Face" << true;
+    QTest::newRow("missing face, Cancel") << "Keyloft Missing Face" << false;
+    QTest::newRow("installed face, OK") << "DejaVu Sans Mono" << true;
+}
+
+// The chooser lists installed faces only. Started on a name that it does not list, it
+// would fall back to a proportional face, and OK would set that.
+void WindowSettingsTest::fontChooser_startsOnShownFaceAndKeepsStoredFace()
+{
+    QFETCH(QString, face);
+    QFETCH(bool, ok);
+    writeFile(m_path, QStringLiteral("[Morse]\r\nSize=11\r\nFont=%1\r\n").arg(face).toLatin1());
+    start(m_path);
+    const QFont before = m_window->textFont();
+    QCOMPARE(before.family(), face);
+    const QFontInfo shownBefore(before);
+    QVERIFY(shownBefore.fixedPitch());
+
+    QFont offered;
+    onModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFontDialog *>(modal);
+        QVERIFY(dialog);
+        offered = dialog->currentFont();
+        if (ok)
+            dialog->accept();
+        else
+            dialog->reject();
+    });
+    child<QAction>(QStringLiteral("mnuFont"))->trigger();
+
+    QCOMPARE(QFontInfo(offered).family(), shownBefore.family());
+    QCOMPARE(offered.pointSize(), 11);
+    // In the face's own style names ("Book" for DejaVu's regular).
+    QCOMPARE(offered.italic(), before.italic());
+    QCOMPARE(offered.bold(), before.bold());
+    QCOMPARE(m_window->textFont(), before);
+    QCOMPARE(QFontInfo(m_window->textFont()).family(), shownBefore.family());
+    QVERIFY(m_window->close());
+    const QByteArray written = readFile(m_path);
+    QVERIFY2(written.contains(QStringLiteral("Font=%1\r\n").arg(face).toLatin1()),
+             written.constData());
+    QVERIFY(written.contains("Size=11\r\n"));
 }
 
 QTEST_MAIN(WindowSettingsTest)

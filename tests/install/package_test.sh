@@ -40,10 +40,10 @@ description=$(field Description)
     fail "the Description's synopsis: $(head -n 1 <<<"$description")"
 [[ $(wc -l <<<"$description") -gt 1 ]] || fail "the Description has no long text"
 
-# Linked libraries (from dpkg-shlibdeps) and plugins (declared), each by name.
+# Linked libraries (from dpkg-shlibdeps), plugins and fonts (declared), each by name.
 depends=$(field Depends)
 for package in libqt6core6 libqt6gui6 libqt6widgets6 libpulse0 qt6-qpa-plugins \
-    libqt6svg6; do
+    libqt6svg6 fonts-liberation2; do
     grep -E -q "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
 
