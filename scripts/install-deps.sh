@@ -14,7 +14,8 @@ test_packages=(
     pulseaudio pulseaudio-utils sox multimon-ng xvfb xauth
     clang-14 libclang-rt-14-dev
     desktop-file-utils appstream cw
-    dpkg-dev x11-utils openbox
+    dpkg-dev x11-utils openbox xdotool
+    pipewire pipewire-pulse wireplumber dbus dbus-user-session
 )
 
 wanted=("${build_packages[@]}")

@@ -23,6 +23,11 @@ echo "== test suite"
 # Through a private sound server, so that the sound path is tested for real.
 (cd "${KEYLOFT_BUILD_DIR:-$root/build}" &&
     "$root/scripts/with-pulse.sh" ctest --output-on-failure -j"$(nproc)")
+echo "== sound tests through PipeWire"
+# The desktop of Debian 12 plays through PipeWire's Pulse service: the tests of the
+# sound path run through that server too.
+(cd "${KEYLOFT_BUILD_DIR:-$root/build}" &&
+    "$root/scripts/with-pipewire.sh" ctest --output-on-failure -L pulse)
 $quick && exit 0
 
 echo "== test suite with sanitizers"

@@ -2,7 +2,8 @@
 # Runs a command against a private PulseAudio server whose only sink is the null
 # sink "keyloft" (48 kHz mono), and stops that server however the command ends.
 # Usage: with-pulse.sh COMMAND [ARGS...]
-# The command sees PULSE_SERVER, XDG_RUNTIME_DIR and KEYLOFT_PULSE_PID_FILE; it may
+# The command sees PULSE_SERVER, XDG_RUNTIME_DIR, KEYLOFT_PULSE_PID_FILE and
+# KEYLOFT_SOUND_SERVER=pulseaudio; it may
 # record the sink with: parec -d keyloft.monitor --latency-msec=10 ...
 # No other server on the machine is touched: everything lives in a fresh runtime folder.
 set -euo pipefail
@@ -17,6 +18,7 @@ chmod 700 "$runtime"
 export XDG_RUNTIME_DIR=$runtime
 export PULSE_SERVER=unix:$runtime/pulse/native
 export KEYLOFT_PULSE_PID_FILE=$runtime/pulse/pid
+export KEYLOFT_SOUND_SERVER=pulseaudio
 # Keep the server's cookie and state out of the user's home.
 export PULSE_STATE_PATH=$runtime/state
 unset PULSE_SINK PULSE_SOURCE

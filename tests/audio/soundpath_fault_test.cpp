@@ -1,7 +1,8 @@
 // The sound path when the sound server is missing, dies or freezes: the text is
 // sent to its end on the monotonic clock, silently, with one line on standard error,
 // and nothing hangs or crashes. Each case runs soundpath_probe in a process of its
-// own; cases with a server give it a private one through scripts/with-pulse.sh.
+// own; cases with a server give it a private one through scripts/with-pulse.sh, or
+// scripts/with-pipewire.sh when the suite runs under that.
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -52,7 +53,9 @@ void SoundPathFaultTest::serverTrouble_textGoesOnSilently()
     QProcess process;
     if (withServer) {
         args.prepend(probe);
-        process.start(QStringLiteral(KEYLOFT_WITH_PULSE), args);
+        const bool pipewire = qEnvironmentVariable("KEYLOFT_SOUND_SERVER") == QLatin1String("pipewire");
+        process.start(pipewire ? QStringLiteral(KEYLOFT_WITH_PIPEWIRE) : QStringLiteral(KEYLOFT_WITH_PULSE),
+                      args);
     } else {
         // A socket that does not exist: no server to find, and no other server touched.
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
