@@ -1,6 +1,8 @@
 #include "app/designfonts.h"
 #include "app/mainwindow.h"
+#include "app/nosoundnotice.h"
 #include "app/programicon.h"
+#include "app/terminationsignals.h"
 #include "audio/audioengine.h"
 #include "audio/toneoutput.h"
 #include "shell/settings.h"
@@ -51,7 +53,15 @@ int main(int argc, char *argv[])
     tones.setWaitCompanion(&window.soundFollower());
     window.setSettingsPath(settingsPath);
     window.FormCreate();
+    // Killed politely (log-off, the terminal closing, kill): closed as by its close box.
+    keyloft::app::TerminationSignals termination([&window] { window.close(); });
     window.show();
+    // The window says so, once, when sound is missing or lost; Morse goes on silently.
+    keyloft::app::NoSoundNotice noSound(&window);
+    QObject::connect(&tones.engine(), &keyloft::audio::AudioEngine::soundUnavailable, &window,
+                     [&noSound](const QString &reason) { noSound.show(reason); });
+    if (!tones.isSounding())
+        noSound.show(tones.engine().unavailableReason());
     const int status = application.exec();
     tones.setWaitCompanion(nullptr);
     // The last character of a closed run is still on its way to the speaker.

@@ -5,6 +5,7 @@
 
 #include <QLoggingCategory>
 #include <algorithm>
+#include <mutex>
 #include <thread>
 
 namespace keyloft::audio {
@@ -65,6 +66,10 @@ void AudioEngine::fallBack(const QString &reason)
 {
     if (m_fellBack.exchange(true))
         return;
+    {
+        const std::lock_guard lock(m_reasonMutex);
+        m_unavailableReason = reason;
+    }
     // Waiters move over to the clock at once; the sink stays until the engine goes,
     // since this may run on its own thread.
     m_stream->switchToClock();
@@ -149,6 +154,12 @@ int AudioEngine::grantedBufferMs() const
 int AudioEngine::grantedRequestMs() const
 {
     return isSounding() ? m_sink->grantedRequestMs() : 0;
+}
+
+QString AudioEngine::unavailableReason() const
+{
+    const std::lock_guard lock(m_reasonMutex);
+    return m_unavailableReason;
 }
 
 int AudioEngine::underruns() const

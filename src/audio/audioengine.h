@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace keyloft::keying {
@@ -94,6 +95,8 @@ public:
     // What the server granted, in ms; 0 while silent.
     int grantedBufferMs() const;
     int grantedRequestMs() const;
+    // Why there is no sound, once the engine keeps time silently; empty before.
+    QString unavailableReason() const;
     // Times the server ran out of sound since start(): each one is a dropout.
     int underruns() const;
     // Times a wait returned after the stream had already passed its segment's end:
@@ -118,6 +121,8 @@ private:
     bool m_started = false;
     std::atomic<bool> m_fellBack = false;
     std::atomic<int> m_lateWakeUps = 0;
+    mutable std::mutex m_reasonMutex;
+    QString m_unavailableReason;
 };
 
 } // namespace keyloft::audio
