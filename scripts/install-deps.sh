@@ -15,6 +15,7 @@ test_packages=(
     clang-14 libclang-rt-14-dev
     desktop-file-utils appstream cw
     dpkg-dev x11-utils
+    util-linux
 )
 
 wanted=("${build_packages[@]}")
