@@ -393,6 +393,16 @@ void DocumentsTest::loadErrors_reportedTextKept_data()
         << "";
     QTest::newRow("Drop, beyond the capacity") << "Drop"
                                                << "huge" << false << L{"ok"} << "" << Typed;
+    // Only regular files are read: nothing waits for a FIFO's writer or reads a device
+    // without end.
+    QTest::newRow("Drop, a FIFO") << "Drop"
+                                  << "FIFO" << false << L{"ok"} << "Invalid argument" << Typed;
+    QTest::newRow("Open, a FIFO") << "Open"
+                                  << "FIFO" << false << L{"<file>", "ok"} << "Invalid argument"
+                                  << "";
+    QTest::newRow("Drop, a symlink to /dev/zero")
+        << "Drop"
+        << "device" << false << L{"ok"} << "Invalid argument" << Typed;
 }
 
 void DocumentsTest::loadErrors_reportedTextKept()
@@ -415,6 +425,10 @@ void DocumentsTest::loadErrors_reportedTextKept()
     }
     if (file == QLatin1String("huge"))
         QVERIFY(writeFile(name, QByteArray(keyloft::shell::MemoCapacity + 1, 'a')));
+    if (file == QLatin1String("FIFO"))
+        QVERIFY(testfiles::makeFifo(name));
+    if (file == QLatin1String("device"))
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), name));
     type(Typed);
     m_window->memo().setModified(changed);
 
