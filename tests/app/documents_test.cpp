@@ -515,6 +515,14 @@ void DocumentsTest::loadThenSave_data()
     QTest::newRow("UTF-8") << "Drop" << QByteArray("Caf\xC3\xA9 \xE2\x82\xAC\r\n")
                            << QStringLiteral("Café €\r\n")
                            << QByteArray("Caf\xC3\xA9 \xE2\x82\xAC\r\n");
+    // Characters the editor would take as paragraph separators stay characters.
+    QTest::newRow("UTF-8 paragraph separator and frame marks")
+        << "Drop"
+        << QByteArray("a\xE2\x80\xA9"
+                      "b\xEF\xB7\x90\r\n\xEF\xB7\x91")
+        << QStringLiteral("a\u2029b\uFDD0\r\n\uFDD1")
+        << QByteArray("a\xE2\x80\xA9"
+                      "b\xEF\xB7\x90\r\n\xEF\xB7\x91");
     QTest::newRow("LF only") << "Open" << QByteArray("one\ntwo\n") << "one\r\ntwo\r\n"
                              << QByteArray("one\r\ntwo\r\n");
     QTest::newRow("CR only") << "Drop" << QByteArray("one\rtwo\r") << "one\r\ntwo\r\n"
