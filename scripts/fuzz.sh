@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets of the shell's file readers (fuzz/*_fuzz.cpp) with
-# clang (address and undefined-behaviour sanitizers) and runs each for a bounded time,
-# starting from the seed corpus. A crash, a sanitizer report, a leak, a hang or a
-# runaway memory use fails the run.
+# Builds the libFuzzer targets (fuzz/*_fuzz.cpp: the shell's file readers and the text
+# area's round trip) with clang (address and undefined-behaviour sanitizers) and runs
+# each for a bounded time, starting from the seed corpus. A crash, a sanitizer report,
+# a leak, a hang or a runaway memory use fails the run.
 # Usage: fuzz.sh [seconds per target]   (default 60)
 # Build folder: build-fuzz/ (or $KEYLOFT_FUZZ_BUILD_DIR). New inputs, crash files and
 # each target's log go there; the seed corpus in fuzz/corpus/ is only read.

@@ -16,6 +16,7 @@ test_packages=(
     desktop-file-utils appstream cw
     dpkg-dev x11-utils openbox xdotool
     pipewire pipewire-pulse wireplumber dbus dbus-user-session
+    util-linux
 )
 
 wanted=("${build_packages[@]}")

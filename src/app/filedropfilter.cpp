@@ -28,7 +28,12 @@ QStringList FileDropFilter::localFiles(const QMimeData *data)
     QStringList files;
     if (!data || !data->hasUrls())
         return files;
-    for (const QUrl &url : data->urls()) {
+    const QList<QUrl> urls = data->urls();
+    // The first item decides: a drag that starts with a web link is no drop of files,
+    // whatever follows it.
+    if (urls.isEmpty() || !urls.constFirst().isLocalFile())
+        return files;
+    for (const QUrl &url : urls) {
         if (url.isLocalFile())
             files.append(url.toLocalFile());
     }

@@ -1,5 +1,7 @@
 #include "memoadapter.h"
 
+#include "separatorstandins.h"
+
 #include <QEvent>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -37,14 +39,14 @@ MemoAdapter::~MemoAdapter() = default;
 
 QString MemoAdapter::toCrLf(const QString &plain)
 {
-    QString text = plain;
+    QString text = fromStandIns(plain);
     text.replace(u'\n', QStringLiteral("\r\n"));
     return text;
 }
 
 QString MemoAdapter::fromCrLf(const QString &text)
 {
-    QString plain = text;
+    QString plain = toStandIns(text);
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     plain.replace(u'\r', u'\n');
     return plain;
@@ -61,7 +63,7 @@ QString MemoAdapter::Text() const
             text += QStringLiteral("\r\n");
         text += block.text();
     }
-    return text;
+    return fromStandIns(std::move(text));
 }
 
 void MemoAdapter::setText(const QString &text)

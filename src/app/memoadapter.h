@@ -12,7 +12,8 @@ namespace keyloft::app {
 // Speaks the text area's model over a QPlainTextEdit: the text with CR LF line
 // breaks, and positions counted in that text, CR and LF one character each. Soft
 // line wrapping plays no part. Setting the text takes CR LF, a lone CR and a lone LF
-// each as one line break.
+// each as one line break. Characters the editor would take as paragraph separators
+// (U+2029, U+FDD0, U+FDD1) are kept as characters of their own (see separatorstandins.h).
 //
 // A position that falls between the CR and the LF of a break stands for the end of
 // the line before it.
@@ -53,7 +54,8 @@ public:
     int toDocument(int textPos) const;
     int fromDocument(int docPos) const;
 
-    // The CR LF text of the editor's plain text, and back.
+    // The CR LF text of the editor's plain text, and back; the separators' stand-ins
+    // become the separators again, and back.
     static QString toCrLf(const QString &plain);
     static QString fromCrLf(const QString &text);
 

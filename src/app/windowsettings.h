@@ -23,7 +23,8 @@ public:
     // Reads the file and applies its values to the controls (see apply()). Never fails.
     void load();
     // Writes the controls' values into the file, keeping its other lines, and replaces
-    // it in one step. False, with the file as it was, when it cannot be written.
+    // it in one step. False, with the file as it was, when it cannot be written, and
+    // without writing when it cannot be read whole or is no regular file.
     bool save() const;
 
     // Applies each value in the file's key order: the tone field, speed and spacing

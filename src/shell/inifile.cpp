@@ -1,7 +1,8 @@
 #include "shell/inifile.h"
 
+#include "shell/regularfile.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <limits>
@@ -95,10 +96,22 @@ IniFile::IniFile(QByteArray contents) : m_data(std::move(contents)) {}
 
 IniFile IniFile::load(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    return loadForUpdate(path).value_or(IniFile());
+}
+
+std::optional<IniFile> IniFile::loadForUpdate(const QString &path)
+{
+    FileContents file = readRegularFile(path);
+    switch (file.status) {
+    case FileContents::Status::Read:
+        return IniFile(std::move(file.bytes));
+    case FileContents::Status::Missing:
         return IniFile();
-    return IniFile(file.readAll());
+    case FileContents::Status::NotRegular:
+    case FileContents::Status::Unreadable:
+        break;
+    }
+    return std::nullopt;
 }
 
 bool IniFile::save(const QString &path) const

@@ -36,8 +36,14 @@ public:
     IniFile() = default;
     explicit IniFile(QByteArray contents);
 
-    // Reads the whole file. Never fails: a missing or unreadable file gives an empty one.
+    // Reads the whole file. Never fails: a missing file, one that cannot be read whole
+    // and anything that is no regular file (a FIFO, a device) give an empty one.
     static IniFile load(const QString &path);
+    // Reads the whole file in order to write it back: an empty one when nothing is at
+    // path, nullopt when something is there that must not be replaced: a file that
+    // cannot be read whole (it would lose its lines) or anything that is no regular
+    // file. A symlink to a regular file is read like the file.
+    static std::optional<IniFile> loadForUpdate(const QString &path);
 
     // Replaces the file at path atomically with contents(), creating its folder when
     // missing. Where the folder cannot take a temporary file but the file itself is

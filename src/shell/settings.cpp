@@ -47,9 +47,11 @@ bool saveSettings(const QString &path, const Settings &settings)
 {
     // Read afresh: lines another copy of the program or an editor changed since
     // start-up are kept.
-    IniFile ini = IniFile::load(path);
-    writeSettings(ini, settings);
-    return ini.save(path);
+    std::optional<IniFile> ini = IniFile::loadForUpdate(path);
+    if (!ini)
+        return false;
+    writeSettings(*ini, settings);
+    return ini->save(path);
 }
 
 } // namespace keyloft::shell

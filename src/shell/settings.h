@@ -43,11 +43,14 @@ Settings readSettings(const IniFile &ini);
 // in that order, into section "Morse" of ini. Speaker is left as it is.
 void writeSettings(IniFile &ini, const Settings &settings);
 
-// Reads the settings file at path; a missing or unreadable file gives the defaults.
+// Reads the settings file at path; a missing or unreadable file, and anything that is
+// no regular file, give the defaults.
 Settings loadSettings(const QString &path);
 
 // Reads the file at path as it is now, writes the eight keys into it and replaces it
-// atomically. Returns false, with the file unchanged, when it cannot be written.
+// atomically. Returns false, with the file unchanged, when it cannot be written, and
+// without writing when what is at path cannot be read whole or is no regular file
+// (see IniFile::loadForUpdate): its other lines would be lost.
 bool saveSettings(const QString &path, const Settings &settings);
 
 } // namespace keyloft::shell

@@ -1,6 +1,7 @@
 #include "shell/textfile.h"
 
-#include <QFile>
+#include "shell/regularfile.h"
+
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -103,24 +104,14 @@ TextLoadResult decodeText(QByteArrayView bytes)
 
 TextLoadResult loadTextFile(const QString &path)
 {
-    TextLoadResult result;
-    QFile file(path);
-    if (QFileInfo(path).isDir()) {
-        // Qt words this case itself; report it as the system does.
-        result.error = fileMessage("Cannot open file \"%1\". %2", path, systemReason(EISDIR));
-        return result;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = fileMessage("Cannot open file \"%1\". %2", path, reason(file.errorString()));
-        return result;
-    }
     // One byte more than can fit tells a file that is too large without reading all of it.
-    const QByteArray bytes = file.read(MaxFileBytes + 1);
-    if (file.error() != QFileDevice::NoError) {
-        result.error = fileMessage("Cannot open file \"%1\". %2", path, reason(file.errorString()));
+    const FileContents file = readRegularFile(path, MaxFileBytes + 1);
+    if (file.status != FileContents::Status::Read) {
+        TextLoadResult result;
+        result.error = fileMessage("Cannot open file \"%1\". %2", path, systemReason(file.error));
         return result;
     }
-    return decodeText(bytes);
+    return decodeText(file.bytes);
 }
 
 TextEncoding saveEncodingFor(const QString &text, TextEncoding preferred)

@@ -48,7 +48,9 @@ inline constexpr qsizetype MemoCapacity = 16 * 1024 * 1024;
 TextLoadResult decodeText(QByteArrayView bytes);
 
 // Reads the file at path whole and decodes it. Errors: "Cannot open file "<full path>".
-// <system's reason>" and "Text exceeds memo capacity".
+// <system's reason>" and "Text exceeds memo capacity". Only a regular file (or a symlink
+// to one) is read: a folder gives the reason "Is a directory", a FIFO, socket or device
+// "Invalid argument", without waiting for it.
 TextLoadResult loadTextFile(const QString &path);
 
 // The encoding a text is saved in: the preferred one (the one it was read in, Latin-1

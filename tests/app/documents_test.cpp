@@ -393,6 +393,16 @@ void DocumentsTest::loadErrors_reportedTextKept_data()
         << "";
     QTest::newRow("Drop, beyond the capacity") << "Drop"
                                                << "huge" << false << L{"ok"} << "" << Typed;
+    // Only regular files are read: nothing waits for a FIFO's writer or reads a device
+    // without end.
+    QTest::newRow("Drop, a FIFO") << "Drop"
+                                  << "FIFO" << false << L{"ok"} << "Invalid argument" << Typed;
+    QTest::newRow("Open, a FIFO") << "Open"
+                                  << "FIFO" << false << L{"<file>", "ok"} << "Invalid argument"
+                                  << "";
+    QTest::newRow("Drop, a symlink to /dev/zero")
+        << "Drop"
+        << "device" << false << L{"ok"} << "Invalid argument" << Typed;
 }
 
 void DocumentsTest::loadErrors_reportedTextKept()
@@ -415,6 +425,10 @@ void DocumentsTest::loadErrors_reportedTextKept()
     }
     if (file == QLatin1String("huge"))
         QVERIFY(writeFile(name, QByteArray(keyloft::shell::MemoCapacity + 1, 'a')));
+    if (file == QLatin1String("FIFO"))
+        QVERIFY(testfiles::makeFifo(name));
+    if (file == QLatin1String("device"))
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), name));
     type(Typed);
     m_window->memo().setModified(changed);
 
@@ -501,6 +515,14 @@ void DocumentsTest::loadThenSave_data()
     QTest::newRow("UTF-8") << "Drop" << QByteArray("Caf\xC3\xA9 \xE2\x82\xAC\r\n")
                            << QStringLiteral("Café €\r\n")
                            << QByteArray("Caf\xC3\xA9 \xE2\x82\xAC\r\n");
+    // Characters the editor would take as paragraph separators stay characters.
+    QTest::newRow("UTF-8 paragraph separator and frame marks")
+        << "Drop"
+        << QByteArray("a\xE2\x80\xA9"
+                      "b\xEF\xB7\x90\r\n\xEF\xB7\x91")
+        << QStringLiteral("a\u2029b\uFDD0\r\n\uFDD1")
+        << QByteArray("a\xE2\x80\xA9"
+                      "b\xEF\xB7\x90\r\n\xEF\xB7\x91");
     QTest::newRow("LF only") << "Open" << QByteArray("one\ntwo\n") << "one\r\ntwo\r\n"
                              << QByteArray("one\r\ntwo\r\n");
     QTest::newRow("CR only") << "Drop" << QByteArray("one\rtwo\r") << "one\r\ntwo\r\n"

@@ -208,6 +208,9 @@ void FileDropsTest::otherDrags_stayWithTheControls_data()
                                 << "OLDdragged";
     QTest::newRow("web link with its text") << "web"
                                             << "OLDhttps://example.org/a.txt";
+    // Only the first item counts: a file after it is not loaded.
+    QTest::newRow("web link, then a file") << "web, file"
+                                           << "OLDhttps://example.org/a.txt";
 }
 
 void FileDropsTest::otherDrags_stayWithTheControls()
@@ -216,8 +219,11 @@ void FileDropsTest::otherDrags_stayWithTheControls()
     QFETCH(QString, text);
     m_window->memo().setText(QStringLiteral("OLD"));
     QMimeData data;
-    if (kind == QLatin1String("web")) {
-        data.setUrls({QUrl(QStringLiteral("https://example.org/a.txt"))});
+    if (kind.startsWith(QLatin1String("web"))) {
+        QList<QUrl> urls{QUrl(QStringLiteral("https://example.org/a.txt"))};
+        if (kind.endsWith(QLatin1String("file")))
+            urls.append(QUrl::fromLocalFile(m_first));
+        data.setUrls(urls);
         data.setText(QStringLiteral("https://example.org/a.txt"));
     } else {
         data.setText(QStringLiteral("dragged"));

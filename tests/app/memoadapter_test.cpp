@@ -23,6 +23,9 @@ private slots:
     void caretClampedIntoText();
     void appendKeepsModifiedAndCaret();
     void setTextClearsModified();
+    void hostileText_keptAsGiven_data();
+    void hostileText_keptAsGiven();
+    void everyCharacter_keptAsGiven();
     void longAppendsKeepTextAndLines_data();
     void longAppendsKeepTextAndLines();
     void interactionJoinsSoftBreaks_data();
@@ -167,6 +170,83 @@ void MemoAdapterTest::setTextClearsModified()
     m_memo->setText(QStringLiteral("loaded"));
     QVERIFY(!m_memo->Modified());
     QCOMPARE(m_memo->SelStart(), 0);
+}
+
+// Texts a file can bring: every character comes back as it went in, in the same place,
+// whether set or appended; CR LF alone breaks a line.
+void MemoAdapterTest::hostileText_keptAsGiven_data()
+{
+    QTest::addColumn<QString>("text");
+    QString controls;
+    for (char16_t c = 1; c < 32; ++c) {
+        if (c != u'\r' && c != u'\n')
+            controls += QChar(c);
+    }
+    QTest::newRow("paragraph separator") << QStringLiteral("CQ\u2029DE");
+    QTest::newRow("frame marks") << QStringLiteral("\uFDD0CQ\uFDD1");
+    QTest::newRow("separators beside CR LF")
+        << QStringLiteral("\u2029\r\n\uFDD0\r\n\r\n\uFDD1\r\n");
+    QTest::newRow("separators only") << QStringLiteral("\u2029\uFDD0\uFDD1\u2029");
+    QTest::newRow("many separators") << QString(2000, QChar::ParagraphSeparator);
+    QTest::newRow("line separator") << QStringLiteral("CQ\u2028DE\u2028");
+    QTest::newRow("other breaks: NEL, VT, FF") << QStringLiteral("a\u0085b\vc\fd");
+    QTest::newRow("C0 controls") << controls;
+    QTest::newRow("byte-order mark, no-break space, object mark")
+        << QStringLiteral("\uFEFFa\u00A0b\uFFFCc");
+    QTest::newRow("noncharacters") << QStringLiteral("\uFDCF\uFDD2\uFDEF\uFFFE\uFFFF");
+    QTest::newRow("beyond the BMP beside separators")
+        << QStringLiteral("\U0001F3B5\u2029\U0001F3B5\uFDD0\U0010FFFD");
+    // Their low halves have the values of the separators' stand-ins in the editor.
+    QTest::newRow("beyond the BMP, halves like stand-ins")
+        << QStringLiteral("\U0001F429\U0001FDD0\u2029\U0010FDD1\uFDD1\U0001FDD0");
+    QTest::newRow("separators in a long wrapped line")
+        << QStringLiteral("CQ\u2029DE K1ABC\uFDD1 ").repeated(300);
+}
+
+void MemoAdapterTest::hostileText_keptAsGiven()
+{
+    QFETCH(QString, text);
+    const int breaks = int(text.count(QStringLiteral("\r\n")));
+    m_memo->setText(text);
+    QCOMPARE(m_memo->Text(), text);
+    QCOMPARE(m_memo->length(), int(text.size()));
+    QCOMPARE(m_edit->blockCount(), breaks + 1);
+    // Each character where it stands: the text sender selects one at a time (half a
+    // line break cannot be selected).
+    for (int pos = 0; pos < std::min(int(text.size()), 300); ++pos) {
+        if (text.at(pos) == u'\r' || text.at(pos) == u'\n')
+            continue;
+        m_memo->setSelStart(pos);
+        m_memo->setSelLength(1);
+        QCOMPARE(m_memo->SelStart(), pos);
+        QCOMPARE(m_memo->SelLength(), 1);
+    }
+
+    // Appended in pieces, as a run writes, soft breaks included.
+    m_memo->setText(QString());
+    appendAsRun(text, 7);
+    QCOMPARE(m_memo->Text(), text);
+    QCOMPARE(m_memo->length(), int(text.size()));
+    m_memo->joinSoftBreaks();
+    QCOMPARE(m_memo->Text(), text);
+    QCOMPARE(m_edit->blockCount(), breaks + 1);
+}
+
+// Every character a file can bring (all but NUL, CR and LF, which come only as CR LF,
+// and the surrogates, which valid UTF-8 never encodes), with a line break now and then.
+void MemoAdapterTest::everyCharacter_keptAsGiven()
+{
+    QString text;
+    for (char32_t c = 1; c <= 0x10FFFF; ++c) {
+        if (c != u'\r' && c != u'\n' && (c < 0xD800 || c > 0xDFFF))
+            text += QString::fromUcs4(&c, 1);
+        if (c % 256 == 0)
+            text += QStringLiteral("\r\n");
+    }
+    m_memo->setText(text);
+    QCOMPARE(m_memo->Text(), text);
+    QCOMPARE(m_memo->length(), int(text.size()));
+    QCOMPARE(m_edit->blockCount(), 0x10FFFF / 256 + 1);
 }
 
 void MemoAdapterTest::appendAsRun(const QString &text, int piece)

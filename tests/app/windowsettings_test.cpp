@@ -98,6 +98,8 @@ private slots:
     void close_keepsOtherLinesAndUnknownKeys();
     void unwritableSettings_closeStillWorks_data();
     void unwritableSettings_closeStillWorks();
+    void unreadableSettings_defaultsAndNeverWritten_data();
+    void unreadableSettings_defaultsAndNeverWritten();
     void closingDuringRun_writesSettingsAtOnce();
     void startUp_makesWindowStateNormal();
     void fontChooser_startsOnShownFaceAndKeepsStoredFace_data();
@@ -439,6 +441,58 @@ void WindowSettingsTest::unwritableSettings_closeStillWorks()
         QVERIFY(readFile(settings).startsWith("[Morse]\r\nFreq=1200\r\nSpeed=100\r\n"));
     else if (fileThere || setting == QLatin1String("file in place of folder"))
         QCOMPARE(readFile(settings), stored);
+}
+
+// What cannot be read whole, or is no regular file, starts the window with the defaults,
+// without waiting for a FIFO's writer or reading a device without end, and is never
+// written: the lines of a file the user cannot read now are not lost.
+void WindowSettingsTest::unreadableSettings_defaultsAndNeverWritten_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("unreadable file") << "unreadable file";
+    QTest::newRow("read error") << "read error";
+    QTest::newRow("FIFO") << "FIFO";
+    QTest::newRow("symlink to /dev/zero") << "symlink to /dev/zero";
+}
+
+void WindowSettingsTest::unreadableSettings_defaultsAndNeverWritten()
+{
+    QFETCH(QString, kind);
+    if (kind == QLatin1String("unreadable file") && ::geteuid() == 0)
+        QSKIP("file permissions do not bind the superuser");
+    const QByteArray stored = "; my practice settings\r\n"
+                              "[Window]\r\n"
+                              "Left=40\r\n"
+                              "\r\n"
+                              "[Morse]\r\n"
+                              "Freq=900\r\n";
+    if (kind == QLatin1String("unreadable file")) {
+        QVERIFY(writeFile(m_path, stored));
+        QVERIFY(QFile::setPermissions(m_path, QFileDevice::WriteOwner));
+    } else if (kind == QLatin1String("read error")) {
+        // A regular file whose first read fails: the start of the address space.
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), m_path));
+    } else if (kind == QLatin1String("FIFO")) {
+        QVERIFY(testfiles::makeFifo(m_path));
+    } else {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), m_path));
+    }
+    const QString entry = testfiles::entryKind(m_path);
+    const auto remove = qScopeGuard([&] { QFile::remove(m_path); });
+
+    start(m_path);
+    QCOMPARE(shown(), Shown());
+    m_window->setPitch(1200);
+    ModalScript boxes({});
+    QVERIFY(m_window->close());
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(boxes.seen(), QStringList());
+
+    QCOMPARE(testfiles::entryKind(m_path), entry);
+    if (kind == QLatin1String("unreadable file")) {
+        QVERIFY(QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QCOMPARE(readFile(m_path), stored);
+    }
 }
 
 void WindowSettingsTest::closingDuringRun_writesSettingsAtOnce()

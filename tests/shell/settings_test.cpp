@@ -2,11 +2,13 @@
 #include "shell/settings.h"
 #include "testfiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+#include <unistd.h>
 
 using keyloft::shell::IniFile;
 using keyloft::shell::loadSettings;
@@ -265,6 +267,77 @@ private slots:
         QTest::newRow("brackets and equals signs")
             << QByteArray("[]\n[=]\n=\n[Morse\n]Morse[\n[Morse]]\n==\n=900\nFreq==900\n")
             << Change([](Settings &) {});
+    }
+
+    // Something at the settings path that cannot be read whole, or is no regular file:
+    // the defaults, and nothing written, so that no line of it is lost and nothing
+    // waits for a FIFO's writer or reads a device without end.
+    void unreadableOrNotRegular_defaultsAndNeverWritten_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("unreadable file") << "unreadable file";
+        QTest::newRow("read error") << "read error";
+        QTest::newRow("FIFO") << "FIFO";
+        QTest::newRow("symlink to a FIFO") << "symlink to a FIFO";
+        QTest::newRow("symlink to /dev/zero") << "symlink to /dev/zero";
+        QTest::newRow("folder") << "folder";
+    }
+
+    void unreadableOrNotRegular_defaultsAndNeverWritten()
+    {
+        QFETCH(QString, kind);
+        if (kind == QLatin1String("unreadable file") && ::geteuid() == 0)
+            QSKIP("file permissions do not bind the superuser");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("keyloft.ini"));
+        const QByteArray stored = "; mine\r\n[Window]\r\nTop=4\r\n[Morse]\r\nFreq=900\r\n";
+        if (kind == QLatin1String("unreadable file")) {
+            QVERIFY(writeFile(path, stored));
+            QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+        } else if (kind == QLatin1String("read error")) {
+            // A regular file whose first read fails: the start of the address space.
+            QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), path));
+        } else if (kind == QLatin1String("FIFO")) {
+            QVERIFY(testfiles::makeFifo(path));
+        } else if (kind == QLatin1String("symlink to a FIFO")) {
+            QVERIFY(testfiles::makeFifo(dir.filePath(QStringLiteral("fifo"))));
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("fifo")), path));
+        } else if (kind == QLatin1String("symlink to /dev/zero")) {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        } else {
+            QVERIFY(QDir().mkpath(path));
+        }
+        const QString entry = testfiles::entryKind(path);
+
+        QCOMPARE(loadSettings(path), Settings());
+        QVERIFY(!saveSettings(path, changedSettings()));
+        QCOMPARE(testfiles::entryKind(path), entry);
+        // No temporary file left beside it.
+        const auto everything =
+            QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot;
+        QCOMPARE(QDir(dir.path()).entryList(everything).size(),
+                 kind == QLatin1String("symlink to a FIFO") ? 2 : 1);
+        if (kind == QLatin1String("unreadable file")) {
+            QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
+            QCOMPARE(readFile(path), stored);
+        }
+    }
+
+    // A symlink to a regular file is read like the file.
+    void symlinkToFile_readAndWritten()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString file = dir.filePath(QStringLiteral("shared.ini"));
+        const QString path = dir.filePath(QStringLiteral("keyloft.ini"));
+        QVERIFY(writeFile(file, "[Morse]\r\nFreq=900\r\n"));
+        QVERIFY(QFile::link(file, path));
+        QCOMPARE(loadSettings(path).freq, 900);
+        QVERIFY(saveSettings(path, changedSettings()));
+        QCOMPARE(loadSettings(path), changedSettings());
+        QCOMPARE(testfiles::entryKind(path), QStringLiteral("symlink to ") + file);
+        QCOMPARE(loadSettings(file), changedSettings());
     }
 
     void hostileFile_readsAndRoundTrips()

@@ -186,6 +186,55 @@ private slots:
                  openError(dir.filePath(QStringLiteral("relative.txt")), ENOENT));
     }
 
+    // Only a regular file is read, and nothing waits for a FIFO's writer or reads a
+    // device without end.
+    void loadTextFile_onlyRegularFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("error");
+        QTest::newRow("FIFO") << "FIFO" << EINVAL;
+        QTest::newRow("symlink to a FIFO") << "symlink to a FIFO" << EINVAL;
+        QTest::newRow("symlink to /dev/zero") << "symlink to /dev/zero" << EINVAL;
+        QTest::newRow("symlink to a folder") << "symlink to a folder" << EISDIR;
+        // A regular file whose first read fails: the start of the address space.
+        QTest::newRow("read error") << "read error" << EIO;
+        QTest::newRow("symlink to a file") << "symlink to a file" << 0;
+    }
+
+    void loadTextFile_onlyRegularFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, error);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("lesson.txt"));
+        const QString other = dir.filePath(QStringLiteral("other"));
+        if (kind == QLatin1String("FIFO")) {
+            QVERIFY(testfiles::makeFifo(path));
+        } else if (kind == QLatin1String("symlink to a FIFO")) {
+            QVERIFY(testfiles::makeFifo(other));
+            QVERIFY(QFile::link(other, path));
+        } else if (kind == QLatin1String("symlink to /dev/zero")) {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        } else if (kind == QLatin1String("symlink to a folder")) {
+            QVERIFY(QDir().mkpath(other));
+            QVERIFY(QFile::link(other, path));
+        } else if (kind == QLatin1String("read error")) {
+            QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), path));
+        } else {
+            QVERIFY(writeFile(other, "CQ\nDE"));
+            QVERIFY(QFile::link(other, path));
+        }
+        const TextLoadResult result = loadTextFile(path);
+        if (error == 0) {
+            QVERIFY2(result.ok(), qPrintable(result.error));
+            QCOMPARE(result.text, QStringLiteral("CQ\r\nDE"));
+        } else {
+            QCOMPARE(result.error, openError(path, error));
+            QVERIFY(result.text.isEmpty());
+        }
+    }
+
     void loadTextFile_noPermission()
     {
         if (::geteuid() == 0)
