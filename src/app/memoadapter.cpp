@@ -252,8 +252,16 @@ QChar MemoAdapter::characterAt(int textPos) const
     const QTextBlock block = blockAtText(std::max(textPos, 0));
     const int offset = textPos - textStart(block);
     // Past the block's own characters come the CR and the LF of its line break.
-    if (offset < block.length() - 1)
-        return m_edit.document()->characterAt(block.position() + offset);
+    if (offset < block.length() - 1) {
+        const int at = block.position() + offset;
+        const QChar ch = m_edit.document()->characterAt(at);
+        // A stand-in for a paragraph separator reads as the separator; the character
+        // before it tells whether it is one (see separatorstandins.h).
+        if (!ch.isLowSurrogate())
+            return ch;
+        const QString pair = QString(at > 0 ? m_edit.document()->characterAt(at - 1) : QChar()) + ch;
+        return fromStandIns(pair).back();
+    }
     return offset == block.length() - 1 ? QChar(u'\r') : QChar(u'\n');
 }
 

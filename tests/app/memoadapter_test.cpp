@@ -32,6 +32,8 @@ private slots:
     void interactionJoinsSoftBreaks();
     void keysAtSoftBreakEditTheText_data();
     void keysAtSoftBreakEditTheText();
+    void characterAt_agreesWithText_data();
+    void characterAt_agreesWithText();
 
 private:
     // Shows the editor at a width that wraps and appends text in pieces, as a run does.
@@ -401,6 +403,38 @@ void MemoAdapterTest::keysAtSoftBreakEditTheText()
     expected.remove(at - removedBefore, removedBefore + removedAfter);
     expected.insert(at - removedBefore, inserted);
     QCOMPARE(m_memo->Text(), expected);
+}
+
+void MemoAdapterTest::characterAt_agreesWithText_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<int>("appendPiece"); // 0: set at once; n: appended n at a time
+    QTest::newRow("line breaks") << "CQ\r\nDE\r\n\r\nK" << 0;
+    QTest::newRow("paragraph separators") << QStringLiteral("A\u2029B\uFDD0C\uFDD1\r\nD") << 0;
+    QTest::newRow("beyond the BMP") << QStringLiteral("x\U0001FDD0y") << 0;
+    QTest::newRow("soft breaks of a long run") << QString(2000, u'k') + QStringLiteral("\r\nEND") << 7;
+}
+
+// A Text run reads the text one character at a time by its position.
+void MemoAdapterTest::characterAt_agreesWithText()
+{
+    QFETCH(QString, given);
+    QFETCH(int, appendPiece);
+    if (appendPiece > 0) {
+        appendAsRun(given, appendPiece);
+        QVERIFY(m_memo->softBreakCount() > 0);
+    } else {
+        m_memo->setText(given);
+    }
+    const QString text = m_memo->Text();
+    QCOMPARE(m_memo->length(), text.size());
+    QString read;
+    for (int pos = 0; pos < m_memo->length(); ++pos)
+        read += m_memo->characterAt(pos);
+    QCOMPARE(read, text);
+    // Out of order too: no position depends on the one read before.
+    for (int pos = m_memo->length() - 1; pos >= 0; pos -= 3)
+        QCOMPARE(m_memo->characterAt(pos), text.at(pos));
 }
 
 QTEST_MAIN(MemoAdapterTest)
