@@ -88,9 +88,12 @@ void ToneStream::switchToClock()
         std::lock_guard lock(m_mutex);
         if (m_onClock)
             return;
+        // From what was heard, not from what was rendered: the sound the output
+        // still held is lost, and its time is kept silently instead.
+        const Clock::time_point now = Clock::now();
+        m_clockBase = audibleLocked(now);
+        m_clockStart = now;
         m_onClock = true;
-        m_clockBase = m_renderer.position();
-        m_clockStart = Clock::now();
     }
     m_progress.notify_all();
 }

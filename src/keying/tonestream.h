@@ -55,8 +55,9 @@ public:
     WaitResult waitUntil(std::int64_t position, std::chrono::milliseconds stallLimit,
                          std::optional<Clock::time_point> wakeAt = std::nullopt);
 
-    // From now on samples pass with the monotonic clock, starting from the position
-    // reached; reads return silence and move nothing. Wakes every waiter. One-way.
+    // From now on samples pass with the monotonic clock, starting from the audible
+    // position (what the output had rendered but not played is kept as silence);
+    // reads return silence and move nothing. Wakes every waiter. One-way.
     void switchToClock();
     bool runsOnClock() const;
 

@@ -163,6 +163,11 @@ void MemoAdapterTest::appendKeepsModifiedAndCaret()
     m_memo->appendText(QStringLiteral(" "));
     QVERIFY(m_memo->Modified());
     QCOMPARE(m_memo->Text(), QStringLiteral("ABCDEFG \r\nX "));
+
+    // A caret at the end stays at the end (the runs' stand-in host does the same).
+    m_memo->setSelStart(m_memo->length());
+    m_memo->appendText(QStringLiteral("Y"));
+    QCOMPARE(m_memo->SelStart(), m_memo->length());
 }
 
 void MemoAdapterTest::setTextClearsModified()

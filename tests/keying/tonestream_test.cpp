@@ -57,6 +57,7 @@ private slots:
     void wait_reportsAStalledReader();
     void clock_takesOverFromAStalledReaderWithoutLosingTime();
     void wait_wokenEarlyForAnAudiblePosition();
+    void clock_keepsTheTimeOfSoundTheOutputHeldButLost();
     void audiblePosition_followsWhatTheOutputReportsNotWhatItRead();
     void squareWave_placedWhereTheSoundWillBe();
     void dryQueue_nextSegmentStartsWhereTheReaderIs();
@@ -108,6 +109,20 @@ void ToneStreamTest::clock_takesOverFromAStalledReaderWithoutLosingTime()
     stream.read(samples.data(), samples.size());
     QVERIFY(std::all_of(samples.begin(), samples.end(), [](std::int16_t s) { return s == 0; }));
     QCOMPARE(stream.audiblePosition() >= end, true);
+}
+
+void ToneStreamTest::clock_keepsTheTimeOfSoundTheOutputHeldButLost()
+{
+    ToneStream stream(kRate);
+    const std::int64_t end = stream.appendSilence(100);
+    std::vector<std::int16_t> buffer(kRate / 10);
+    stream.read(buffer.data(), buffer.size()); // 100 ms rendered into the output...
+    stream.notePlayed(0, ToneStream::Clock::now()); // ...none of it heard yet
+    // The output goes away with it: the silence still takes its 100 ms.
+    stream.switchToClock();
+    const auto before = ToneStream::Clock::now();
+    QCOMPARE(stream.waitUntil(end, 10ms), ToneStream::WaitResult::Reached);
+    QVERIFY(ToneStream::Clock::now() - before >= 90ms);
 }
 
 void ToneStreamTest::wait_wokenEarlyForAnAudiblePosition()

@@ -31,7 +31,14 @@ struct FakeHost final : keyloft::practice::RunHost
     QString text() const override { return textArea; }
     int textLength() const override { return static_cast<int>(textArea.size()); }
     QChar characterAt(int pos) const override { return textArea.at(pos); }
-    void appendText(const QString &tail) override { textArea += tail; }
+    // As the text area does: a caret at the end stays at the end.
+    void appendText(const QString &tail) override
+    {
+        const bool atEnd = caret == static_cast<int>(textArea.size());
+        textArea += tail;
+        if (atEnd)
+            caret = static_cast<int>(textArea.size());
+    }
     int selStart() const override { return caret; }
     void setSelStart(int pos) override
     {

@@ -370,9 +370,11 @@ private slots:
                                             << "AB" << QList<int>{2, 3} << "stop@1 letters@1 stop@4"
                                             << "AC"
                                             << "AB C " << false;
+        // The Stop blank leaves the caret at the end of the text: the Text run sends
+        // the whole text.
         QTest::newRow("letters, then text from the caret") << "letters"
                                                            << "" << QList<int>{0} << "stop@1 text@2"
-                                                           << "A "
+                                                           << "AA "
                                                            << "A  " << false;
         QTest::newRow("the last press wins")
             << "letters"
