@@ -40,7 +40,7 @@ for cycle in $(seq "$cycles"); do
         clean=$((clean + 1))
     else
         echo "cycle $cycle: exit status $status$([[ -z $window ]] && echo ', no window')" >&2
-        tail -n 3 "$home/stderr" >&2
+        head -n 5 "$home/stderr" >&2
     fi
 done
 echo "clean exits: $clean of $cycles"
