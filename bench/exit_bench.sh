@@ -12,7 +12,9 @@ cycles=${1:-200}
 
 if [[ -z ${KEYLOFT_EXIT_BENCH_INNER:-} ]]; then
     export KEYLOFT_EXIT_BENCH_INNER=1
-    exec xvfb-run -a -s "-screen 0 1024x768x24" "$root/scripts/with-pulse.sh" "$0" "$@"
+    # Without -noreset the X server resets whenever its last client has gone, and a
+    # program starting just then cannot connect.
+    exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$root/scripts/with-pulse.sh" "$0" "$@"
 fi
 command -v xdotool >/dev/null || { echo "exit_bench: xdotool is missing" >&2; exit 1; }
 
