@@ -116,18 +116,24 @@ double textRunMicroseconds(int size)
     return (threadMicroseconds() - start) / sent;
 }
 
+// The least of three tries: what the code costs, without what other processes cost it.
+template <typename Measure> double leastOfThree(Measure measure)
+{
+    return std::min({measure(), measure(), measure()});
+}
+
 void appendFigures()
 {
-    const double small = appendMicroseconds(1000);
-    const double large = appendMicroseconds(100000);
+    const double small = leastOfThree([] { return appendMicroseconds(1000); });
+    const double large = leastOfThree([] { return appendMicroseconds(100000); });
     std::printf("append with 1k characters: %.1f us; with 100k: %.1f us\n", small, large);
     std::printf("append cost ratio 100k/1k: %.2f\n", large / small);
 }
 
 void textRunFigures()
 {
-    const double shortText = textRunMicroseconds(1000);
-    const double longText = textRunMicroseconds(16 * 1024 * 1024);
+    const double shortText = leastOfThree([] { return textRunMicroseconds(1000); });
+    const double longText = leastOfThree([] { return textRunMicroseconds(16 * 1024 * 1024); });
     std::printf("text run per character with 1k characters: %.1f us; with 16M: %.1f us\n",
                 shortText, longText);
     std::printf("text run cost per character 16M/1k: %.2f\n", longText / shortText);

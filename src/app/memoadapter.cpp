@@ -27,7 +27,7 @@ bool isSoftBreak(const QTextBlock &block)
 MemoAdapter::MemoAdapter(QPlainTextEdit &edit) : m_edit(edit)
 {
     connect(edit.document(), &QTextDocument::contentsChange, this, [this] {
-        m_hint = QTextBlock();
+        m_hint = {};
         if (!m_appending && !m_softBlocks.empty())
             m_softBlocksStale = true;
     });
@@ -199,8 +199,32 @@ int MemoAdapter::textStart(const QTextBlock &block) const
     return block.position() + number - 2 * softBreaksBefore(number);
 }
 
+MemoAdapter::BlockSpot MemoAdapter::spotOf(const QTextBlock &block) const
+{
+    const int number = block.blockNumber();
+    const int position = block.position();
+    return {block, position, number, position + number - 2 * softBreaksBefore(number)};
+}
+
+// The block after spot's, reckoned from spot without looking the block up: a line
+// break adds its CR, a soft break takes the separator away.
+MemoAdapter::BlockSpot MemoAdapter::nextSpot(const BlockSpot &spot) const
+{
+    const QTextBlock next = spot.block.next();
+    if (!next.isValid())
+        return {};
+    const int length = spot.block.length();
+    return {next, spot.position + length, spot.number + 1,
+            spot.textStart + length + 1 - (isSoftBreak(next) ? 2 : 0)};
+}
+
 int MemoAdapter::fromDocument(int docPos) const
 {
+    // The block found last usually holds it: a Text run selects one character after
+    // the other.
+    if (m_hint.block.isValid() && docPos >= m_hint.position &&
+        docPos < m_hint.position + m_hint.block.length())
+        return m_hint.textStart + (docPos - m_hint.position);
     const QTextDocument *document = m_edit.document();
     QTextBlock block = document->findBlock(docPos);
     if (!block.isValid())
@@ -208,20 +232,20 @@ int MemoAdapter::fromDocument(int docPos) const
     return textStart(block) + (docPos - block.position());
 }
 
-// The last block whose start in the CR LF text is at or before textPos (> 0).
-QTextBlock MemoAdapter::blockAtText(int textPos) const
+// The last block whose start in the CR LF text is at or before textPos (>= 0).
+MemoAdapter::BlockSpot MemoAdapter::blockAtText(int textPos) const
 {
     // A Text run asks for one position after the other: the block found last, or
-    // one of the next two, usually holds it.
-    if (m_hint.isValid() && textStart(m_hint) <= textPos) {
-        QTextBlock block = m_hint;
+    // one of the next two, usually holds it, and is reached without a look-up.
+    if (m_hint.block.isValid() && m_hint.textStart <= textPos) {
+        BlockSpot spot = m_hint;
         for (int step = 0; step < 3; ++step) {
-            const QTextBlock next = block.next();
-            if (!next.isValid() || textStart(next) > textPos) {
-                m_hint = block;
-                return block;
+            const BlockSpot next = nextSpot(spot);
+            if (!next.block.isValid() || next.textStart > textPos) {
+                m_hint = spot;
+                return spot;
             }
-            block = next;
+            spot = next;
         }
     }
     const QTextDocument *document = m_edit.document();
@@ -234,7 +258,7 @@ QTextBlock MemoAdapter::blockAtText(int textPos) const
         else
             high = mid - 1;
     }
-    m_hint = document->findBlockByNumber(low);
+    m_hint = spotOf(document->findBlockByNumber(low));
     return m_hint;
 }
 
@@ -242,18 +266,19 @@ int MemoAdapter::toDocument(int textPos) const
 {
     if (textPos <= 0)
         return 0;
-    const QTextBlock block = blockAtText(textPos);
-    const int offset = textPos - textStart(block);
-    return block.position() + std::min(offset, block.length() - 1);
+    const BlockSpot spot = blockAtText(textPos);
+    const int offset = textPos - spot.textStart;
+    return spot.position + std::min(offset, spot.block.length() - 1);
 }
 
 QChar MemoAdapter::characterAt(int textPos) const
 {
-    const QTextBlock block = blockAtText(std::max(textPos, 0));
-    const int offset = textPos - textStart(block);
+    const BlockSpot spot = blockAtText(std::max(textPos, 0));
+    const int offset = textPos - spot.textStart;
+    const int length = spot.block.length();
     // Past the block's own characters come the CR and the LF of its line break.
-    if (offset < block.length() - 1) {
-        const int at = block.position() + offset;
+    if (offset < length - 1) {
+        const int at = spot.position + offset;
         const QChar ch = m_edit.document()->characterAt(at);
         // A stand-in for a paragraph separator reads as the separator; the character
         // before it tells whether it is one (see separatorstandins.h).
@@ -262,7 +287,7 @@ QChar MemoAdapter::characterAt(int textPos) const
         const QString pair = QString(at > 0 ? m_edit.document()->characterAt(at - 1) : QChar()) + ch;
         return fromStandIns(pair).back();
     }
-    return offset == block.length() - 1 ? QChar(u'\r') : QChar(u'\n');
+    return offset == length - 1 ? QChar(u'\r') : QChar(u'\n');
 }
 
 int MemoAdapter::SelStart() const
@@ -285,9 +310,10 @@ void MemoAdapter::setSelStart(int pos)
 
 void MemoAdapter::setSelLength(int length)
 {
-    const int start = SelStart();
     QTextCursor cursor = m_edit.textCursor();
-    cursor.setPosition(toDocument(start));
+    const int docStart = cursor.selectionStart();
+    const int start = fromDocument(docStart);
+    cursor.setPosition(docStart);
     cursor.setPosition(toDocument(start + std::max(length, 0)), QTextCursor::KeepAnchor);
     m_edit.setTextCursor(cursor);
     m_edit.ensureCursorVisible();

@@ -73,8 +73,18 @@ private:
     void breakLastParagraph();
     const std::vector<int> &softBlocks() const;
     int softBreaksBefore(int blockNumber) const;
+    // A block with where it lies in the document and in the CR LF text.
+    struct BlockSpot
+    {
+        QTextBlock block;
+        int position = 0;  // in the document
+        int number = 0;
+        int textStart = 0; // in the CR LF text
+    };
     int textStart(const QTextBlock &block) const;
-    QTextBlock blockAtText(int textPos) const;
+    BlockSpot spotOf(const QTextBlock &block) const;
+    BlockSpot nextSpot(const BlockSpot &spot) const;
+    BlockSpot blockAtText(int textPos) const;
 
     QPlainTextEdit &m_edit;
     // Block numbers of the blocks that continue the paragraph before them, ascending;
@@ -82,7 +92,7 @@ private:
     mutable std::vector<int> m_softBlocks;
     mutable bool m_softBlocksStale = false;
     // The block that blockAtText() found last; forgotten at every change of the text.
-    mutable QTextBlock m_hint;
+    mutable BlockSpot m_hint;
     bool m_appending = false;
 };
 
