@@ -20,9 +20,12 @@ command -v xdotool >/dev/null || { echo "exit_bench: xdotool is missing" >&2; ex
 
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
+# A copy of its own: a rebuild meanwhile cannot pull the executable from under it, and
+# its settings file lies beside it in the scratch folder.
+install -m 755 "$build/src/app/keyloft" "$home/keyloft"
 clean=0
 for cycle in $(seq "$cycles"); do
-    HOME=$home "$build/src/app/keyloft" 2>"$home/stderr" &
+    HOME=$home "$home/keyloft" 2>"$home/stderr" &
     pid=$!
     window=
     for _ in $(seq 100); do
