@@ -25,9 +25,9 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
-#include <cmath>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -60,7 +60,8 @@ public:
 
     void PlayTone(int freqHz, int durationMs) override
     {
-        tones.push_back({currentIndex ? currentIndex() : -1, freqHz, m_sound.queuedEnd(), Clock::now()});
+        tones.push_back(
+            {currentIndex ? currentIndex() : -1, freqHz, m_sound.queuedEnd(), Clock::now()});
         m_inner.PlayTone(freqHz, durationMs);
     }
     void SpeakerOff() override { m_inner.SpeakerOff(); }
@@ -132,14 +133,16 @@ private:
             const Clock::time_point now = Clock::now();
             const std::int64_t heard = m_sound.audiblePosition();
             if (reply) {
-                const auto *pixels = reinterpret_cast<const std::uint32_t *>(xcb_get_image_data(reply));
+                const auto *pixels =
+                    reinterpret_cast<const std::uint32_t *>(xcb_get_image_data(reply));
                 std::lock_guard lock(m_mutex);
                 m_audible.emplace_back(now, heard);
                 for (std::size_t i = 0; i < m_cells.size(); ++i) {
                     if (m_seen[i])
                         continue;
                     const QPoint at = m_cells[i].rect.topLeft() - m_bounds.topLeft();
-                    if (m_cells[i].shows(pixels + at.y() * m_bounds.width() + at.x(), m_bounds.width()))
+                    if (m_cells[i].shows(pixels + at.y() * m_bounds.width() + at.x(),
+                                         m_bounds.width()))
                         m_seen[i] = now;
                 }
                 std::free(reply);
@@ -224,15 +227,16 @@ struct Bench
         const QRect first = memo->cursorRect(QTextCursor(memo->document()));
         const double advance = metrics.horizontalAdvance(QStringLiteral("MMMMMMMMMM")) / 10.0;
         for (int i = 0; i < count; ++i) {
-            const QPoint topLeft = memo->viewport()->mapToGlobal(first.topLeft()) +
-                                   QPoint(static_cast<int>(std::lround(i * advance + advance / 4)), 1);
-            const QRect cell(topLeft, QSize(std::max(static_cast<int>(advance / 2), 1),
-                                            first.height() - 2));
+            const QPoint topLeft =
+                memo->viewport()->mapToGlobal(first.topLeft()) +
+                QPoint(static_cast<int>(std::lround(i * advance + advance / 4)), 1);
+            const QRect cell(topLeft,
+                             QSize(std::max(static_cast<int>(advance / 2), 1), first.height() - 2));
             ScreenWatcher::Cell watched{cell, {}};
             if (textRun) {
                 const std::uint32_t want = highlight.rgb() & 0xffffffu;
                 watched.shows = [want, w = cell.width(), h = cell.height()](const std::uint32_t *p,
-                                                                           int stride) {
+                                                                            int stride) {
                     for (int y = 0; y < h; ++y)
                         for (int x = 0; x < w; ++x)
                             if ((p[y * stride + x] & 0xffffffu) == want)
@@ -241,7 +245,8 @@ struct Bench
                 };
             } else {
                 // Dark pixels in two columns at least: a glyph, not the caret's line.
-                watched.shows = [w = cell.width(), h = cell.height()](const std::uint32_t *p, int stride) {
+                watched.shows = [w = cell.width(), h = cell.height()](const std::uint32_t *p,
+                                                                      int stride) {
                     int columns = 0;
                     for (int x = 0; x < w; ++x) {
                         for (int y = 0; y < h; ++y) {
@@ -258,8 +263,9 @@ struct Bench
         }
         auto *lampWidget = window.findChild<QWidget *>(QStringLiteral("Shape1"));
         const QPoint lampAt = lampWidget->mapToGlobal(lampWidget->rect().center());
-        cells.push_back({QRect(lampAt, QSize(1, 1)),
-                         [](const std::uint32_t *p, int) { return (p[0] & 0xffffffu) == 0x00ff00u; }});
+        cells.push_back({QRect(lampAt, QSize(1, 1)), [](const std::uint32_t *p, int) {
+                             return (p[0] & 0xffffffu) == 0x00ff00u;
+                         }});
 
         ScreenWatcher watcher(cells, engine);
         // Pitch changes at random moments, from another thread, processed as the user's
@@ -272,8 +278,8 @@ struct Bench
         std::thread changer([&] {
             int pitch = 750;
             while (changing) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(
-                    400 + QRandomGenerator::global()->bounded(500)));
+                std::this_thread::sleep_for(
+                    std::chrono::milliseconds(400 + QRandomGenerator::global()->bounded(500)));
                 if (!changing)
                     break;
                 pitch = pitch == 750 ? 800 : 750;
@@ -319,10 +325,11 @@ struct Bench
             if (heard && shown)
                 skews.add(msBetween(*heard, *shown));
             if (qEnvironmentVariableIsSet("KEYLOFT_BENCH_VERBOSE"))
-                std::printf("  %s %d: heard %s, shown %s, skew %.1f ms (queued %.1f ms before shown)\n",
-                            qPrintable(button), i, heard ? "yes" : "no", shown ? "yes" : "no",
-                            heard && shown ? msBetween(*heard, *shown) : 0.0,
-                            shown ? msBetween(start->second.queuedAt, *shown) : 0.0);
+                std::printf(
+                    "  %s %d: heard %s, shown %s, skew %.1f ms (queued %.1f ms before shown)\n",
+                    qPrintable(button), i, heard ? "yes" : "no", shown ? "yes" : "no",
+                    heard && shown ? msBetween(*heard, *shown) : 0.0,
+                    shown ? msBetween(start->second.queuedAt, *shown) : 0.0);
         }
         if (!log.tones.empty()) {
             const auto heard = watcher.heardAt(log.tones.front().start);
@@ -360,7 +367,8 @@ int main(int argc, char *argv[])
     audio::AudioEngine &engine = tones.engine();
     Bench bench{tones, engine};
     std::printf("stream depth: %d ms (server %d ms + lead %d ms)\n",
-                engine.grantedBufferMs() + engine.leadMs(), engine.grantedBufferMs(), engine.leadMs());
+                engine.grantedBufferMs() + engine.leadMs(), engine.grantedBufferMs(),
+                engine.leadMs());
 
     Figures all;
     Figures lamp;
@@ -379,8 +387,8 @@ int main(int argc, char *argv[])
             all.add(s);
         std::fflush(stdout);
     }
-    std::printf("lamp skew: median %.1f ms, max %.1f ms (%zu runs)\n", lamp.median(), lamp.largest(),
-                lamp.skewsMs.size());
+    std::printf("lamp skew: median %.1f ms, max %.1f ms (%zu runs)\n", lamp.median(),
+                lamp.largest(), lamp.skewsMs.size());
     std::printf("display skew: median %.0f ms, max %.0f ms\n", all.median(), all.largest());
     std::printf("control latency: %.0f ms (median; max %.0f ms, %zu changes)\n", latency.median(),
                 latency.largest(), latency.skewsMs.size());

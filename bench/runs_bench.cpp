@@ -13,9 +13,9 @@
 #include <QApplication>
 #include <QFile>
 #include <algorithm>
-#include <ctime>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 using namespace keyloft;

@@ -82,7 +82,8 @@ public:
             // Each load runs in a process group of its own: its children go too.
             const qint64 pid = process->processId();
             if (pid > 0)
-                QProcess::execute(QStringLiteral("kill"), {QStringLiteral("--"), QStringLiteral("-%1").arg(pid)});
+                QProcess::execute(QStringLiteral("kill"),
+                                  {QStringLiteral("--"), QStringLiteral("-%1").arg(pid)});
             process->waitForFinished(5000);
         }
         m_processes.clear();
@@ -136,7 +137,8 @@ RunResult sendOnce(const std::string &text, const QString &wavPath, const QStrin
     }
     load.stop();
 
-    const RecordingAnalysis analysis = analyseRecording(wavPath, timeline.events(), kPitch, workDir);
+    const RecordingAnalysis analysis =
+        analyseRecording(wavPath, timeline.events(), kPitch, workDir);
     if (!analysis.error.isEmpty()) {
         result.note = analysis.error;
         return result;
@@ -144,8 +146,8 @@ RunResult sendOnce(const std::string &text, const QString &wavPath, const QStrin
     result.maxErrorMs = analysis.timing.maxError() * 1000.0 / kSampleRate;
     if (!analysis.timing.sameCount) {
         result.note += QStringLiteral("found %1 tones, sent %2")
-                          .arg(analysis.timing.found)
-                          .arg(analysis.timing.expected);
+                           .arg(analysis.timing.found)
+                           .arg(analysis.timing.expected);
     } else if (result.maxErrorMs > 0.1) {
         result.note += QString::fromStdString(analysis.timing.worst);
     }
@@ -199,7 +201,8 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     const std::string text = practiceText(seconds);
     const int busy = QThread::idealThreadCount() + 1;
-    const QString server = qEnvironmentVariable("KEYLOFT_SOUND_SERVER", QStringLiteral("pulseaudio"));
+    const QString server =
+        qEnvironmentVariable("KEYLOFT_SOUND_SERVER", QStringLiteral("pulseaudio"));
     std::printf("server: %s; %d busy loops; text of %zu characters at speed %d\n",
                 qPrintable(server), busy, text.size(), kSpeed);
 
@@ -214,8 +217,8 @@ int main(int argc, char *argv[])
     for (int i = 1; i <= runs; ++i) {
         Load load;
         load.busyLoops(busy);
-        const RunResult r = sendOnce(text, dir.filePath(QStringLiteral("load-%1.wav").arg(i)),
-                                     dir.path(), load);
+        const RunResult r =
+            sendOnce(text, dir.filePath(QStringLiteral("load-%1.wav").arg(i)), dir.path(), load);
         report("load", i, r);
         loaded.add(r);
     }
@@ -226,8 +229,8 @@ int main(int argc, char *argv[])
         load.build(scratch);
         // Let the compilers get going first.
         QThread::sleep(5);
-        const RunResult r = sendOnce(text, dir.filePath(QStringLiteral("build-%1.wav").arg(i)),
-                                     dir.path(), load);
+        const RunResult r =
+            sendOnce(text, dir.filePath(QStringLiteral("build-%1.wav").arg(i)), dir.path(), load);
         report("build", i, r);
         building.add(r);
     }

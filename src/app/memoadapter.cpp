@@ -284,7 +284,8 @@ QChar MemoAdapter::characterAt(int textPos) const
         // before it tells whether it is one (see separatorstandins.h).
         if (!ch.isLowSurrogate())
             return ch;
-        const QString pair = QString(at > 0 ? m_edit.document()->characterAt(at - 1) : QChar()) + ch;
+        const QString pair =
+            QString(at > 0 ? m_edit.document()->characterAt(at - 1) : QChar()) + ch;
         return fromStandIns(pair).back();
     }
     return offset == length - 1 ? QChar(u'\r') : QChar(u'\n');

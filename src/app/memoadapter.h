@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QObject>
-#include <QTextBlock>
 #include <QString>
+#include <QTextBlock>
 #include <vector>
 
 class QPlainTextEdit;
@@ -77,7 +77,7 @@ private:
     struct BlockSpot
     {
         QTextBlock block;
-        int position = 0;  // in the document
+        int position = 0; // in the document
         int number = 0;
         int textStart = 0; // in the CR LF text
     };

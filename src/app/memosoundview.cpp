@@ -44,7 +44,8 @@ void MemoSoundView::beginHeard()
     QPalette invisible = m_ownPalette;
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         invisible.setColor(group, QPalette::Highlight, Qt::transparent);
-        invisible.setColor(group, QPalette::HighlightedText, m_ownPalette.color(group, QPalette::Text));
+        invisible.setColor(group, QPalette::HighlightedText,
+                           m_ownPalette.color(group, QPalette::Text));
     }
     m_edit.setPalette(invisible);
     apply();

@@ -40,8 +40,8 @@ bool AudioEngine::start()
     m_stream->appendSilence(m_options.openingSilenceMs);
     m_sink = std::make_unique<PulseSink>(*m_stream);
     m_sink->onLost = [this](const QString &reason) { fallBack(reason); };
-    const QString failure = m_sink->open(QStringLiteral("Keyloft"),
-                                         {m_options.bufferMs, m_options.requestMs});
+    const QString failure =
+        m_sink->open(QStringLiteral("Keyloft"), {m_options.bufferMs, m_options.requestMs});
     if (!failure.isEmpty()) {
         fallBack(failure);
         return false;

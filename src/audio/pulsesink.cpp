@@ -2,14 +2,13 @@
 
 #include "keying/tonestream.h"
 
+#include <algorithm>
 #include <pulse/context.h>
 #include <pulse/error.h>
 #include <pulse/rtclock.h>
 #include <pulse/stream.h>
 #include <pulse/thread-mainloop.h>
 #include <pulse/timeval.h>
-
-#include <algorithm>
 
 namespace keyloft::audio {
 
@@ -19,7 +18,10 @@ namespace {
 class LoopLock
 {
 public:
-    explicit LoopLock(pa_threaded_mainloop *loop) : m_loop(loop) { pa_threaded_mainloop_lock(m_loop); }
+    explicit LoopLock(pa_threaded_mainloop *loop) : m_loop(loop)
+    {
+        pa_threaded_mainloop_lock(m_loop);
+    }
     ~LoopLock() { pa_threaded_mainloop_unlock(m_loop); }
     LoopLock(const LoopLock &) = delete;
     LoopLock &operator=(const LoopLock &) = delete;
@@ -48,7 +50,8 @@ QString PulseSink::open(const QString &clientName, const Buffering &buffering, i
     if (!m_loop)
         return QStringLiteral("the sound client could not start");
     pa_threaded_mainloop_set_name(m_loop, "keyloft sound");
-    m_context = pa_context_new(pa_threaded_mainloop_get_api(m_loop), clientName.toUtf8().constData());
+    m_context =
+        pa_context_new(pa_threaded_mainloop_get_api(m_loop), clientName.toUtf8().constData());
     if (!m_context)
         return QStringLiteral("the sound client could not start");
     pa_context_set_state_callback(m_context, &PulseSink::contextStateChanged, this);
@@ -58,13 +61,16 @@ QString PulseSink::open(const QString &clientName, const Buffering &buffering, i
     LoopLock lock(m_loop);
     // No autospawn: a desktop without a sound server keeps none running behind its back.
     if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
-        return QStringLiteral("there is no audio output (no sound server: %1)").arg(serverError(m_context));
+        return QStringLiteral("there is no audio output (no sound server: %1)")
+            .arg(serverError(m_context));
     if (QString why = waitUntilReady(timeoutMs); !why.isEmpty())
         return why;
 
     const int rate = m_stream.sampleRate();
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, static_cast<std::uint32_t>(rate), 1};
-    const auto bytes = [rate](int ms) { return static_cast<std::uint32_t>(2LL * rate * ms / 1000); };
+    const pa_sample_spec format{PA_SAMPLE_S16LE, static_cast<std::uint32_t>(rate), 1};
+    const auto bytes = [rate](int ms) {
+        return static_cast<std::uint32_t>(2LL * rate * ms / 1000);
+    };
     pa_buffer_attr attributes;
     attributes.maxlength = static_cast<std::uint32_t>(-1);
     attributes.tlength = bytes(buffering.targetMs);
@@ -72,7 +78,7 @@ QString PulseSink::open(const QString &clientName, const Buffering &buffering, i
     attributes.minreq = bytes(buffering.requestMs);
     attributes.fragsize = static_cast<std::uint32_t>(-1);
 
-    m_playback = pa_stream_new(m_context, "Morse", &spec, nullptr);
+    m_playback = pa_stream_new(m_context, "Morse", &format, nullptr);
     if (!m_playback)
         return QStringLiteral("the sound server refused a stream (%1)").arg(serverError(m_context));
     pa_stream_set_state_callback(m_playback, &PulseSink::streamStateChanged, this);
@@ -127,7 +133,8 @@ QString PulseSink::waitUntilReady(int timeoutMs)
                 break;
             const pa_stream_state_t stream = pa_stream_get_state(m_playback);
             if (!PA_STREAM_IS_GOOD(stream)) {
-                why = QStringLiteral("the sound server closed the stream (%1)").arg(serverError(m_context));
+                why = QStringLiteral("the sound server closed the stream (%1)")
+                          .arg(serverError(m_context));
                 break;
             }
             if (stream == PA_STREAM_READY)
@@ -200,8 +207,8 @@ void PulseSink::notePlayed()
     const auto now = keying::ToneStream::Clock::now();
     const std::int64_t rate = m_stream.sampleRate();
     const auto usec = static_cast<std::int64_t>(heard);
-    m_stream.notePlayed(m_startPosition + usec / 1'000'000 * rate + usec % 1'000'000 * rate / 1'000'000,
-                        now);
+    m_stream.notePlayed(
+        m_startPosition + usec / 1'000'000 * rate + usec % 1'000'000 * rate / 1'000'000, now);
 }
 
 void PulseSink::lose(const QString &reason)

@@ -1,8 +1,8 @@
 #include "app/memoadapter.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QTest>
-#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -417,7 +417,8 @@ void MemoAdapterTest::characterAt_agreesWithText_data()
     QTest::newRow("line breaks") << "CQ\r\nDE\r\n\r\nK" << 0;
     QTest::newRow("paragraph separators") << QStringLiteral("A\u2029B\uFDD0C\uFDD1\r\nD") << 0;
     QTest::newRow("beyond the BMP") << QStringLiteral("x\U0001FDD0y") << 0;
-    QTest::newRow("soft breaks of a long run") << QString(2000, u'k') + QStringLiteral("\r\nEND") << 7;
+    QTest::newRow("soft breaks of a long run")
+        << QString(2000, u'k') + QStringLiteral("\r\nEND") << 7;
 }
 
 // A Text run reads the text one character at a time by its position.

@@ -13,8 +13,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
-#include <QTimer>
 #include <QTextBlock>
+#include <QTimer>
 #include <algorithm>
 #include <map>
 
@@ -150,13 +150,15 @@ Painted WindowRunsTest::painted() const
         if (isInvisible(extra))
             hidden.append({extra.cursor.selectionStart(), extra.cursor.selectionEnd()});
         else
-            heardRange = QStringLiteral("%1-%2").arg(extra.cursor.selectionStart()).arg(
-                extra.cursor.selectionEnd());
+            heardRange = QStringLiteral("%1-%2")
+                             .arg(extra.cursor.selectionStart())
+                             .arg(extra.cursor.selectionEnd());
     }
     std::sort(hidden.begin(), hidden.end());
     for (auto it = hidden.rbegin(); it != hidden.rend(); ++it)
         text.remove(it->first, it->second - it->first);
-    return {text, heardRange, child<keyloft::app::BusyLamp>(QStringLiteral("Shape1"))->shownColor()};
+    return {text, heardRange,
+            child<keyloft::app::BusyLamp>(QStringLiteral("Shape1"))->shownColor()};
 }
 
 // The model as it would be painted with nothing held back.
@@ -166,10 +168,12 @@ Painted WindowRunsTest::modelAsPainted() const
     const QTextCursor cursor = memo->textCursor();
     QString heardRange;
     // A CR or an LF being sent is shown as its line end selected.
-    const bool lineEnd = !cursor.hasSelection() && cursor.atBlockEnd() && cursor.block().next().isValid();
+    const bool lineEnd =
+        !cursor.hasSelection() && cursor.atBlockEnd() && cursor.block().next().isValid();
     if (m_window->runs().isRunActive() && (cursor.hasSelection() || lineEnd))
-        heardRange = QStringLiteral("%1-%2").arg(cursor.selectionStart()).arg(
-            cursor.selectionEnd() + (lineEnd ? 1 : 0));
+        heardRange = QStringLiteral("%1-%2")
+                         .arg(cursor.selectionStart())
+                         .arg(cursor.selectionEnd() + (lineEnd ? 1 : 0));
     return {memo->document()->toPlainText(), heardRange, m_window->busyLampColor()};
 }
 

@@ -53,8 +53,10 @@ void SoundPathFaultTest::serverTrouble_textGoesOnSilently()
     QProcess process;
     if (withServer) {
         args.prepend(probe);
-        const bool pipewire = qEnvironmentVariable("KEYLOFT_SOUND_SERVER") == QLatin1String("pipewire");
-        process.start(pipewire ? QStringLiteral(KEYLOFT_WITH_PIPEWIRE) : QStringLiteral(KEYLOFT_WITH_PULSE),
+        const bool pipewire =
+            qEnvironmentVariable("KEYLOFT_SOUND_SERVER") == QLatin1String("pipewire");
+        process.start(pipewire ? QStringLiteral(KEYLOFT_WITH_PIPEWIRE)
+                               : QStringLiteral(KEYLOFT_WITH_PULSE),
                       args);
     } else {
         // A socket that does not exist: no server to find, and no other server touched.

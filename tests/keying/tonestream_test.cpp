@@ -116,7 +116,7 @@ void ToneStreamTest::clock_keepsTheTimeOfSoundTheOutputHeldButLost()
     ToneStream stream(kRate);
     const std::int64_t end = stream.appendSilence(100);
     std::vector<std::int16_t> buffer(kRate / 10);
-    stream.read(buffer.data(), buffer.size()); // 100 ms rendered into the output...
+    stream.read(buffer.data(), buffer.size());      // 100 ms rendered into the output...
     stream.notePlayed(0, ToneStream::Clock::now()); // ...none of it heard yet
     // The output goes away with it: the silence still takes its 100 ms.
     stream.switchToClock();
