@@ -34,7 +34,6 @@ public:
     void showHeard(const QTextCursor &heard);
     // The editor's own selection is painted again, and the heard one no more.
     void endHeard();
-    bool showsHeard() const { return m_showsHeard; }
 
 private:
     void apply();
