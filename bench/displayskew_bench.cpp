@@ -201,21 +201,21 @@ struct Bench
     {
         ToneLog log(tones.clock(), engine);
         app::MainWindow window(log);
-        window.followSound(&engine);
-        tones.setWaitCompanion(&window.soundFollower());
-        window.setSpeedPosition(speed);
-        window.setPitch(750);
+        window.host().followSound(&engine);
+        tones.setWaitCompanion(&window.host().soundFollower());
+        window.host().setSpeedPosition(speed);
+        window.host().setPitch(750);
         window.move(0, 0);
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
             std::fprintf(stderr, "the window was not shown\n");
         auto *memo = window.findChild<QPlainTextEdit *>(QStringLiteral("Memo"));
         const bool textRun = button == QLatin1String("btnText");
-        window.memo().setText(textRun ? text : QString());
-        window.memo().setSelStart(0);
+        window.host().memo().setText(textRun ? text : QString());
+        window.host().memo().setSelStart(0);
         QApplication::processEvents();
         log.currentIndex = [&] {
-            return textRun ? window.memo().SelStart() : window.textLength() - 1;
+            return textRun ? window.host().memo().selStart() : window.host().textLength() - 1;
         };
 
         // Cells of the first line; a Letters run writes "abcde " groups into them.
@@ -284,7 +284,7 @@ struct Bench
                     break;
                 pitch = pitch == 750 ? 800 : 750;
                 QMetaObject::invokeMethod(&window, [&, pitch, when = Clock::now()] {
-                    window.setPitch(pitch);
+                    window.host().setPitch(pitch);
                     // The next element queued, whatever it is, takes the new value.
                     const std::int64_t next = engine.queuedEnd();
                     asked.push_back({when, next});
@@ -295,7 +295,7 @@ struct Bench
         if (!textRun) {
             QTimer stopper;
             QObject::connect(&stopper, &QTimer::timeout, &window, [&] {
-                if (window.textLength() >= count)
+                if (window.host().textLength() >= count)
                     QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("btnStop")),
                                       Qt::LeftButton);
             });

@@ -12,6 +12,7 @@
 // how many short dropouts inside tones were bridged (see bridgeDropouts). Exits 1 when
 // the recording cannot be read or holds another number of tones than the ideal.
 #include "keying/codetable.h"
+#include "keying/dotlength.h"
 #include "keyingtimeline.h"
 #include "toneedges.h"
 #include "wavfile.h"
@@ -115,7 +116,7 @@ int main(int argc, char *argv[])
     int dotMs = 0;
     if (ideal == "sender" && argc == 7) {
         FixedControls controls(std::atoi(argv[5]), std::atoi(argv[6]));
-        dotMs = 175 - controls.speed; // the sender's dot at a steady speed
+        dotMs = keyloft::keying::dotLengthAtSend(controls.speed); // a steady speed
         keying::VirtualClock timeline;
         sendText(text, controls, timeline);
         expected = expectedTones(timeline.events());

@@ -53,13 +53,13 @@ double appendMicroseconds(int prefill)
     window.show();
     // Written group by group, as a run writes it.
     for (int written = 0; written < prefill; written += 6)
-        window.memo().appendText(QStringLiteral("abcde "));
+        window.host().memo().appendText(QStringLiteral("abcde "));
     QApplication::processEvents();
 
     constexpr int appends = 2000;
     const double start = threadMicroseconds();
     for (int i = 0; i < appends; ++i) {
-        practice::RunHost &host = window;
+        practice::RunHost &host = window.host();
         host.appendText(i % 6 == 5 ? QStringLiteral(" ") : QStringLiteral("k"));
         host.setSelStart(host.textLength());
         host.setSelLength(1);
@@ -80,16 +80,16 @@ void tenHourRun()
         if (event.kind == keying::KeyingEvent::Kind::Events && clock.nowMs() >= tenHoursMs &&
             !stopped) {
             stopped = true;
-            window.btnStopClick();
+            window.session().btnStopClick();
         }
         // Only the time line's end matters; the record would grow with the run.
         if (clock.events().size() > 1000)
             clock.clear();
     };
     const auto start = Clock::now();
-    window.btnLettersClick();
+    window.session().btnLettersClick();
     const std::chrono::duration<double> took = Clock::now() - start;
-    std::printf("ten simulated hours: %d characters in %.1f s\n", window.textLength(),
+    std::printf("ten simulated hours: %d characters in %.1f s\n", window.host().textLength(),
                 took.count());
     std::printf("memory after 10 simulated hours: %.0f MiB\n", residentMiB());
 }
@@ -107,12 +107,12 @@ double textRunMicroseconds(int size)
     while (text.size() < size)
         text += line;
     text.truncate(size);
-    window.memo().setText(text);
+    window.host().memo().setText(text);
     constexpr int sent = 1000;
-    window.memo().setSelStart(size - sent);
+    window.host().memo().setSelStart(size - sent);
     QApplication::processEvents();
     const double start = threadMicroseconds();
-    window.btnTextClick();
+    window.session().btnTextClick();
     return (threadMicroseconds() - start) / sent;
 }
 

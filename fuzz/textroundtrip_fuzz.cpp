@@ -75,18 +75,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check(keyloft::app::fromStandIns(keyloft::app::toStandIns(text)) == text);
 
     memo->setText(text);
-    check(memo->Text() == text);
+    check(memo->text() == text);
     check(memo->length() == text.size());
     // Appended as a run appends, in two pieces, it comes back the same too.
     const qsizetype half = text.size() / 2;
     const bool splitsBreak = half > 0 && text.at(half - 1) == u'\r';
     memo->setText(text.first(splitsBreak ? half + 1 : half));
     memo->appendText(text.sliced(splitsBreak ? half + 1 : half));
-    check(memo->Text() == text);
+    check(memo->text() == text);
 
-    const TextEncoding encoding = keyloft::shell::saveEncodingFor(memo->Text(), loaded.encoding);
+    const TextEncoding encoding = keyloft::shell::saveEncodingFor(memo->text(), loaded.encoding);
     check(encoding == loaded.encoding);
-    const QByteArray saved = encoded(memo->Text(), encoding);
+    const QByteArray saved = encoded(memo->text(), encoding);
     check(saved == encoded(text, loaded.encoding));
     if (!bytes.contains('\r') && !bytes.contains('\n') && !bytes.contains('\0'))
         check(saved == bytes);

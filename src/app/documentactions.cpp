@@ -3,7 +3,7 @@
 #include "confirmbox.h"
 #include "memoadapter.h"
 
-#include <stdexcept>
+#include "shell/usererror.h"
 
 namespace keyloft::app {
 
@@ -12,7 +12,7 @@ namespace {
 // Ends the command; the window's error box shows the message.
 [[noreturn]] void fail(const QString &message)
 {
-    throw std::runtime_error(message.toStdString());
+    throw shell::UserError(message);
 }
 
 } // namespace
@@ -26,10 +26,10 @@ DocumentActions::DocumentActions(QWidget *window, MemoAdapter &memo,
 
 bool DocumentActions::saveStep()
 {
-    if (!m_saveDialog.Execute())
+    if (!m_saveDialog.exec())
         return false;
     const shell::TextSaveResult saved =
-        shell::saveTextFile(m_saveDialog.FileName(), m_memo.Text(), m_encoding);
+        shell::saveTextFile(m_saveDialog.fileName(), m_memo.text(), m_encoding);
     if (!saved.ok())
         fail(saved.error);
     return true;
@@ -48,7 +48,7 @@ void DocumentActions::load(const QString &fileName)
         fail(loaded.error);
     m_encoding = loaded.encoding;
     // The same text again leaves the text area alone: caret, selection and undo stay.
-    if (loaded.text != m_memo.Text())
+    if (loaded.text != m_memo.text())
         m_memo.setText(loaded.text);
 }
 
@@ -56,7 +56,7 @@ void DocumentActions::load(const QString &fileName)
 // goes on), No clears it, Cancel ends the command (false).
 bool DocumentActions::offerToSave(const QString &question)
 {
-    if (!m_memo.Modified())
+    if (!m_memo.isModified())
         return true;
     switch (confirm(m_window, question)) {
     case ConfirmAnswer::Cancel:
@@ -79,7 +79,7 @@ void DocumentActions::SaveAs1Click()
 
 void DocumentActions::New1Click()
 {
-    if (!m_memo.Modified()) {
+    if (!m_memo.isModified()) {
         clear();
         return;
     }
@@ -101,10 +101,10 @@ void DocumentActions::Open1Click()
 {
     if (!offerToSave(QStringLiteral("Save Text?")))
         return;
-    if (!m_openDialog.Execute())
+    if (!m_openDialog.exec())
         return;
     clear();
-    load(m_openDialog.FileName());
+    load(m_openDialog.fileName());
     m_memo.setModified(false);
 }
 

@@ -22,7 +22,7 @@ class MemoAdapter;
 // A text is saved in the encoding its file was read in; a new text in Latin-1 when
 // every character fits, else in UTF-8.
 //
-// A file that cannot be written or read ends the command with an exception carrying
+// A file that cannot be written or read ends the command with a shell::UserError carrying
 // the message for the error box ("Cannot create file ...", "Cannot open file ...",
 // "Text exceeds memo capacity"); what the command did before it stays done, and the
 // text area keeps what it held then.

@@ -12,18 +12,6 @@
 #include <chrono>
 #include <cstdio>
 
-namespace {
-
-// The tone service unless the settings file asks for the emulated speaker ports.
-keyloft::audio::ToneOutput::Path chosenTonePath(const QString &settingsPath)
-{
-    return keyloft::shell::loadSettings(settingsPath).speakerPath
-               ? keyloft::audio::ToneOutput::Path::SpeakerPorts
-               : keyloft::audio::ToneOutput::Path::ToneService;
-}
-
-} // namespace
-
 int main(int argc, char *argv[])
 {
     // Without any display Qt would abort with a long complaint; one line says it better.
@@ -43,16 +31,20 @@ int main(int argc, char *argv[])
     keyloft::app::installDesignFontFallbacks();
     QApplication::setWindowIcon(keyloft::app::programIcon());
 
+    // Read once: it chooses the sound path, then the window's controls take its values.
     const QString settingsPath =
         keyloft::shell::settingsFilePath(QCoreApplication::applicationFilePath());
-    keyloft::audio::ToneOutput tones(chosenTonePath(settingsPath));
+    const keyloft::shell::Settings stored = keyloft::shell::loadSettings(settingsPath);
+    // The tone service unless the settings file asks for the emulated speaker ports.
     // Without a sound server the engine says so once and the keying goes on silently.
+    keyloft::audio::ToneOutput tones(stored.speakerPath
+                                         ? keyloft::audio::ToneOutput::Path::SpeakerPorts
+                                         : keyloft::audio::ToneOutput::Path::ToneService);
     keyloft::app::MainWindow window(tones.clock());
     // The screen shows each character when it is heard, not when it is queued.
-    window.followSound(tones.soundPosition());
-    tones.setWaitCompanion(&window.soundFollower());
-    window.setSettingsPath(settingsPath);
-    window.FormCreate();
+    window.host().followSound(tones.soundPosition());
+    tones.setWaitCompanion(&window.host().soundFollower());
+    window.FormCreate(settingsPath, stored);
     // Killed politely (log-off, the terminal closing, kill): closed as by its close box.
     keyloft::app::TerminationSignals termination([&window] { window.close(); });
     window.show();

@@ -54,7 +54,7 @@ QString MemoAdapter::fromCrLf(const QString &text)
 
 // From the blocks themselves: the editor's plain text would turn no-break spaces into
 // blanks and soft breaks into line breaks.
-QString MemoAdapter::Text() const
+QString MemoAdapter::text() const
 {
     QString text;
     text.reserve(length());
@@ -291,7 +291,7 @@ QChar MemoAdapter::characterAt(int textPos) const
     return offset == length - 1 ? QChar(u'\r') : QChar(u'\n');
 }
 
-int MemoAdapter::SelStart() const
+int MemoAdapter::selStart() const
 {
     return fromDocument(m_edit.textCursor().selectionStart());
 }
@@ -320,7 +320,7 @@ void MemoAdapter::setSelLength(int length)
     m_edit.ensureCursorVisible();
 }
 
-bool MemoAdapter::Modified() const
+bool MemoAdapter::isModified() const
 {
     return m_edit.document()->isModified();
 }

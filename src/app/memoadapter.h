@@ -29,10 +29,10 @@ public:
     explicit MemoAdapter(QPlainTextEdit &edit);
     ~MemoAdapter() override;
 
-    QString Text() const;
-    // Length of Text(), counted without building it.
+    QString text() const;
+    // Length of text(), counted without building it.
     int length() const;
-    // The character of Text() at pos (0 <= pos < length()), found in logarithmic time.
+    // The character of text() at pos (0 <= pos < length()), found in logarithmic time.
     QChar characterAt(int pos) const;
     // Replaces the whole text; the caret goes to the start and Modified becomes false.
     void setText(const QString &text);
@@ -40,14 +40,14 @@ public:
     void appendText(const QString &tail);
 
     // Caret position, or the first character of the selection (0..length).
-    int SelStart() const;
+    int selStart() const;
     // Places the caret at pos (clamped into the text) with nothing selected.
     void setSelStart(int pos);
     int SelLength() const;
-    // Selects length characters from SelStart() and scrolls them into view.
+    // Selects length characters from selStart() and scrolls them into view.
     void setSelLength(int length);
 
-    bool Modified() const;
+    bool isModified() const;
     void setModified(bool modified);
 
     // Converts between positions of the CR LF text and of the editor's document.

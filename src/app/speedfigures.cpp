@@ -1,5 +1,7 @@
 #include "speedfigures.h"
 
+#include "keying/dotlength.h"
+
 #include <QCoreApplication>
 
 namespace keyloft::app {
@@ -10,7 +12,7 @@ namespace keyloft::app {
 // 5 x 3 + 5 = 20 units per spacing step.
 SpeedFigures speedFigures(int speedPosition, int spacing)
 {
-    const int dotMs = 175 - speedPosition;
+    const int dotMs = keying::dotLengthAtSend(speedPosition);
     const int unitsPerWord = 36 + 20 * spacing;
     return {dotMs, 1200.0 / dotMs, 60000.0 / (double(unitsPerWord) * dotMs)};
 }

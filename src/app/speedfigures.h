@@ -7,7 +7,7 @@ namespace keyloft::app {
 // What a speed and spacing setting sound like.
 struct SpeedFigures
 {
-    int dotMs;       // one dot unit as sent: 175 - speed position, in milliseconds
+    int dotMs;       // one dot unit as a character starts, in milliseconds
     double parisWpm; // words per minute by PARIS, 50 dot units a word: 1200 / dotMs
     double sentWpm;  // words per minute of PARIS and its word break as this sender
                      // times them: 36 + 20 x spacing dot units a word (56 at spacing 1)

@@ -48,7 +48,7 @@ void SpinEdit::setRange(int minValue, int maxValue)
     m_max = std::max(minValue, maxValue);
 }
 
-int SpinEdit::Value() const
+int SpinEdit::value() const
 {
     bool ok = false;
     const int value = m_edit->text().toInt(&ok, 10);
@@ -73,7 +73,7 @@ int SpinEdit::bounded(int value) const
 void SpinEdit::step(int direction)
 {
     // Sum in 64 bits: a typed number near the int limits must not overflow.
-    const qint64 next = qint64(Value()) + qint64(direction) * m_increment;
+    const qint64 next = qint64(value()) + qint64(direction) * m_increment;
     setValue(int(std::clamp<qint64>(next, std::numeric_limits<int>::min(),
                                     std::numeric_limits<int>::max())));
 }
@@ -114,9 +114,9 @@ bool SpinEdit::eventFilter(QObject *watched, QEvent *event)
         }
     } else if (event->type() == QEvent::FocusOut) {
         // Text that is no number stays as it is; only a number beyond a limit is corrected.
-        const int value = Value();
-        if (value != bounded(value))
-            setValue(value);
+        const int typed = value();
+        if (typed != bounded(typed))
+            setValue(typed);
     }
     return QWidget::eventFilter(watched, event);
 }

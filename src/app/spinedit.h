@@ -9,7 +9,7 @@ namespace keyloft::app {
 
 // A number field with two small arrow buttons at its right end.
 //
-// Value() is read from the text every time: the whole number it holds, as typed even
+// value() is read from the text every time: the whole number it holds, as typed even
 // when outside the range while the field has the focus, or minValue() when the text
 // is no whole number. Losing the focus replaces an out-of-range number by the nearer
 // limit. The arrow buttons and the Up and Down keys step by increment() within the
@@ -32,7 +32,7 @@ public:
     int increment() const { return m_increment; }
     void setIncrement(int increment) { m_increment = increment; }
 
-    int Value() const;
+    int value() const;
     // Brings value into the range and shows it.
     void setValue(int value);
 

@@ -21,7 +21,7 @@ TextFileDialog::TextFileDialog(Purpose purpose, const QString &objectName, QWidg
     m_dialog->setSizeGripEnabled(true);
 }
 
-bool TextFileDialog::Execute()
+bool TextFileDialog::exec()
 {
     if (!m_fileName.isEmpty())
         m_dialog->selectFile(m_fileName);

@@ -25,11 +25,11 @@ public:
     // children.
     TextFileDialog(Purpose purpose, const QString &objectName, QWidget *parent);
 
-    // Shows the dialog modally. True when the user chose a name (then in FileName()),
+    // Shows the dialog modally. True when the user chose a name (then in fileName()),
     // false when cancelled.
-    bool Execute();
+    bool exec();
     // The full path last chosen; empty until a name has been chosen.
-    QString FileName() const { return m_fileName; }
+    QString fileName() const { return m_fileName; }
 
     QFileDialog *dialog() const { return m_dialog; }
 

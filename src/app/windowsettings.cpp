@@ -1,6 +1,6 @@
 #include "windowsettings.h"
 
-#include "mainwindow.h"
+#include "windowhost.h"
 
 #include <QFont>
 
@@ -10,7 +10,7 @@ namespace {
 
 // The font's size in points; a font set by pixel height is converted at the window's
 // resolution, rounded to the nearest point.
-int pointsOf(const QFont &font, const MainWindow &window)
+int pointsOf(const QFont &font, const WindowHost &window)
 {
     if (font.pointSize() > 0)
         return font.pointSize();
@@ -21,12 +21,7 @@ int pointsOf(const QFont &font, const MainWindow &window)
 
 } // namespace
 
-WindowSettings::WindowSettings(MainWindow &window) : m_window(window) {}
-
-void WindowSettings::load()
-{
-    apply(m_window, shell::loadSettings(m_path));
-}
+WindowSettings::WindowSettings(WindowHost &window) : m_window(window) {}
 
 bool WindowSettings::save() const
 {
@@ -35,7 +30,7 @@ bool WindowSettings::save() const
     return shell::saveSettings(m_path, fromControls(m_window));
 }
 
-void WindowSettings::apply(MainWindow &window, const shell::Settings &settings)
+void WindowSettings::apply(WindowHost &window, const shell::Settings &settings)
 {
     window.setPitch(settings.freq);
     window.setSpeedPosition(settings.speed);
@@ -55,7 +50,7 @@ void WindowSettings::apply(MainWindow &window, const shell::Settings &settings)
     window.setAccentedChecked(settings.accented);
 }
 
-shell::Settings WindowSettings::fromControls(const MainWindow &window)
+shell::Settings WindowSettings::fromControls(const WindowHost &window)
 {
     shell::Settings settings;
     settings.freq = window.pitchHz();

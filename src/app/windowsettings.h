@@ -6,22 +6,19 @@
 
 namespace keyloft::app {
 
-class MainWindow;
+class WindowHost;
 
 // Moves the settings between the settings file and the main window's controls, which
 // hold them while the program runs: read once at start, written at every close query.
 class WindowSettings final
 {
 public:
-    explicit WindowSettings(MainWindow &window);
+    explicit WindowSettings(WindowHost &window);
 
-    // The settings file. Empty (the default) stands for none: load() gives the
-    // defaults and save() writes nothing.
+    // The settings file. Empty (the default) stands for none: save() writes nothing.
     QString path() const { return m_path; }
     void setPath(const QString &path) { m_path = path; }
 
-    // Reads the file and applies its values to the controls (see apply()). Never fails.
-    void load();
     // Writes the controls' values into the file, keeping its other lines, and replaces
     // it in one step. False, with the file as it was, when it cannot be written, and
     // without writing when it cannot be read whole or is no regular file.
@@ -32,13 +29,13 @@ public:
     // current position fires the speed change handler); the three option marks are set
     // without their handlers; the text area takes the size, then the face. A size of 0
     // or less keeps the current size, an empty face the current face.
-    static void apply(MainWindow &window, const shell::Settings &settings);
+    static void apply(WindowHost &window, const shell::Settings &settings);
     // The controls' values as the file keeps them: the tone field's number as typed
     // (100 when it holds no number), the font size in points and the face as set.
-    static shell::Settings fromControls(const MainWindow &window);
+    static shell::Settings fromControls(const WindowHost &window);
 
 private:
-    MainWindow &m_window;
+    WindowHost &m_window;
     QString m_path;
 };
 

@@ -1,6 +1,7 @@
 #include "morsesender.h"
 
 #include "codetable.h"
+#include "dotlength.h"
 #include "keyingclock.h"
 #include "sendercontrols.h"
 
@@ -13,7 +14,7 @@ MorseSender::MorseSender(SenderControls &controls, KeyingClock &clock, EventPump
 
 void MorseSender::Send(char16_t ch)
 {
-    m_dotLength = 175 - m_controls.speedPosition();
+    m_dotLength = dotLengthAtSend(m_controls.speedPosition());
     const MorseCode code = lookupMorse(ch);
     switch (code.kind) {
     case MorseCode::Kind::Elements:
@@ -38,7 +39,7 @@ void MorseSender::Send(char16_t ch)
 
 void MorseSender::SpeedTChange()
 {
-    m_dotLength = 190 - m_controls.speedPosition();
+    m_dotLength = dotLengthAfterSpeedChange(m_controls.speedPosition());
 }
 
 void MorseSender::Dot()

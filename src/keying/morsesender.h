@@ -23,11 +23,12 @@ public:
     // GapsEnabled. Codes outside the Morse table sound nothing and pause not at all.
     void Send(char16_t ch);
 
-    // The speed control changed: the rest of the current character uses 190 - position.
+    // The speed control changed: the rest of the current character takes the dot
+    // length after a speed change (see dotlength.h).
     void SpeedTChange();
 
-    // One dot unit in milliseconds: 175 - speed at every Send, 190 - speed after a
-    // speed change; 0 until either happens.
+    // One dot unit in milliseconds, set at every Send and speed change (see
+    // dotlength.h); 0 until either happens.
     std::int32_t DotLength() const { return m_dotLength; }
 
     // While false, the next character's letter gap (and word gap) is skipped.

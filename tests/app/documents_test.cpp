@@ -1,7 +1,9 @@
 // The text area as a document through the real main window: New, Open..., Save As...
 // and the drop handler, with their prompts, file dialogs and error boxes, on real
 // files in a temporary folder.
+#include "windowfixture.h"
 #include "app/designfonts.h"
+#include "app/errorbox.h"
 #include "app/documentactions.h"
 #include "app/mainwindow.h"
 #include "app/memoadapter.h"
@@ -21,6 +23,9 @@
 #include <unistd.h>
 
 using keyloft::app::MainWindow;
+using keyloft::app::runGuarded;
+using keyloft::app::MainWindowUi;
+using keyloft::app::WindowHost;
 using keyloft::keying::VirtualClock;
 using keyloft::shell::TextEncoding;
 using testfiles::readFile;
@@ -36,7 +41,7 @@ const QString Loaded = QStringLiteral("LOADED\r\nTEXT");
 
 } // namespace
 
-class DocumentsTest : public QObject
+class DocumentsTest : public QObject, protected WindowFixture
 {
     Q_OBJECT
 
@@ -72,8 +77,6 @@ private:
     QPlainTextEdit *memoEdit() const { return m_window->findChild<QPlainTextEdit *>("Memo"); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<VirtualClock> m_clock;
-    std::unique_ptr<MainWindow> m_window;
 };
 
 void DocumentsTest::initTestCase()
@@ -86,26 +89,19 @@ void DocumentsTest::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     QVERIFY(writeFile(path(QStringLiteral("in.txt")), FileBytes));
-    m_clock = std::make_unique<VirtualClock>();
-    m_window = std::make_unique<MainWindow>(*m_clock, m_clock.get());
-    m_clock->setForwardTo(m_window.get());
-    m_window->setSettingsPath(path(QStringLiteral("keyloft.ini")));
-    m_window->FormCreate();
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QVERIFY(startWindow(path(QStringLiteral("keyloft.ini"))));
 }
 
 void DocumentsTest::cleanup()
 {
-    m_window.reset();
-    m_clock.reset();
+    closeWindow();
     m_dir.reset();
 }
 
 void DocumentsTest::run(const QString &command, const QStringList &dropped)
 {
     if (command == QLatin1String("Drop"))
-        m_window->runGuarded([&] { m_window->WMDropFiles(dropped); });
+        runGuarded(m_window.get(), [&] { m_window->documents().WMDropFiles(dropped); });
     else
         m_window->findChild<QAction *>(command + QStringLiteral("1"))->trigger();
 }
@@ -233,15 +229,15 @@ void DocumentsTest::prompts_sideBySide()
     QFETCH(bool, saved);
     type(Typed);
     if (!changed)
-        m_window->memo().setModified(false);
+        memoAdapter().setModified(false);
 
     ModalScript script(withPaths(steps));
     // Only the first dropped file counts.
     run(command, {path(QStringLiteral("in.txt")), path(QStringLiteral("other.txt"))});
 
     QCOMPARE(script.seen(), seen);
-    QCOMPARE(m_window->memo().Text(), text);
-    QCOMPARE(m_window->memo().Modified(), modified);
+    QCOMPARE(memoAdapter().text(), text);
+    QCOMPARE(memoAdapter().isModified(), modified);
     const QString savedFile = path(QStringLiteral("saved.txt"));
     QCOMPARE(QFile::exists(savedFile), saved);
     if (saved)
@@ -260,13 +256,13 @@ void DocumentsTest::saveAs_keepsModifiedSoNextNewAsks()
         QCOMPARE(script.seen(), QStringList{"SaveDialog1"});
     }
     QCOMPARE(readFile(path(QStringLiteral("saved.txt"))), Typed.toLatin1());
-    QCOMPARE(m_window->memo().Text(), Typed);
-    QVERIFY(m_window->memo().Modified());
+    QCOMPARE(memoAdapter().text(), Typed);
+    QVERIFY(memoAdapter().isModified());
 
     ModalScript script({QStringLiteral("Cancel")});
     run(QStringLiteral("New"));
     QCOMPARE(script.seen(), QStringList{"Confirm: Save Text?"});
-    QCOMPARE(m_window->memo().Text(), Typed);
+    QCOMPARE(memoAdapter().text(), Typed);
 }
 
 void DocumentsTest::dialogs_filterSuffixAndNoQuestions()
@@ -284,7 +280,7 @@ void DocumentsTest::dialogs_filterSuffixAndNoQuestions()
     // A name typed without an extension gets .txt; an existing file is replaced without
     // a question.
     QVERIFY(writeFile(path(QStringLiteral("notes.txt")), "an older and longer text"));
-    m_window->memo().setText(Typed);
+    memoAdapter().setText(Typed);
     {
         ModalScript script({path(QStringLiteral("notes"))});
         run(QStringLiteral("SaveAs"));
@@ -301,7 +297,7 @@ void DocumentsTest::dialogs_filterSuffixAndNoQuestions()
         run(QStringLiteral("Open"));
         QCOMPARE(script.seen(), QStringList{"OpenDialog1"});
     }
-    QCOMPARE(m_window->memo().Text(), Loaded);
+    QCOMPARE(memoAdapter().text(), Loaded);
     {
         ModalScript script({path(QStringLiteral("absent.txt")), QStringLiteral("ok")});
         run(QStringLiteral("Open"));
@@ -356,8 +352,8 @@ void DocumentsTest::dialogs_eachRemembersItsLastName()
     QVERIFY(!offers.at(3).endsWith(QStringLiteral(".txt")));
     QCOMPARE(offers.at(4), QStringLiteral("OpenDialog1 ") + in);
     QCOMPARE(offers.at(5), QStringLiteral("SaveDialog1 ") + second);
-    QCOMPARE(documents.saveDialog().FileName(), second);
-    QCOMPARE(documents.openDialog().FileName(), in);
+    QCOMPARE(documents.saveDialog().fileName(), second);
+    QCOMPARE(documents.openDialog().fileName(), in);
 }
 
 void DocumentsTest::loadErrors_reportedTextKept_data()
@@ -430,7 +426,7 @@ void DocumentsTest::loadErrors_reportedTextKept()
     if (file == QLatin1String("device"))
         QVERIFY(QFile::link(QStringLiteral("/dev/zero"), name));
     type(Typed);
-    m_window->memo().setModified(changed);
+    memoAdapter().setModified(changed);
 
     steps.replaceInStrings(QStringLiteral("<file>"), name);
     ModalScript script(steps);
@@ -440,9 +436,9 @@ void DocumentsTest::loadErrors_reportedTextKept()
         reason.isEmpty() ? QStringLiteral("Error: Text exceeds memo capacity.")
                          : QStringLiteral("Error: Cannot open file \"%1\". %2.").arg(name, reason);
     QCOMPARE(script.seen().constLast(), error);
-    QCOMPARE(m_window->memo().Text(), text);
+    QCOMPARE(memoAdapter().text(), text);
     // Clearing is a new text; a drop that failed leaves the flag as it was.
-    QCOMPARE(m_window->memo().Modified(), false);
+    QCOMPARE(memoAdapter().isModified(), false);
 }
 
 // Whichever command saves, a file that cannot be written leaves the text and its
@@ -496,8 +492,8 @@ void DocumentsTest::saveErrors_reportedNothingLost()
     QCOMPARE(script.seen().size(), steps.size());
     QCOMPARE(script.seen().constLast(),
              QStringLiteral("Error: Cannot create file \"%1\". %2.").arg(name, reason));
-    QCOMPARE(m_window->memo().Text(), Typed);
-    QVERIFY(m_window->memo().Modified());
+    QCOMPARE(memoAdapter().text(), Typed);
+    QVERIFY(memoAdapter().isModified());
     QVERIFY(!QFileInfo::exists(name));
 }
 
@@ -554,8 +550,8 @@ void DocumentsTest::loadThenSave()
         run(command, {in});
         QCOMPARE(script.seen().size(), command == QLatin1String("Open") ? 1 : 0);
     }
-    QCOMPARE(m_window->memo().Text(), text);
-    QVERIFY(!m_window->memo().Modified());
+    QCOMPARE(memoAdapter().text(), text);
+    QVERIFY(!memoAdapter().isModified());
     {
         ModalScript script({out});
         run(QStringLiteral("SaveAs"));
@@ -601,7 +597,7 @@ void DocumentsTest::newText_savedInLatin1WhenItFits()
     // Characters beyond Latin-1 cannot be typed by key events here: inserted as a paste.
     memoEdit()->moveCursor(QTextCursor::End);
     memoEdit()->insertPlainText(typed);
-    QVERIFY(m_window->memo().Modified());
+    QVERIFY(memoAdapter().isModified());
     QCOMPARE(m_window->documents().encoding(), encoding);
 
     const QString out = path(QStringLiteral("out.txt"));
@@ -613,33 +609,33 @@ void DocumentsTest::newText_savedInLatin1WhenItFits()
 void DocumentsTest::sameText_leavesTextAreaUntouched()
 {
     // The same text already there: caret, selection and undo history stay.
-    m_window->memo().setText(Loaded);
+    memoAdapter().setText(Loaded);
     memoEdit()->setFocus();
     QTest::keyClick(memoEdit(), Qt::Key_End);
     QTest::keyClicks(memoEdit(), QStringLiteral("S"));
     QTest::keyClick(memoEdit(), Qt::Key_Backspace);
-    m_window->memo().setSelStart(2);
-    m_window->memo().setSelLength(3);
+    memoAdapter().setSelStart(2);
+    memoAdapter().setSelLength(3);
     // Unchanged as far as saving goes (as after a save), so no prompt.
-    m_window->memo().setModified(false);
+    memoAdapter().setModified(false);
     const int revision = memoEdit()->document()->revision();
 
     ModalScript none({});
     run(QStringLiteral("Drop"), {path(QStringLiteral("in.txt"))});
     QCOMPARE(none.seen(), QStringList());
-    QCOMPARE(m_window->memo().Text(), Loaded);
+    QCOMPARE(memoAdapter().text(), Loaded);
     QCOMPARE(memoEdit()->document()->revision(), revision);
-    QCOMPARE(m_window->memo().SelStart(), 2);
-    QCOMPARE(m_window->memo().SelLength(), 3);
+    QCOMPARE(memoAdapter().selStart(), 2);
+    QCOMPARE(memoAdapter().SelLength(), 3);
     QVERIFY(memoEdit()->document()->isUndoAvailable());
-    QVERIFY(!m_window->memo().Modified());
+    QVERIFY(!memoAdapter().isModified());
 
     // A different text replaces it, the caret at its start.
     QVERIFY(writeFile(path(QStringLiteral("other.txt")), "OTHER"));
     run(QStringLiteral("Drop"), {path(QStringLiteral("other.txt"))});
-    QCOMPARE(m_window->memo().Text(), QStringLiteral("OTHER"));
-    QCOMPARE(m_window->memo().SelStart(), 0);
-    QCOMPARE(m_window->memo().SelLength(), 0);
+    QCOMPARE(memoAdapter().text(), QStringLiteral("OTHER"));
+    QCOMPARE(memoAdapter().selStart(), 0);
+    QCOMPARE(memoAdapter().SelLength(), 0);
 }
 
 QTEST_MAIN(DocumentsTest)

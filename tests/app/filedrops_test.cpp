@@ -1,5 +1,6 @@
 // Files dropped onto the real main window: wherever they land, the drop handler gets
 // their names and loads the first; no control takes them as text.
+#include "windowfixture.h"
 #include "app/designfonts.h"
 #include "app/mainwindow.h"
 #include "app/memoadapter.h"
@@ -20,6 +21,8 @@
 #include <QUrl>
 
 using keyloft::app::MainWindow;
+using keyloft::app::MainWindowUi;
+using keyloft::app::WindowHost;
 using keyloft::app::SpinEdit;
 using keyloft::keying::KeyingEvent;
 using keyloft::keying::VirtualClock;
@@ -88,7 +91,7 @@ DropResult dropAt(QWidget *window, QPoint pos, const QMimeData *data)
 
 } // namespace
 
-class FileDropsTest : public QObject
+class FileDropsTest : public QObject, protected WindowFixture
 {
     Q_OBJECT
 
@@ -110,8 +113,6 @@ private:
     QPlainTextEdit *memoEdit() const { return m_window->findChild<QPlainTextEdit *>("Memo"); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<VirtualClock> m_clock;
-    std::unique_ptr<MainWindow> m_window;
     QString m_first;
     QString m_second;
 };
@@ -129,20 +130,12 @@ void FileDropsTest::init()
     m_second = m_dir->filePath(QStringLiteral("second.txt"));
     QVERIFY(writeFile(m_first, "FIRST\nFILE"));
     QVERIFY(writeFile(m_second, "SECOND"));
-    m_clock = std::make_unique<VirtualClock>();
-    m_window = std::make_unique<MainWindow>(*m_clock, m_clock.get());
-    m_clock->setForwardTo(m_window.get());
-    m_window->setSettingsPath(m_dir->filePath(QStringLiteral("keyloft.ini")));
-    m_window->FormCreate();
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QVERIFY(startWindow(m_dir->filePath(QStringLiteral("keyloft.ini"))));
 }
 
 void FileDropsTest::cleanup()
 {
-    m_clock->onEvent = nullptr;
-    m_window.reset();
-    m_clock.reset();
+    closeWindow();
     m_dir.reset();
 }
 
@@ -179,7 +172,7 @@ void FileDropsTest::filesDroppedAnywhere_firstLoaded()
 {
     QFETCH(QString, spot);
     QFETCH(QString, target);
-    m_window->memo().setText(QStringLiteral("OLD"));
+    memoAdapter().setText(QStringLiteral("OLD"));
     auto *tone = m_window->findChild<SpinEdit *>(QStringLiteral("spFreq"));
     const QString toneText = tone->text();
 
@@ -191,9 +184,9 @@ void FileDropsTest::filesDroppedAnywhere_firstLoaded()
     QCOMPARE(result.action, Qt::CopyAction);
 
     // The handler runs once the drop has returned to the event loop.
-    QCOMPARE(m_window->memo().Text(), QStringLiteral("OLD"));
-    QTRY_COMPARE(m_window->memo().Text(), QStringLiteral("FIRST\r\nFILE"));
-    QVERIFY(!m_window->memo().Modified());
+    QCOMPARE(memoAdapter().text(), QStringLiteral("OLD"));
+    QTRY_COMPARE(memoAdapter().text(), QStringLiteral("FIRST\r\nFILE"));
+    QVERIFY(!memoAdapter().isModified());
     QCOMPARE(tone->text(), toneText);
     QCOMPARE(m_window->focusWidget(), memoEdit());
 }
@@ -217,7 +210,7 @@ void FileDropsTest::otherDrags_stayWithTheControls()
 {
     QFETCH(QString, kind);
     QFETCH(QString, text);
-    m_window->memo().setText(QStringLiteral("OLD"));
+    memoAdapter().setText(QStringLiteral("OLD"));
     QMimeData data;
     if (kind.startsWith(QLatin1String("web"))) {
         QList<QUrl> urls{QUrl(QStringLiteral("https://example.org/a.txt"))};
@@ -239,7 +232,7 @@ void FileDropsTest::otherDrags_stayWithTheControls()
     QCOMPARE(result.target, QStringLiteral("Memo/qt_scrollarea_viewport"));
     QVERIFY(result.accepted);
     QTest::qWait(20);
-    QCOMPARE(m_window->memo().Text(), text);
+    QCOMPARE(memoAdapter().text(), text);
     QCOMPARE(none.seen(), QStringList());
 }
 
@@ -260,13 +253,13 @@ void FileDropsTest::dropDuringRun_replacesText()
     QFETCH(QString, button);
     QFETCH(bool, changed);
     QFETCH(QStringList, steps);
-    m_window->memo().setText(QStringLiteral("PARIS PARIS PARIS"));
-    m_window->memo().setModified(changed);
+    memoAdapter().setText(QStringLiteral("PARIS PARIS PARIS"));
+    memoAdapter().setModified(changed);
     bool dropped = false;
     bool stopped = false;
     bool runActiveAtPrompt = false;
     ModalScript script(steps);
-    script.onShown = [&](QWidget *) { runActiveAtPrompt = m_window->runs().isRunActive(); };
+    script.onShown = [&](QWidget *) { runActiveAtPrompt = window().session().runs().isRunActive(); };
     const auto data = filesData({m_first});
     m_clock->onEvent = [&](const KeyingEvent &e) {
         if (e.kind != KeyingEvent::Kind::Events)
@@ -274,7 +267,7 @@ void FileDropsTest::dropDuringRun_replacesText()
         if (!dropped && m_clock->nowMs() > 500) {
             dropped = true;
             QVERIFY(dropAt(m_window.get(), centreOf(QStringLiteral("Memo")), data.get()).accepted);
-        } else if (dropped && !stopped && m_window->text().startsWith(QLatin1String("FIRST"))) {
+        } else if (dropped && !stopped && host().text().startsWith(QLatin1String("FIRST"))) {
             stopped = true;
             QTest::mouseClick(m_window->findChild<QPushButton *>("btnStop"), Qt::LeftButton);
         }
@@ -282,14 +275,14 @@ void FileDropsTest::dropDuringRun_replacesText()
 
     QTest::mouseClick(m_window->findChild<QPushButton *>(button), Qt::LeftButton);
 
-    QVERIFY(!m_window->runs().isRunActive());
+    QVERIFY(!window().session().runs().isRunActive());
     QVERIFY(dropped);
     QCOMPARE(script.seen().size(), steps.size());
     QCOMPARE(runActiveAtPrompt, !steps.isEmpty());
-    const QString text = m_window->text();
+    const QString text = host().text();
     QVERIFY2(text.startsWith(QLatin1String("FIRST\r\nFILE")), qPrintable(text));
     QVERIFY(!text.contains(QLatin1String("PARIS")));
-    QVERIFY(m_window->sendPanelEnabled());
+    QVERIFY(host().sendPanelEnabled());
 }
 
 // Paths are not cut at 259 characters, as names from the shell once were.
@@ -302,7 +295,7 @@ void FileDropsTest::longPath_takenWhole()
     QVERIFY(writeFile(path, "LONG"));
     const auto data = filesData({path});
     QVERIFY(dropAt(m_window.get(), centreOf(QStringLiteral("Memo")), data.get()).accepted);
-    QTRY_COMPARE(m_window->memo().Text(), QStringLiteral("LONG"));
+    QTRY_COMPARE(memoAdapter().text(), QStringLiteral("LONG"));
 }
 
 QTEST_MAIN(FileDropsTest)

@@ -1,3 +1,4 @@
+#include "windowfixture.h"
 #include "app/aboutwindow.h"
 #include "app/designfonts.h"
 #include "app/helpwindow.h"
@@ -5,7 +6,7 @@
 #include "app/pushbutton.h"
 #include "captions.h"
 #include "keying/virtualclock.h"
-#include "modalhelper.h"
+#include "modalscript.h"
 
 #include <QAction>
 #include <QFrame>
@@ -20,9 +21,11 @@ using keyloft::app::AboutWindow;
 using keyloft::app::HelpWindow;
 using keyloft::app::InfoWindow;
 using keyloft::app::MainWindow;
+using keyloft::app::MainWindowUi;
+using keyloft::app::WindowHost;
 
 // The About and Help windows, opened from the real main window.
-class InfoWindowsTest : public QObject
+class InfoWindowsTest : public QObject, protected WindowFixture
 {
     Q_OBJECT
 
@@ -49,8 +52,6 @@ private:
     InfoWindow *window(const QString &which) const;
     void open(const QString &which);
 
-    keyloft::keying::VirtualClock m_clock;
-    std::unique_ptr<MainWindow> m_main;
 };
 
 void InfoWindowsTest::initTestCase()
@@ -60,21 +61,19 @@ void InfoWindowsTest::initTestCase()
 
 void InfoWindowsTest::init()
 {
-    m_main = std::make_unique<MainWindow>(m_clock);
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+    QVERIFY(openWindow());
 }
 
 void InfoWindowsTest::cleanup()
 {
-    m_main.reset();
+    closeWindow();
 }
 
 InfoWindow *InfoWindowsTest::window(const QString &which) const
 {
     if (which == QLatin1String("About"))
-        return m_main->aboutWindow();
-    return m_main->helpWindow();
+        return m_window->findChild<AboutWindow *>();
+    return m_window->findChild<HelpWindow *>();
 }
 
 // Opens the window through its menu item, as the user does.
@@ -82,7 +81,7 @@ void InfoWindowsTest::open(const QString &which)
 {
     const QString item =
         which == QLatin1String("About") ? QStringLiteral("About1") : QStringLiteral("mnuHelp1");
-    m_main->findChild<QAction *>(item)->trigger();
+    m_window->findChild<QAction *>(item)->trigger();
 }
 
 void InfoWindowsTest::createdHiddenWithTheirLook_data()
@@ -129,7 +128,7 @@ void InfoWindowsTest::createdHiddenWithTheirLook()
 
 void InfoWindowsTest::aboutContents()
 {
-    AboutWindow *about = m_main->aboutWindow();
+    AboutWindow *about = m_window->findChild<AboutWindow *>();
     about->show();
     auto *panel = about->findChild<QFrame *>(QStringLiteral("Panel1"));
     QVERIFY(panel);
@@ -159,7 +158,7 @@ void InfoWindowsTest::aboutContents()
 
 void InfoWindowsTest::helpContents()
 {
-    HelpWindow *help = m_main->helpWindow();
+    HelpWindow *help = m_window->findChild<HelpWindow *>();
     help->show();
     QPlainTextEdit *text = help->textArea();
     QCOMPARE(text->objectName(), QStringLiteral("Memo1"));
@@ -226,15 +225,15 @@ void InfoWindowsTest::opensModallyBesideTheMainWindow()
     QFETCH(QString, which);
     QFETCH(QPoint, mainCorner);
     QFETCH(QPoint, corner);
-    m_main->move(mainCorner);
-    QCOMPARE(m_main->frameGeometry().topLeft(), mainCorner);
+    m_window->move(mainCorner);
+    QCOMPARE(m_window->frameGeometry().topLeft(), mainCorner);
 
     for (int opening = 0; opening < 2; ++opening) {
         QPoint shownAt;
         bool modal = false;
         QWidget *focused = nullptr;
         QWidget *shown = nullptr;
-        onModal([&](QWidget *active) {
+        ModalScript onModal([&](QWidget *active) {
             shown = active;
             shownAt = active->frameGeometry().topLeft();
             modal = active->isModal();
@@ -271,7 +270,7 @@ void InfoWindowsTest::keysThatClose()
     QFETCH(int, key);
     QFETCH(bool, closes);
     bool stillOpen = false;
-    onModal([&](QWidget *active) {
+    ModalScript onModal([&](QWidget *active) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
         stillOpen = active->isVisible();
         if (stillOpen)
@@ -284,25 +283,27 @@ void InfoWindowsTest::keysThatClose()
 
 void InfoWindowsTest::helpKeepsSelectionAndScrollBetweenOpenings()
 {
-    QPlainTextEdit *text = m_main->helpWindow()->textArea();
+    QPlainTextEdit *text = m_window->findChild<HelpWindow *>()->textArea();
     // The text fits its box in the design face; in a large face it scrolls.
     text->setFont(keyloft::app::windowFont(16));
     int scrolled = -1;
-    onModal([&](QWidget *active) {
-        QTextCursor cursor = text->textCursor();
-        cursor.setPosition(text->toPlainText().indexOf(QStringLiteral("procedural")));
-        cursor.movePosition(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
-        text->setTextCursor(cursor);
-        text->ensureCursorVisible();
-        scrolled = text->verticalScrollBar()->value();
-        qobject_cast<InfoWindow *>(active)->okButton()->click();
-    });
-    open(QStringLiteral("Help"));
+    {
+        ModalScript onModal([&](QWidget *active) {
+            QTextCursor cursor = text->textCursor();
+            cursor.setPosition(text->toPlainText().indexOf(QStringLiteral("procedural")));
+            cursor.movePosition(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
+            text->setTextCursor(cursor);
+            text->ensureCursorVisible();
+            scrolled = text->verticalScrollBar()->value();
+            qobject_cast<InfoWindow *>(active)->okButton()->click();
+        });
+        open(QStringLiteral("Help"));
+    }
     QVERIFY(scrolled > 0);
 
     QString selected;
     int scrolledAgain = -1;
-    onModal([&](QWidget *active) {
+    ModalScript onModal([&](QWidget *active) {
         selected = text->textCursor().selectedText();
         scrolledAgain = text->verticalScrollBar()->value();
         qobject_cast<InfoWindow *>(active)->okButton()->click();
@@ -314,7 +315,7 @@ void InfoWindowsTest::helpKeepsSelectionAndScrollBetweenOpenings()
 
 void InfoWindowsTest::helpTextReadOnlyButSelectable()
 {
-    HelpWindow *help = m_main->helpWindow();
+    HelpWindow *help = m_window->findChild<HelpWindow *>();
     help->show();
     QPlainTextEdit *text = help->textArea();
     const QString before = text->toPlainText();
@@ -333,7 +334,7 @@ void InfoWindowsTest::helpTextReadOnlyButSelectable()
 // the widget's own font metrics and layout.
 void InfoWindowsTest::helpTextFitsItsBox()
 {
-    HelpWindow *help = m_main->helpWindow();
+    HelpWindow *help = m_window->findChild<HelpWindow *>();
     help->show();
     QPlainTextEdit *text = help->textArea();
     QCOMPARE(text->document()->blockCount(), 25);
@@ -371,7 +372,7 @@ void InfoWindowsTest::whatTheUserSees()
     const QImage picture = info->grab().toImage();
     if (which == QLatin1String("Help")) {
         // Dark text pixels in the band of the last line, above the box's bottom edge.
-        QPlainTextEdit *text = m_main->helpWindow()->textArea();
+        QPlainTextEdit *text = m_window->findChild<HelpWindow *>()->textArea();
         QTextCursor end = text->textCursor();
         end.movePosition(QTextCursor::End);
         const QRect lastLine =

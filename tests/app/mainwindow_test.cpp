@@ -1,11 +1,14 @@
+#include "windowfixture.h"
 #include "app/designfonts.h"
+#include "app/desktopplacement.h"
+#include "app/errorbox.h"
 #include "app/mainwindow.h"
 #include "app/memoadapter.h"
 #include "app/spinedit.h"
 #include "app/trackbar.h"
 #include "captions.h"
 #include "keying/virtualclock.h"
-#include "modalhelper.h"
+#include "modalscript.h"
 #include "shell/apptitle.h"
 
 #include <QAction>
@@ -21,9 +24,14 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <optional>
 #include <stdexcept>
 
+using keyloft::app::DesktopPlacement;
 using keyloft::app::MainWindow;
+using keyloft::app::runGuarded;
+using keyloft::app::MainWindowUi;
+using keyloft::app::WindowHost;
 using keyloft::app::SpinEdit;
 using keyloft::app::TrackBar;
 using keyloft::keying::KeyingEvent;
@@ -44,7 +52,7 @@ char *toString(const KeyingEvent &event)
 }
 } // namespace keyloft::keying
 
-class MainWindowTest : public QObject
+class MainWindowTest : public QObject, protected WindowFixture
 {
     Q_OBJECT
 
@@ -101,19 +109,10 @@ private slots:
     void closingEndsTheProgram();
 
 private:
-    template <typename T = QWidget> T *child(const QString &name) const
-    {
-        T *found = m_window->findChild<T *>(name);
-        if (!found)
-            qFatal("no child %s", qPrintable(name));
-        return found;
-    }
     // The control that holds the focus widget (the tone field for its line edit).
     QString focusedControl() const;
     std::vector<KeyingEvent> sendAndRecord(char16_t ch);
 
-    std::unique_ptr<VirtualClock> m_clock;
-    std::unique_ptr<MainWindow> m_window;
 };
 
 void MainWindowTest::initTestCase()
@@ -123,17 +122,12 @@ void MainWindowTest::initTestCase()
 
 void MainWindowTest::init()
 {
-    m_clock = std::make_unique<VirtualClock>();
-    m_window = std::make_unique<MainWindow>(*m_clock, m_clock.get());
-    m_clock->setForwardTo(m_window.get());
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QVERIFY(openWindow());
 }
 
 void MainWindowTest::cleanup()
 {
-    m_window.reset();
-    m_clock.reset();
+    closeWindow();
 }
 
 QString MainWindowTest::focusedControl() const
@@ -149,7 +143,7 @@ QString MainWindowTest::focusedControl() const
 std::vector<KeyingEvent> MainWindowTest::sendAndRecord(char16_t ch)
 {
     m_clock->clear();
-    m_window->sender().Send(ch);
+    window().session().sender().Send(ch);
     return m_clock->events();
 }
 
@@ -172,7 +166,7 @@ void MainWindowTest::windowSettings()
     QCOMPARE(windowFont.family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(windowFont.pointSize(), 8);
     QVERIFY(!QFontInfo(windowFont).fixedPitch());
-    const QFont memoFont = m_window->textFont();
+    const QFont memoFont = host().textFont();
     QCOMPARE(memoFont.family(), QStringLiteral("Courier New"));
     QCOMPARE(memoFont.pointSize(), 9);
     QVERIFY(QFontInfo(memoFont).fixedPitch());
@@ -184,13 +178,13 @@ void MainWindowTest::windowSettings()
     QVERIFY(!memo->isReadOnly());
 
     // Design values before any settings are read.
-    QCOMPARE(m_window->speedPosition(), 100);
-    QCOMPARE(m_window->pitchHz(), 850);
-    QCOMPARE(m_window->spacingFactor(), 1);
-    QCOMPARE(m_window->busyLampColor(), QColor(255, 0, 0));
-    QVERIFY(m_window->sendPanelEnabled());
-    QVERIFY(m_window->fileMenuEnabled());
-    QCOMPARE(m_window->text(), QString());
+    QCOMPARE(host().speedPosition(), 100);
+    QCOMPARE(host().pitchHz(), 850);
+    QCOMPARE(host().spacingFactor(), 1);
+    QCOMPARE(host().busyLampColor(), QColor(255, 0, 0));
+    QVERIFY(host().sendPanelEnabled());
+    QVERIFY(host().fileMenuEnabled());
+    QCOMPARE(host().text(), QString());
 }
 
 void MainWindowTest::centredOnDesktop()
@@ -324,7 +318,7 @@ void MainWindowTest::minimumWindowSize()
 {
     QFETCH(QSize, frame);
     QFETCH(QSize, minimum);
-    QCOMPARE(MainWindow::minimumWindowSize(frame, QSize(537, 386)), minimum);
+    QCOMPARE(DesktopPlacement::minimumWindowSize(frame, MainWindowUi::kMinimumOuterSize, QSize(537, 386)), minimum);
 }
 
 void MainWindowTest::captionsFitTheirControls()
@@ -336,7 +330,7 @@ void MainWindowTest::captionsFitTheirControls()
 
     // The picture, for a person to look at.
     m_window->resize(537, 366 + m_window->menuBar()->height());
-    m_window->appendText(QStringLiteral("PARIS CQ DE KEYLOFT"));
+    host().appendText(QStringLiteral("PARIS CQ DE KEYLOFT"));
     const QString folder = qEnvironmentVariable("KEYLOFT_TEST_OUTPUT", QDir::tempPath());
     const QString path = folder + QStringLiteral("/keyloft-mainwindow.png");
     QVERIFY(m_window->grab().save(path));
@@ -360,7 +354,7 @@ void MainWindowTest::firstFocusAndTabOrder()
 
 void MainWindowTest::tabOrderSkipsDisabledSendButtons()
 {
-    m_window->setSendPanelEnabled(false);
+    host().setSendPanelEnabled(false);
     const QStringList round = {"SpeedT", "spFreq", "btnClose", "tbDelay", "Memo", "btnStop"};
     for (const QString &expected : round) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -380,17 +374,17 @@ void MainWindowTest::enterOrSpaceAfterStartPerformsStop()
 {
     QFETCH(int, key);
     // As left by a run: everything the Stop action puts back.
-    m_window->setBusyLamp(true);
-    m_window->setFileMenuEnabled(false);
+    host().setBusyLamp(true);
+    host().setFileMenuEnabled(false);
     QCOMPARE(focusedControl(), QStringLiteral("btnStop"));
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
 
-    QCOMPARE(m_window->text(), QStringLiteral(" "));
-    QVERIFY(!m_window->memo().Modified());
-    QCOMPARE(m_window->busyLampColor(), QColor(255, 0, 0));
-    QVERIFY(m_window->fileMenuEnabled());
-    QVERIFY(m_window->sendPanelEnabled());
+    QCOMPARE(host().text(), QStringLiteral(" "));
+    QVERIFY(!memoAdapter().isModified());
+    QCOMPARE(host().busyLampColor(), QColor(255, 0, 0));
+    QVERIFY(host().fileMenuEnabled());
+    QVERIFY(host().sendPanelEnabled());
     // Speaker off, then the one round of event processing of the Stop action.
     QCOMPARE(m_clock->events().size(), size_t(2));
     QCOMPARE(m_clock->events().at(0).kind, Kind::SpeakerOff);
@@ -473,8 +467,9 @@ void MainWindowTest::shortcutsInertWhileFileMenuDisabled()
         // Open shows its file chooser: cancel it. The offscreen platform does not give
         // the window back its activation by itself.
         const bool chooser = enabled && action == QLatin1String("Open1");
+        std::optional<ModalScript> closeChooser;
         if (chooser)
-            onModal([](QWidget *modal) { modal->close(); });
+            closeChooser.emplace([](QWidget *modal) { modal->close(); });
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::ControlModifier);
         if (chooser) {
             m_window->activateWindow();
@@ -485,14 +480,14 @@ void MainWindowTest::shortcutsInertWhileFileMenuDisabled()
     press(true);
     QCOMPARE(triggered.size(), 1);
 
-    m_window->setFileMenuEnabled(false);
-    QVERIFY(!m_window->fileMenuEnabled());
+    host().setFileMenuEnabled(false);
+    QVERIFY(!host().fileMenuEnabled());
     QVERIFY(!child<QMenu>(QStringLiteral("File1"))->menuAction()->isEnabled());
     press(false);
     child<QAction>(action)->trigger();
     QCOMPARE(triggered.size(), 1);
 
-    m_window->setFileMenuEnabled(true);
+    host().setFileMenuEnabled(true);
     press(true);
     QCOMPARE(triggered.size(), 2);
 }
@@ -508,10 +503,10 @@ void MainWindowTest::optionSwitchInvertsOnlyItsMark_data()
 void MainWindowTest::optionSwitchInvertsOnlyItsMark()
 {
     QFETCH(QString, option);
-    m_window->appendText(QStringLiteral("ABC"));
+    host().appendText(QStringLiteral("ABC"));
     const auto marks = [this] {
-        return QList<bool>{m_window->lowerCaseChecked(), m_window->punctuationChecked(),
-                           m_window->accentedChecked()};
+        return QList<bool>{host().lowerCaseChecked(), host().punctuationChecked(),
+                           host().accentedChecked()};
     };
     const QList<bool> before = marks();
     const int which = QStringList({"mnuLowerCase", "mnuPunct", "mnuScan"}).indexOf(option);
@@ -532,15 +527,15 @@ void MainWindowTest::optionSwitchInvertsOnlyItsMark()
     QCOMPARE(marks(), once);
     click();
     QCOMPARE(marks(), before);
-    QCOMPARE(m_window->text(), QStringLiteral("ABC"));
+    QCOMPARE(host().text(), QStringLiteral("ABC"));
     QCOMPARE(m_clock->events().size(), size_t(0));
 }
 
 void MainWindowTest::fontChooserCancelKeepsFont()
 {
-    const QFont before = m_window->textFont();
+    const QFont before = host().textFont();
     bool effectsShown = true;
-    onModal([&](QWidget *modal) {
+    ModalScript onModal([&](QWidget *modal) {
         auto *dialog = qobject_cast<QFontDialog *>(modal);
         QVERIFY(dialog);
         effectsShown = false;
@@ -557,16 +552,16 @@ void MainWindowTest::fontChooserCancelKeepsFont()
         dialog->setCurrentFont(QFont(QStringLiteral("DejaVu Serif"), 20));
         dialog->reject();
     });
-    m_window->mnuFontClick();
+    child<QAction>(QStringLiteral("mnuFont"))->trigger();
     QVERIFY(!effectsShown);
-    QCOMPARE(m_window->textFont(), before);
+    QCOMPARE(host().textFont(), before);
 }
 
 void MainWindowTest::fontChooserOkSetsFaceSizeAndStyle()
 {
-    m_window->setTextFont(QStringLiteral("DejaVu Sans Mono"), 11);
+    setTextFont(QStringLiteral("DejaVu Sans Mono"), 11);
     QFont offered;
-    onModal([&](QWidget *modal) {
+    ModalScript onModal([&](QWidget *modal) {
         auto *dialog = qobject_cast<QFontDialog *>(modal);
         QVERIFY(dialog);
         offered = dialog->currentFont();
@@ -575,12 +570,12 @@ void MainWindowTest::fontChooserOkSetsFaceSizeAndStyle()
         dialog->setCurrentFont(chosen);
         dialog->accept();
     });
-    m_window->mnuFontClick();
+    child<QAction>(QStringLiteral("mnuFont"))->trigger();
 
     // The chooser starts from the text area's font.
     QCOMPARE(offered.family(), QStringLiteral("DejaVu Sans Mono"));
     QCOMPARE(offered.pointSize(), 11);
-    const QFont font = m_window->textFont();
+    const QFont font = host().textFont();
     QCOMPARE(font.family(), QStringLiteral("DejaVu Serif"));
     QCOMPARE(font.pointSize(), 14);
     QVERIFY(font.bold());
@@ -663,18 +658,18 @@ void MainWindowTest::speedTrackBarKeys()
 
 void MainWindowTest::speedTChangeOnlyOnDifferentPosition()
 {
-    auto &sender = m_window->sender();
+    auto &sender = window().session().sender();
     QCOMPARE(sender.DotLength(), 0);
-    m_window->setSpeedPosition(100); // the current position: no change event
+    host().setSpeedPosition(100); // the current position: no change event
     QCOMPARE(sender.DotLength(), 0);
-    m_window->setSpeedPosition(120);
+    host().setSpeedPosition(120);
     QCOMPARE(sender.DotLength(), 190 - 120);
 
     // A move by the user fires it too.
     auto *speed = child<TrackBar>(QStringLiteral("SpeedT"));
     speed->setFocus();
     QTest::keyClick(speed, Qt::Key_Right);
-    QCOMPARE(m_window->speedPosition(), 130);
+    QCOMPARE(host().speedPosition(), 130);
     QCOMPARE(sender.DotLength(), 190 - 130);
 }
 
@@ -687,8 +682,8 @@ void MainWindowTest::speedTipsFollowBothTrackBars()
     QCOMPARE(speed->toolTip(), atDefault);
     QCOMPARE(spacing->toolTip(), atDefault);
 
-    m_window->setSpeedPosition(150);
-    m_window->setSpacingFactor(10);
+    host().setSpeedPosition(150);
+    host().setSpacingFactor(10);
     const QString changed =
         QStringLiteral("Dot 25 ms: 48.0 wpm by PARIS, 10.2 wpm as sent at spacing 10");
     QCOMPARE(speed->toolTip(), changed);
@@ -713,9 +708,9 @@ void MainWindowTest::controlsDriveTheKeying()
     QFETCH(int, speed);
     QFETCH(int, pitch);
     QFETCH(int, spacing);
-    m_window->setSpeedPosition(speed);
-    m_window->setPitch(pitch);
-    m_window->setSpacingFactor(spacing);
+    host().setSpeedPosition(speed);
+    host().setPitch(pitch);
+    host().setSpacingFactor(spacing);
 
     const int dot = 175 - speed;
     const std::vector<KeyingEvent> expected = {
@@ -731,7 +726,7 @@ void MainWindowTest::controlsDriveTheKeying()
         {Kind::Events, 6 * dot + 3 * dot * spacing, 0, 0},
         {Kind::Events, 6 * dot + 3 * dot * spacing, 0, 0},
     };
-    m_window->sender().setGapsEnabled(true);
+    window().session().sender().setGapsEnabled(true);
     const std::vector<KeyingEvent> events = sendAndRecord(u'A');
     QCOMPARE(events.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i)
@@ -740,8 +735,8 @@ void MainWindowTest::controlsDriveTheKeying()
 
 void MainWindowTest::changesBetweenElementsApplyAtOnce()
 {
-    m_window->setPitch(750);
-    m_window->sender().setGapsEnabled(true);
+    host().setPitch(750);
+    window().session().sender().setGapsEnabled(true);
     auto *speed = child<TrackBar>(QStringLiteral("SpeedT"));
     auto *tone = child<SpinEdit>(QStringLiteral("spFreq"));
     // The user acts while the first element's events are processed: keys queued for
@@ -794,54 +789,54 @@ void MainWindowTest::typedPitchUsedAsTypedUntilFocusLeaves()
 void MainWindowTest::runHostLampPanelAndFileMenu()
 {
     auto *lamp = child(QStringLiteral("Shape1"));
-    m_window->setBusyLamp(true);
-    QCOMPARE(m_window->busyLampColor(), QColor(0, 255, 0));
+    host().setBusyLamp(true);
+    QCOMPARE(host().busyLampColor(), QColor(0, 255, 0));
     QImage image = lamp->grab().toImage();
     QCOMPARE(image.pixelColor(0, 0), QColor(Qt::black));
     QCOMPARE(image.pixelColor(32, 8), QColor(Qt::black));
     QCOMPARE(image.pixelColor(16, 4), QColor(0, 255, 0));
-    m_window->setBusyLamp(false);
+    host().setBusyLamp(false);
     image = lamp->grab().toImage();
     QCOMPARE(image.pixelColor(16, 4), QColor(255, 0, 0));
     QCOMPARE(image.pixelColor(1, 1), QColor(255, 0, 0));
 
-    m_window->setSendPanelEnabled(false);
+    host().setSendPanelEnabled(false);
     for (const char *name : {"btnLetters", "btnNumbers", "btnMixed", "btnText"})
         QVERIFY(!child(QLatin1String(name))->isEnabled());
     QVERIFY(child(QStringLiteral("btnStop"))->isEnabled());
-    m_window->setSendPanelEnabled(true);
+    host().setSendPanelEnabled(true);
     QVERIFY(child(QStringLiteral("btnText"))->isEnabled());
 
-    m_window->setFileMenuEnabled(false);
+    host().setFileMenuEnabled(false);
     for (const QAction *action : child<QMenu>(QStringLiteral("File1"))->actions())
         QVERIFY(!action->isEnabled());
     QVERIFY(child<QMenu>(QStringLiteral("Options1"))->menuAction()->isEnabled());
-    m_window->setFileMenuEnabled(true);
+    host().setFileMenuEnabled(true);
     for (const QAction *action : child<QMenu>(QStringLiteral("File1"))->actions())
         QVERIFY(action->isEnabled());
 }
 
 void MainWindowTest::runHostTextKeepsModifiedFlag()
 {
-    m_window->memo().setText(QStringLiteral("CQ\r\nDE"));
-    m_window->appendText(QStringLiteral("ABCDE "));
-    QCOMPARE(m_window->text(), QStringLiteral("CQ\r\nDEABCDE "));
-    QVERIFY(!m_window->memo().Modified());
+    memoAdapter().setText(QStringLiteral("CQ\r\nDE"));
+    host().appendText(QStringLiteral("ABCDE "));
+    QCOMPARE(host().text(), QStringLiteral("CQ\r\nDEABCDE "));
+    QVERIFY(!memoAdapter().isModified());
 
     // The user types: the flag is set, and program appends leave it set.
     auto *memo = child<QPlainTextEdit>(QStringLiteral("Memo"));
     memo->setFocus();
     memo->moveCursor(QTextCursor::End);
     QTest::keyClick(memo, Qt::Key_X);
-    QVERIFY(m_window->memo().Modified());
-    m_window->appendText(QStringLiteral(" "));
-    QVERIFY(m_window->memo().Modified());
+    QVERIFY(memoAdapter().isModified());
+    host().appendText(QStringLiteral(" "));
+    QVERIFY(memoAdapter().isModified());
 
-    m_window->setSelStart(4);
-    m_window->setSelLength(2);
-    QCOMPARE(m_window->selStart(), 4);
+    host().setSelStart(4);
+    host().setSelLength(2);
+    QCOMPARE(host().selStart(), 4);
     QCOMPARE(memo->textCursor().selectedText(), QStringLiteral("DE"));
-    m_window->focusTextArea();
+    host().focusTextArea();
     QCOMPARE(QApplication::focusWidget(), memo);
 }
 
@@ -865,7 +860,7 @@ void MainWindowTest::escapingErrorShownInErrorBox()
     QFETCH(QString, shown);
     QString title, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    onModal([&](QWidget *modal) {
+    ModalScript onModal([&](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
         QVERIFY(box);
         title = box->windowTitle();
@@ -874,7 +869,7 @@ void MainWindowTest::escapingErrorShownInErrorBox()
         box->accept();
     });
     bool carriedOn = false;
-    m_window->runGuarded([&] {
+    runGuarded(m_window.get(), [&] {
         if (message.isEmpty())
             throw 42;
         throw std::runtime_error(message.toStdString());
@@ -887,8 +882,8 @@ void MainWindowTest::escapingErrorShownInErrorBox()
     QCOMPARE(text, shown);
     QCOMPARE(icon, QMessageBox::Critical);
     // The window works on.
-    m_window->btnStopClick();
-    QCOMPARE(m_window->text(), QStringLiteral(" "));
+    QTest::mouseClick(child(QStringLiteral("btnStop")), Qt::LeftButton);
+    QCOMPARE(host().text(), QStringLiteral(" "));
 }
 
 void MainWindowTest::everyControlIsDescribed()

@@ -77,7 +77,7 @@ void MemoAdapterTest::textKeepsCrLf()
     QFETCH(QString, text);
     QFETCH(int, lines);
     m_memo->setText(given);
-    QCOMPARE(m_memo->Text(), text);
+    QCOMPARE(m_memo->text(), text);
     QCOMPARE(m_edit->blockCount(), lines);
 }
 
@@ -109,7 +109,7 @@ void MemoAdapterTest::positionsCountCrAndLf()
     QCOMPARE(m_memo->fromDocument(docPos), back);
 
     m_memo->setSelStart(textPos);
-    QCOMPARE(m_memo->SelStart(), back);
+    QCOMPARE(m_memo->selStart(), back);
     QCOMPARE(m_memo->SelLength(), 0);
 }
 
@@ -117,18 +117,18 @@ void MemoAdapterTest::selectionOverLineBreaks()
 {
     m_memo->setText(QStringLiteral("CQ CQ\r\nDE KEYLOFT\r\nK"));
     // The text sender selects one character at a time, CR and LF included.
-    const QString text = m_memo->Text();
+    const QString text = m_memo->text();
     m_memo->setSelStart(text.indexOf(u'K'));
     m_memo->setSelLength(1);
     QCOMPARE(m_edit->textCursor().selectedText(), QStringLiteral("K"));
-    QCOMPARE(m_memo->SelStart(), text.indexOf(u'K'));
+    QCOMPARE(m_memo->selStart(), text.indexOf(u'K'));
     QCOMPARE(m_memo->SelLength(), 1);
 
     // Over a whole line break: two characters of the text, one of the editor.
     m_memo->setSelStart(3);
     m_memo->setSelLength(6);
     QCOMPARE(m_edit->textCursor().selectedText(), QStringLiteral("CQ") + QChar(0x2029) + "DE");
-    QCOMPARE(m_memo->SelStart(), 3);
+    QCOMPARE(m_memo->selStart(), 3);
     QCOMPARE(m_memo->SelLength(), 6);
 
     // A selection made by the user reads back in the text's counting.
@@ -136,7 +136,7 @@ void MemoAdapterTest::selectionOverLineBreaks()
     cursor.setPosition(m_edit->document()->characterCount() - 1);
     cursor.setPosition(4, QTextCursor::KeepAnchor);
     m_edit->setTextCursor(cursor);
-    QCOMPARE(m_memo->SelStart(), 4);
+    QCOMPARE(m_memo->selStart(), 4);
     QCOMPARE(m_memo->SelLength(), text.size() - 4);
 }
 
@@ -144,7 +144,7 @@ void MemoAdapterTest::caretClampedIntoText()
 {
     m_memo->setText(QStringLiteral("AB\r\nC"));
     m_memo->setSelStart(1000);
-    QCOMPARE(m_memo->SelStart(), 5);
+    QCOMPARE(m_memo->selStart(), 5);
     m_memo->setSelStart(1);
     m_memo->setSelLength(1000);
     QCOMPARE(m_memo->SelLength(), 4);
@@ -155,28 +155,28 @@ void MemoAdapterTest::appendKeepsModifiedAndCaret()
     m_memo->setText(QStringLiteral("AB"));
     m_memo->setSelStart(1);
     m_memo->appendText(QStringLiteral("CDEFG \r\nX"));
-    QCOMPARE(m_memo->Text(), QStringLiteral("ABCDEFG \r\nX"));
-    QVERIFY(!m_memo->Modified());
-    QCOMPARE(m_memo->SelStart(), 1);
+    QCOMPARE(m_memo->text(), QStringLiteral("ABCDEFG \r\nX"));
+    QVERIFY(!m_memo->isModified());
+    QCOMPARE(m_memo->selStart(), 1);
 
     m_memo->setModified(true);
     m_memo->appendText(QStringLiteral(" "));
-    QVERIFY(m_memo->Modified());
-    QCOMPARE(m_memo->Text(), QStringLiteral("ABCDEFG \r\nX "));
+    QVERIFY(m_memo->isModified());
+    QCOMPARE(m_memo->text(), QStringLiteral("ABCDEFG \r\nX "));
 
     // A caret at the end stays at the end (the runs' stand-in host does the same).
     m_memo->setSelStart(m_memo->length());
     m_memo->appendText(QStringLiteral("Y"));
-    QCOMPARE(m_memo->SelStart(), m_memo->length());
+    QCOMPARE(m_memo->selStart(), m_memo->length());
 }
 
 void MemoAdapterTest::setTextClearsModified()
 {
     m_edit->insertPlainText(QStringLiteral("typed"));
-    QVERIFY(m_memo->Modified());
+    QVERIFY(m_memo->isModified());
     m_memo->setText(QStringLiteral("loaded"));
-    QVERIFY(!m_memo->Modified());
-    QCOMPARE(m_memo->SelStart(), 0);
+    QVERIFY(!m_memo->isModified());
+    QCOMPARE(m_memo->selStart(), 0);
 }
 
 // Texts a file can bring: every character comes back as it went in, in the same place,
@@ -215,7 +215,7 @@ void MemoAdapterTest::hostileText_keptAsGiven()
     QFETCH(QString, text);
     const int breaks = int(text.count(QStringLiteral("\r\n")));
     m_memo->setText(text);
-    QCOMPARE(m_memo->Text(), text);
+    QCOMPARE(m_memo->text(), text);
     QCOMPARE(m_memo->length(), int(text.size()));
     QCOMPARE(m_edit->blockCount(), breaks + 1);
     // Each character where it stands: the text sender selects one at a time (half a
@@ -225,17 +225,17 @@ void MemoAdapterTest::hostileText_keptAsGiven()
             continue;
         m_memo->setSelStart(pos);
         m_memo->setSelLength(1);
-        QCOMPARE(m_memo->SelStart(), pos);
+        QCOMPARE(m_memo->selStart(), pos);
         QCOMPARE(m_memo->SelLength(), 1);
     }
 
     // Appended in pieces, as a run writes, soft breaks included.
     m_memo->setText(QString());
     appendAsRun(text, 7);
-    QCOMPARE(m_memo->Text(), text);
+    QCOMPARE(m_memo->text(), text);
     QCOMPARE(m_memo->length(), int(text.size()));
     m_memo->joinSoftBreaks();
-    QCOMPARE(m_memo->Text(), text);
+    QCOMPARE(m_memo->text(), text);
     QCOMPARE(m_edit->blockCount(), breaks + 1);
 }
 
@@ -251,7 +251,7 @@ void MemoAdapterTest::everyCharacter_keptAsGiven()
             text += QStringLiteral("\r\n");
     }
     m_memo->setText(text);
-    QCOMPARE(m_memo->Text(), text);
+    QCOMPARE(m_memo->text(), text);
     QCOMPARE(m_memo->length(), int(text.size()));
     QCOMPARE(m_edit->blockCount(), 0x10FFFF / 256 + 1);
 }
@@ -319,12 +319,12 @@ void MemoAdapterTest::longAppendsKeepTextAndLines()
     appendAsRun(text, piece);
     QVERIFY(m_memo->softBreakCount() > 0);
 
-    QCOMPARE(m_memo->Text(), text);
+    QCOMPARE(m_memo->text(), text);
     QCOMPARE(m_memo->length(), int(text.size()));
     for (int pos :
          {0, 1, 499, 500, 501, 1500, 2999, 3000, int(text.size()) - 1, int(text.size())}) {
         m_memo->setSelStart(pos);
-        QCOMPARE(m_memo->SelStart(), pos);
+        QCOMPARE(m_memo->selStart(), pos);
         m_memo->setSelLength(2);
         QCOMPARE(m_memo->SelLength(), std::min(2, int(text.size()) - pos));
         QCOMPARE(
@@ -369,8 +369,8 @@ void MemoAdapterTest::interactionJoinsSoftBreaks()
 
     QCOMPARE(m_memo->softBreakCount(), 0);
     QCOMPARE(m_edit->document()->blockCount(), 1);
-    QCOMPARE(m_memo->Text(), text);
-    QVERIFY(!m_memo->Modified());
+    QCOMPARE(m_memo->text(), text);
+    QVERIFY(!m_memo->isModified());
 }
 
 void MemoAdapterTest::keysAtSoftBreakEditTheText_data()
@@ -407,7 +407,7 @@ void MemoAdapterTest::keysAtSoftBreakEditTheText()
     QString expected = text;
     expected.remove(at - removedBefore, removedBefore + removedAfter);
     expected.insert(at - removedBefore, inserted);
-    QCOMPARE(m_memo->Text(), expected);
+    QCOMPARE(m_memo->text(), expected);
 }
 
 void MemoAdapterTest::characterAt_agreesWithText_data()
@@ -432,7 +432,7 @@ void MemoAdapterTest::characterAt_agreesWithText()
     } else {
         m_memo->setText(given);
     }
-    const QString text = m_memo->Text();
+    const QString text = m_memo->text();
     QCOMPARE(m_memo->length(), text.size());
     QString read;
     for (int pos = 0; pos < m_memo->length(); ++pos)

@@ -11,14 +11,19 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <type_traits>
 
 // Works the modal windows that a command opens, one step each in the order given, and
 // records what each window was. It lives on the test's stack: no step outlives it.
 //
 // Steps: for a confirmation box "Yes", "No", "Cancel", "Enter", "Escape" or "Close"
 // (its close button); for a file dialog the full path to choose, or "cancel"; for an
-// error box "ok". A window beyond the steps is recorded and closed, so a test never
-// hangs on one.
+// error box "ok"; or a function given the window, for anything else. A window beyond
+// the steps is recorded and closed, so a test never hangs on one.
+//
+// A step is taken once the window holds the focus, as a user would act on it: keys
+// sent before the focus has moved into it would reach the window below. A window that
+// never takes the focus is acted on after kFocusPatienceMs.
 //
 // Recorded: "Confirm: <question>", the file dialog's object name, "Error: <message>",
 // "Unexpected: ..." for a window beyond the steps, "Still open: ..." when a window
@@ -26,10 +31,19 @@
 class ModalScript final
 {
 public:
+    using Act = std::function<void(QWidget *)>;
+    static constexpr int kFocusPatienceMs = 5000;
+
     explicit ModalScript(QStringList steps) : m_steps(std::move(steps))
     {
         QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
-        m_timer.start(5);
+        m_timer.start(kPollMs);
+    }
+    // One step: act is called with the first modal window.
+    template <typename F, typename = std::enable_if_t<std::is_invocable_v<F &, QWidget *>>>
+    explicit ModalScript(F act) : ModalScript(QStringList{QString()})
+    {
+        m_act = std::move(act);
     }
 
     // What each modal window was, in order.
@@ -48,11 +62,19 @@ private:
         return modal->objectName();
     }
 
+    static constexpr int kPollMs = 5;
+
     void poll()
     {
         QWidget *modal = QApplication::activeModalWidget();
-        if (!modal)
+        // A step may wait for something itself, running the event loop: not again.
+        if (!modal || m_acting)
             return;
+        const QWidget *focus = QApplication::focusWidget();
+        if (modal != m_last && !(focus && focus->window() == modal) &&
+            (m_waitedMs += kPollMs) < kFocusPatienceMs)
+            return;
+        m_waitedMs = 0;
         if (modal == m_last) {
             m_seen.append(QStringLiteral("Still open: ") + describe(modal));
             modal->close();
@@ -67,7 +89,13 @@ private:
             return;
         }
         m_seen.append(describe(modal));
-        act(modal, m_steps.at(m_next++));
+        m_acting = true;
+        if (m_act)
+            m_act(modal);
+        else
+            act(modal, m_steps.at(m_next));
+        m_acting = false;
+        ++m_next;
         // A window that is shown again later (the file dialogs are kept) is new then.
         if (!modal->isVisible())
             m_last = nullptr;
@@ -112,7 +140,10 @@ private:
     }
 
     QStringList m_steps;
+    Act m_act;
     qsizetype m_next = 0;
+    int m_waitedMs = 0;
+    bool m_acting = false;
     QStringList m_seen;
     QPointer<QWidget> m_last;
     QTimer m_timer;

@@ -80,7 +80,7 @@ void SpinEditTest::valueReadFromText()
     QFETCH(QString, text);
     QFETCH(int, value);
     m_spin->lineEdit()->setText(text);
-    QCOMPARE(m_spin->Value(), value);
+    QCOMPARE(m_spin->value(), value);
     QCOMPARE(m_spin->text(), text);
 }
 
@@ -200,9 +200,9 @@ void SpinEditTest::arrowButtonsStepAndRepeat()
     }
     QTest::mouseClick(m_spin->upButton(), Qt::LeftButton);
     QTest::mouseClick(m_spin->upButton(), Qt::LeftButton);
-    QCOMPARE(m_spin->Value(), 752);
+    QCOMPARE(m_spin->value(), 752);
     QTest::mouseClick(m_spin->downButton(), Qt::LeftButton);
-    QCOMPARE(m_spin->Value(), 751);
+    QCOMPARE(m_spin->value(), 751);
 }
 
 void SpinEditTest::setValueClampsAndShows_data()
@@ -221,7 +221,7 @@ void SpinEditTest::setValueClampsAndShows()
     QFETCH(QString, shown);
     m_spin->setValue(value);
     QCOMPARE(m_spin->text(), shown);
-    QCOMPARE(m_spin->Value(), shown.toInt());
+    QCOMPARE(m_spin->value(), shown.toInt());
 }
 
 QTEST_MAIN(SpinEditTest)

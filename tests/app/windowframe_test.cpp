@@ -1,12 +1,13 @@
 // The main window under a real window manager: openbox on a private Xvfb display (run
 // through with-openbox.sh). Its frame exists only once the window is mapped, and the
 // window is centred and limited by its outer size, frame and menu bar included.
+#include "windowfixture.h"
 #include "app/designfonts.h"
 #include "app/helpwindow.h"
 #include "app/mainwindow.h"
 #include "app/pushbutton.h"
 #include "keying/virtualclock.h"
-#include "modalhelper.h"
+#include "modalscript.h"
 
 #include <QAction>
 #include <QDir>
@@ -18,6 +19,8 @@
 
 using keyloft::app::InfoWindow;
 using keyloft::app::MainWindow;
+using keyloft::app::MainWindowUi;
+using keyloft::app::WindowHost;
 
 namespace {
 
@@ -58,7 +61,7 @@ QList<int> numbersIn(const QString &text)
 
 } // namespace
 
-class WindowFrameTest : public QObject
+class WindowFrameTest : public QObject, protected WindowFixture
 {
     Q_OBJECT
 
@@ -77,8 +80,6 @@ private:
     // The outer geometry as the X server has it: the window's own and the frame's extents.
     QRect outerOnServer() const;
 
-    keyloft::keying::VirtualClock m_clock;
-    std::unique_ptr<MainWindow> m_window;
 };
 
 void WindowFrameTest::initTestCase()
@@ -89,7 +90,7 @@ void WindowFrameTest::initTestCase()
 
 void WindowFrameTest::init()
 {
-    m_window = std::make_unique<MainWindow>(m_clock);
+    createWindow();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get(), kPatienceMs));
     // The manager reparents the window into its frame after mapping it.
@@ -98,7 +99,7 @@ void WindowFrameTest::init()
 
 void WindowFrameTest::cleanup()
 {
-    m_window.reset();
+    closeWindow();
 }
 
 QRect WindowFrameTest::outerOnServer() const
@@ -131,7 +132,7 @@ void WindowFrameTest::centredOnDesktopByOuterSize()
     const QRect desktop = m_window->screen()->virtualGeometry();
     // With openbox's frame the design window is lower than the least outer size.
     const QSize outer = m_window->frameGeometry().size();
-    QCOMPARE(outer.expandedTo(MainWindow::kMinimumOuterSize), outer);
+    QCOMPARE(outer.expandedTo(MainWindowUi::kMinimumOuterSize), outer);
     const QRect centred(
         QPoint((desktop.width() - outer.width()) / 2, (desktop.height() - outer.height()) / 2),
         outer);
@@ -152,19 +153,19 @@ void WindowFrameTest::leastOuterSize()
                                            .section(QStringLiteral("minimum size:"), 1)
                                            .section(u'\n', 0, 0));
     QVERIFY(hints.size() >= 2);
-    QCOMPARE(QSize(hints[0], hints[1]) + frame(), MainWindow::kMinimumOuterSize);
+    QCOMPARE(QSize(hints[0], hints[1]) + frame(), MainWindowUi::kMinimumOuterSize);
 
     m_window->resize(100, 100);
-    QTRY_COMPARE_WITH_TIMEOUT(m_window->frameGeometry().size(), MainWindow::kMinimumOuterSize,
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->frameGeometry().size(), MainWindowUi::kMinimumOuterSize,
                               kPatienceMs);
-    QTRY_COMPARE_WITH_TIMEOUT(outerOnServer().size(), MainWindow::kMinimumOuterSize, kPatienceMs);
+    QTRY_COMPARE_WITH_TIMEOUT(outerOnServer().size(), MainWindowUi::kMinimumOuterSize, kPatienceMs);
 }
 
 void WindowFrameTest::infoWindowsOpenBesideOuterCorner()
 {
     const QPoint corner = m_window->frameGeometry().topLeft();
     QPoint shownAt;
-    onModal([&](QWidget *active) {
+    ModalScript onModal([&](QWidget *active) {
         // The dialog's own frame arrives after it is mapped, as the main window's did.
         QTRY_VERIFY_WITH_TIMEOUT(active->frameGeometry().size() != active->size(), kPatienceMs);
         shownAt = active->frameGeometry().topLeft();

@@ -1,9 +1,11 @@
 // The practice runs driven through the real main window: its buttons, menus and
 // close box, its text area and lamp, with the keying on a virtual clock.
+#include "windowfixture.h"
 #include "app/busylamp.h"
 #include "app/designfonts.h"
 #include "app/mainwindow.h"
 #include "app/memoadapter.h"
+#include "keying/dotlength.h"
 #include "keying/virtualclock.h"
 #include "morsedecoder.h"
 
@@ -19,6 +21,8 @@
 #include <map>
 
 using keyloft::app::MainWindow;
+using keyloft::app::MainWindowUi;
+using keyloft::app::WindowHost;
 using keyloft::keying::KeyingEvent;
 using keyloft::keying::VirtualClock;
 using Kind = KeyingEvent::Kind;
@@ -26,7 +30,7 @@ using Kind = KeyingEvent::Kind;
 namespace {
 
 // Dot length at the design speed position 100.
-constexpr int kDotMs = 75;
+constexpr int kDotMs = keyloft::keying::dotLengthAtSend(100);
 
 // What the window showed at one event-processing point of a run.
 struct Snapshot
@@ -76,7 +80,7 @@ bool isInvisible(const QTextEdit::ExtraSelection &s)
 
 } // namespace
 
-class WindowRunsTest : public QObject
+class WindowRunsTest : public QObject, protected WindowFixture
 {
     Q_OBJECT
 
@@ -96,20 +100,12 @@ private slots:
     void textRunHighlightsCrAndLfOfALineEndInTurn();
 
 private:
-    template <typename T = QWidget> T *child(const QString &name) const
-    {
-        T *found = m_window->findChild<T *>(name);
-        Q_ASSERT(found);
-        return found;
-    }
     Snapshot snapshot() const;
     Painted painted() const;
     Painted modelAsPainted() const;
     void click(const QString &button) const;
     QString heard() const { return morsedecoder::heard(m_clock->events(), kDotMs); }
 
-    std::unique_ptr<VirtualClock> m_clock;
-    std::unique_ptr<MainWindow> m_window;
 };
 
 void WindowRunsTest::initTestCase()
@@ -119,23 +115,17 @@ void WindowRunsTest::initTestCase()
 
 void WindowRunsTest::init()
 {
-    m_clock = std::make_unique<VirtualClock>();
-    m_window = std::make_unique<MainWindow>(*m_clock, m_clock.get());
-    m_clock->setForwardTo(m_window.get());
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QVERIFY(openWindow());
 }
 
 void WindowRunsTest::cleanup()
 {
-    m_clock->onEvent = nullptr;
-    m_window.reset();
-    m_clock.reset();
+    closeWindow();
 }
 
 Snapshot WindowRunsTest::snapshot() const
 {
-    return {m_window->busyLampColor(), m_window->sendPanelEnabled(), m_window->fileMenuEnabled()};
+    return {host().busyLampColor(), host().sendPanelEnabled(), host().fileMenuEnabled()};
 }
 
 Painted WindowRunsTest::painted() const
@@ -170,11 +160,11 @@ Painted WindowRunsTest::modelAsPainted() const
     // A CR or an LF being sent is shown as its line end selected.
     const bool lineEnd =
         !cursor.hasSelection() && cursor.atBlockEnd() && cursor.block().next().isValid();
-    if (m_window->runs().isRunActive() && (cursor.hasSelection() || lineEnd))
+    if (window().session().runs().isRunActive() && (cursor.hasSelection() || lineEnd))
         heardRange = QStringLiteral("%1-%2")
                          .arg(cursor.selectionStart())
                          .arg(cursor.selectionEnd() + (lineEnd ? 1 : 0));
-    return {memo->document()->toPlainText(), heardRange, m_window->busyLampColor()};
+    return {memo->document()->toPlainText(), heardRange, host().busyLampColor()};
 }
 
 void WindowRunsTest::click(const QString &button) const
@@ -199,12 +189,12 @@ void WindowRunsTest::randomRunWritesWhatItSends()
 {
     QFETCH(QString, button);
     QFETCH(QString, written);
-    m_window->memo().setModified(false);
+    memoAdapter().setModified(false);
     std::optional<Snapshot> during;
     m_clock->onEvent = [&](const KeyingEvent &e) {
         if (e.kind != Kind::Events || during)
             return;
-        if (m_window->textLength() >= 13) {
+        if (host().textLength() >= 13) {
             during = snapshot();
             click(QStringLiteral("btnStop"));
         }
@@ -213,32 +203,32 @@ void WindowRunsTest::randomRunWritesWhatItSends()
     click(button);
 
     QVERIFY(during);
-    QCOMPARE(during->lamp, MainWindow::kLampBusy);
+    QCOMPARE(during->lamp, WindowHost::kLampBusy);
     QVERIFY(!during->sendPanel);
     QVERIFY(during->fileMenu);
-    const QString text = m_window->text();
+    const QString text = host().text();
     QVERIFY2(QRegularExpression(written).match(text).hasMatch(), qPrintable(text));
     // Every character written was sent, and nothing else.
     QCOMPARE(withoutBlanks(heard()), withoutBlanks(text.toUpper()));
-    QCOMPARE(m_window->busyLampColor(), MainWindow::kLampIdle);
-    QVERIFY(m_window->sendPanelEnabled());
-    QVERIFY(m_window->fileMenuEnabled());
-    QVERIFY(!m_window->memo().Modified());
-    QVERIFY(!m_window->runs().isRunActive());
+    QCOMPARE(host().busyLampColor(), WindowHost::kLampIdle);
+    QVERIFY(host().sendPanelEnabled());
+    QVERIFY(host().fileMenuEnabled());
+    QVERIFY(!memoAdapter().isModified());
+    QVERIFY(!window().session().runs().isRunActive());
 }
 
 void WindowRunsTest::textRunSelectsEachCharacterWhileItSounds()
 {
-    m_window->memo().setText(QStringLiteral("XX CQ\r\nDE"));
-    m_window->memo().setSelStart(3);
+    memoAdapter().setText(QStringLiteral("XX CQ\r\nDE"));
+    memoAdapter().setSelStart(3);
     QStringList selections;
     std::optional<Snapshot> during;
     m_clock->onEvent = [&](const KeyingEvent &e) {
         if (e.kind != Kind::Tone)
             return;
         const QString selected = QStringLiteral("%1+%2")
-                                     .arg(m_window->memo().SelStart())
-                                     .arg(m_window->memo().SelLength());
+                                     .arg(memoAdapter().selStart())
+                                     .arg(memoAdapter().SelLength());
         if (selections.isEmpty() || selections.back() != selected)
             selections.append(selected);
         if (!during) {
@@ -253,14 +243,14 @@ void WindowRunsTest::textRunSelectsEachCharacterWhileItSounds()
     QCOMPARE(selections, QStringList({"3+1", "4+1", "7+1", "8+1"}));
     QCOMPARE(withoutBlanks(heard()), QStringLiteral("CQDE"));
     QVERIFY(during);
-    QCOMPARE(during->lamp, MainWindow::kLampBusy);
+    QCOMPARE(during->lamp, WindowHost::kLampBusy);
     QVERIFY(!during->sendPanel);
     QVERIFY(!during->fileMenu);
     // The normal end performs the Stop action: one blank, everything idle again.
-    QCOMPARE(m_window->text(), QStringLiteral("XX CQ\r\nDE "));
-    QCOMPARE(snapshot().lamp, MainWindow::kLampIdle);
-    QVERIFY(m_window->sendPanelEnabled());
-    QVERIFY(m_window->fileMenuEnabled());
+    QCOMPARE(host().text(), QStringLiteral("XX CQ\r\nDE "));
+    QCOMPARE(snapshot().lamp, WindowHost::kLampIdle);
+    QVERIFY(host().sendPanelEnabled());
+    QVERIFY(host().fileMenuEnabled());
 }
 
 void WindowRunsTest::startPressedWhileStoppedRunFinishesWaitsForIt()
@@ -271,14 +261,14 @@ void WindowRunsTest::startPressedWhileStoppedRunFinishesWaitsForIt()
     m_clock->onEvent = [&](const KeyingEvent &e) {
         if (e.kind != Kind::Events)
             return;
-        if (phase == 0 && m_window->textLength() >= 3) {
+        if (phase == 0 && host().textLength() >= 3) {
             phase = 1;
             click(QStringLiteral("btnStop"));
-            lettersWhenStopped = m_window->textLength();
-            QVERIFY(m_window->sendPanelEnabled());
+            lettersWhenStopped = host().textLength();
+            QVERIFY(host().sendPanelEnabled());
             click(QStringLiteral("btnNumbers"));
-            QVERIFY(m_window->runs().isRunActive());
-        } else if (phase == 1 && m_window->text().contains(QRegularExpression("[0-9]{2}"))) {
+            QVERIFY(window().session().runs().isRunActive());
+        } else if (phase == 1 && host().text().contains(QRegularExpression("[0-9]{2}"))) {
             phase = 2;
             click(QStringLiteral("btnStop"));
         }
@@ -287,13 +277,13 @@ void WindowRunsTest::startPressedWhileStoppedRunFinishesWaitsForIt()
     click(QStringLiteral("btnLetters"));
 
     QCOMPARE(phase, 2);
-    const QString text = m_window->text();
+    const QString text = host().text();
     // Letters, the Stop blank, then digits alone: the letter run never resumed.
     QVERIFY2(QRegularExpression("^[a-z]{3} [0-9]{2} $").match(text).hasMatch(), qPrintable(text));
     QCOMPARE(lettersWhenStopped, 4);
     QCOMPARE(withoutBlanks(heard()), withoutBlanks(text.toUpper()));
-    QCOMPARE(m_window->busyLampColor(), MainWindow::kLampIdle);
-    QVERIFY(!m_window->runs().isRunActive());
+    QCOMPARE(host().busyLampColor(), WindowHost::kLampIdle);
+    QVERIFY(!window().session().runs().isRunActive());
 }
 
 void WindowRunsTest::closingDuringRunEndsAfterCurrentCharacter_data()
@@ -317,7 +307,7 @@ void WindowRunsTest::closingDuringRunEndsAfterCurrentCharacter()
     QFETCH(QString, run);
     QFETCH(QString, way);
     if (run == QLatin1String("btnText"))
-        m_window->memo().setText(QStringLiteral("PARIS PARIS"));
+        memoAdapter().setText(QStringLiteral("PARIS PARIS"));
     QString textAtClose;
     bool stillShownAfterClose = false;
     // During the third tone of the run: the P of the text, the first group letter's
@@ -325,7 +315,7 @@ void WindowRunsTest::closingDuringRunEndsAfterCurrentCharacter()
     m_clock->onEvent = [&](const KeyingEvent &e) {
         if (e.kind != Kind::Events || !textAtClose.isNull() || toneCount(m_clock->events()) < 3)
             return;
-        textAtClose = m_window->text();
+        textAtClose = host().text();
         if (way == QLatin1String("Exit1"))
             child<QAction>(way)->trigger();
         else if (!way.isEmpty())
@@ -341,12 +331,12 @@ void WindowRunsTest::closingDuringRunEndsAfterCurrentCharacter()
     QVERIFY(!textAtClose.isNull());
     QVERIFY(stillShownAfterClose);
     QVERIFY(!m_window->isVisible());
-    QVERIFY(!m_window->runs().isRunActive());
+    QVERIFY(!window().session().runs().isRunActive());
     if (run == QLatin1String("btnText")) {
         QCOMPARE(heard(), QStringLiteral("P"));
     } else {
         // The character being sent completes; no further one is written or sounded.
-        const QString text = m_window->text();
+        const QString text = host().text();
         QVERIFY2(text == textAtClose || text == textAtClose + u' ', qPrintable(text));
         QCOMPARE(withoutBlanks(heard()), withoutBlanks(text.toUpper()));
     }
@@ -368,9 +358,9 @@ void WindowRunsTest::screenShowsTheRunAsHeardNotAsQueued()
     QFETCH(QString, button);
     QFETCH(int, lagMs);
     LaggingSound sound(*m_clock, lagMs);
-    m_window->followSound(&sound);
-    m_window->memo().setText(QStringLiteral("CQ CQ\r\nDE K1ABC"));
-    m_window->memo().setSelStart(0);
+    host().followSound(&sound);
+    memoAdapter().setText(QStringLiteral("CQ CQ\r\nDE K1ABC"));
+    memoAdapter().setSelStart(0);
 
     // The model after the last change made at or before each virtual time.
     std::map<std::int64_t, Painted> history;
@@ -381,7 +371,7 @@ void WindowRunsTest::screenShowsTheRunAsHeardNotAsQueued()
         history[e.startMs] = modelAsPainted();
         if (e.kind != Kind::Events)
             return;
-        m_window->soundFollower().showDue();
+        host().soundFollower().showDue();
         const auto asHeard = history.upper_bound(e.startMs - lagMs);
         if (asHeard == history.begin())
             return; // nothing heard yet
@@ -393,7 +383,7 @@ void WindowRunsTest::screenShowsTheRunAsHeardNotAsQueued()
                            .arg(shown.text, shown.heard, shown.lamp.name(), expected.text,
                                 expected.heard, expected.lamp.name());
         ++checked;
-        if (button == QLatin1String("btnLetters") && m_window->textLength() > 30 && !stopped) {
+        if (button == QLatin1String("btnLetters") && host().textLength() > 30 && !stopped) {
             stopped = true;
             click(QStringLiteral("btnStop"));
         }
@@ -404,15 +394,15 @@ void WindowRunsTest::screenShowsTheRunAsHeardNotAsQueued()
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     QVERIFY(checked > 20);
     // Once everything is heard, the screen and the model agree again.
-    m_window->followSound(nullptr);
+    host().followSound(nullptr);
     QCOMPARE(painted().text, modelAsPainted().text);
-    QCOMPARE(painted().lamp, MainWindow::kLampIdle);
+    QCOMPARE(painted().lamp, WindowHost::kLampIdle);
 }
 
 void WindowRunsTest::textRunHighlightsCrAndLfOfALineEndInTurn()
 {
-    m_window->memo().setText(QStringLiteral("AB\r\nC"));
-    m_window->memo().setSelStart(1);
+    memoAdapter().setText(QStringLiteral("AB\r\nC"));
+    memoAdapter().setSelStart(1);
     QStringList heardDuringGaps;
     m_clock->onEvent = [&](const KeyingEvent &e) {
         if (e.kind == Kind::Silence && e.durationMs == 2 * kDotMs)

@@ -1,11 +1,12 @@
 // The settings file through the real main window: start-up reads it into the controls,
 // every close writes the controls into it.
+#include "windowfixture.h"
 #include "app/designfonts.h"
 #include "app/mainwindow.h"
 #include "app/memoadapter.h"
 #include "app/spinedit.h"
 #include "keying/virtualclock.h"
-#include "modalhelper.h"
+#include "modalscript.h"
 #include "modalscript.h"
 #include "shell/settings.h"
 #include "testfiles.h"
@@ -24,6 +25,8 @@
 #include <unistd.h>
 
 using keyloft::app::MainWindow;
+using keyloft::app::MainWindowUi;
+using keyloft::app::WindowHost;
 using keyloft::app::SpinEdit;
 using keyloft::keying::KeyingEvent;
 using keyloft::keying::VirtualClock;
@@ -80,7 +83,7 @@ char *toString(const Shown &s)
 
 Q_DECLARE_METATYPE(Change)
 
-class WindowSettingsTest : public QObject
+class WindowSettingsTest : public QObject, protected WindowFixture
 {
     Q_OBJECT
 
@@ -110,18 +113,9 @@ private:
     // program starts it: FormCreate, then shown.
     void start(const QString &path);
     Shown shown() const;
-    template <typename T = QWidget> T *child(const QString &name) const
-    {
-        T *found = m_window->findChild<T *>(name);
-        if (!found)
-            qFatal("no child %s", qPrintable(name));
-        return found;
-    }
 
     QTemporaryDir m_dir;
     QString m_path;
-    std::unique_ptr<VirtualClock> m_clock;
-    std::unique_ptr<MainWindow> m_window;
 };
 
 void WindowSettingsTest::initTestCase()
@@ -138,36 +132,26 @@ void WindowSettingsTest::init()
 
 void WindowSettingsTest::cleanup()
 {
-    if (m_clock)
-        m_clock->onEvent = nullptr;
-    m_window.reset();
-    m_clock.reset();
+    closeWindow();
 }
 
 void WindowSettingsTest::start(const QString &path)
 {
-    m_window.reset();
-    m_clock = std::make_unique<VirtualClock>();
-    m_window = std::make_unique<MainWindow>(*m_clock, m_clock.get());
-    m_clock->setForwardTo(m_window.get());
-    m_window->setSettingsPath(path);
-    m_window->FormCreate();
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(startWindow(path, false));
 }
 
 Shown WindowSettingsTest::shown() const
 {
     Shown s;
-    s.pitch = m_window->pitchHz();
-    s.speed = m_window->speedPosition();
-    s.delay = m_window->spacingFactor();
-    s.lowerCase = m_window->lowerCaseChecked();
-    s.punctuation = m_window->punctuationChecked();
-    s.accented = m_window->accentedChecked();
-    s.face = m_window->textFont().family();
-    s.points = m_window->textFont().pointSize();
-    s.dotLength = m_window->sender().DotLength();
+    s.pitch = host().pitchHz();
+    s.speed = host().speedPosition();
+    s.delay = host().spacingFactor();
+    s.lowerCase = host().lowerCaseChecked();
+    s.punctuation = host().punctuationChecked();
+    s.accented = host().accentedChecked();
+    s.face = host().textFont().family();
+    s.points = host().textFont().pointSize();
+    s.dotLength = window().session().sender().DotLength();
     return s;
 }
 
@@ -259,7 +243,7 @@ void WindowSettingsTest::storedValues_shownClampedAndWrittenBack()
     const Shown want = defaultsWith(expected);
     QCOMPARE(shown(), want);
     // Drawn without harm, however large the font.
-    m_window->memo().setText(QStringLiteral("CQ CQ"));
+    memoAdapter().setText(QStringLiteral("CQ CQ"));
     QVERIFY(!m_window->grab().isNull());
 
     // The close writes what the controls hold: the clamped values.
@@ -284,13 +268,13 @@ void WindowSettingsTest::changedControls_readBackByNextStart()
     tone->lineEdit()->setFocus();
     tone->lineEdit()->selectAll();
     QTest::keyClicks(tone->lineEdit(), QStringLiteral("1234"));
-    m_window->setSpeedPosition(61);
-    m_window->setSpacingFactor(7);
+    host().setSpeedPosition(61);
+    host().setSpacingFactor(7);
     child<QAction>(QStringLiteral("mnuLowerCase"))->trigger();
     child<QAction>(QStringLiteral("mnuPunct"))->trigger();
     child<QAction>(QStringLiteral("mnuScan"))->trigger();
     const QString face = QStringLiteral("Liberation Mono for Long Face Names Ｍ");
-    m_window->setTextFont(face, 17);
+    setTextFont(face, 17);
     QVERIFY(m_window->close());
 
     start(m_path);
@@ -334,7 +318,7 @@ void WindowSettingsTest::toneFieldAtClose_writtenAsItReads()
     QVERIFY(m_window->close());
     QCOMPARE(keyloft::shell::loadSettings(m_path).freq, written);
     start(m_path);
-    QCOMPARE(m_window->pitchHz(), nextStart);
+    QCOMPARE(host().pitchHz(), nextStart);
 }
 
 void WindowSettingsTest::close_keepsOtherLinesAndUnknownKeys()
@@ -352,8 +336,8 @@ void WindowSettingsTest::close_keepsOtherLinesAndUnknownKeys()
                               "[Other]\r\n"
                               "Case=7"));
     start(m_path);
-    QCOMPARE(m_window->speedPosition(), 120);
-    m_window->setPitch(900);
+    QCOMPARE(host().speedPosition(), 120);
+    host().setPitch(900);
 
     QVERIFY(m_window->close());
     QCOMPARE(readFile(m_path), QByteArray("; practice settings\r\n"
@@ -425,8 +409,8 @@ void WindowSettingsTest::unwritableSettings_closeStillWorks()
     const bool fileThere = QFileInfo(path).isFile();
 
     start(path);
-    QCOMPARE(m_window->pitchHz(), fileThere ? 900 : 750);
-    m_window->setPitch(1200);
+    QCOMPARE(host().pitchHz(), fileThere ? 900 : 750);
+    host().setPitch(1200);
 
     ModalScript boxes({});
     QVERIFY(m_window->close());
@@ -482,7 +466,7 @@ void WindowSettingsTest::unreadableSettings_defaultsAndNeverWritten()
 
     start(m_path);
     QCOMPARE(shown(), Shown());
-    m_window->setPitch(1200);
+    host().setPitch(1200);
     ModalScript boxes({});
     QVERIFY(m_window->close());
     QVERIFY(!m_window->isVisible());
@@ -498,16 +482,16 @@ void WindowSettingsTest::unreadableSettings_defaultsAndNeverWritten()
 void WindowSettingsTest::closingDuringRun_writesSettingsAtOnce()
 {
     start(m_path);
-    m_window->setSpeedPosition(120);
+    host().setSpeedPosition(120);
     QByteArray fileAtClose;
     bool shownAfterClose = false;
     bool runActiveAfterClose = false;
     m_clock->onEvent = [&](const KeyingEvent &e) {
-        if (e.kind != KeyingEvent::Kind::Events || shownAfterClose || m_window->textLength() < 2)
+        if (e.kind != KeyingEvent::Kind::Events || shownAfterClose || host().textLength() < 2)
             return;
         m_window->close();
         shownAfterClose = m_window->isVisible();
-        runActiveAfterClose = m_window->runs().isRunActive();
+        runActiveAfterClose = window().session().runs().isRunActive();
         fileAtClose = readFile(m_path);
     };
     QTimer::singleShot(0, m_window.get(), [this] {
@@ -521,17 +505,15 @@ void WindowSettingsTest::closingDuringRun_writesSettingsAtOnce()
     QVERIFY(runActiveAfterClose);
     QVERIFY2(fileAtClose.startsWith("[Morse]\r\nFreq=750\r\nSpeed=120\r\n"), fileAtClose);
     QVERIFY(!m_window->isVisible());
-    QVERIFY(!m_window->runs().isRunActive());
+    QVERIFY(!window().session().runs().isRunActive());
     QCOMPARE(readFile(m_path), fileAtClose);
 }
 
 void WindowSettingsTest::startUp_makesWindowStateNormal()
 {
-    m_clock = std::make_unique<VirtualClock>();
-    m_window = std::make_unique<MainWindow>(*m_clock, m_clock.get());
+    createWindow();
     m_window->setWindowState(Qt::WindowMaximized);
-    m_window->setSettingsPath(m_path);
-    m_window->FormCreate();
+    m_window->FormCreate(m_path, keyloft::shell::loadSettings(m_path));
     QCOMPARE(m_window->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized),
              Qt::WindowStates());
 }
@@ -555,13 +537,13 @@ void WindowSettingsTest::fontChooser_startsOnShownFaceAndKeepsStoredFace()
     QFETCH(bool, ok);
     writeFile(m_path, QStringLiteral("[Morse]\r\nSize=11\r\nFont=%1\r\n").arg(face).toLatin1());
     start(m_path);
-    const QFont before = m_window->textFont();
+    const QFont before = host().textFont();
     QCOMPARE(before.family(), face);
     const QFontInfo shownBefore(before);
     QVERIFY(shownBefore.fixedPitch());
 
     QFont offered;
-    onModal([&](QWidget *modal) {
+    ModalScript onModal([&](QWidget *modal) {
         auto *dialog = qobject_cast<QFontDialog *>(modal);
         QVERIFY(dialog);
         offered = dialog->currentFont();
@@ -577,8 +559,8 @@ void WindowSettingsTest::fontChooser_startsOnShownFaceAndKeepsStoredFace()
     // In the face's own style names ("Book" for DejaVu's regular).
     QCOMPARE(offered.italic(), before.italic());
     QCOMPARE(offered.bold(), before.bold());
-    QCOMPARE(m_window->textFont(), before);
-    QCOMPARE(QFontInfo(m_window->textFont()).family(), shownBefore.family());
+    QCOMPARE(host().textFont(), before);
+    QCOMPARE(QFontInfo(host().textFont()).family(), shownBefore.family());
     QVERIFY(m_window->close());
     const QByteArray written = readFile(m_path);
     QVERIFY2(written.contains(QStringLiteral("Font=%1\r\n").arg(face).toLatin1()),

@@ -71,7 +71,7 @@ void SoundPathE2eTest::initTestCase()
 void SoundPathE2eTest::sentText_soundsExactCleanAndReadable_data()
 {
     QTest::addColumn<int>("speed");
-    // 1200 / wpm ms per dot; the sender's dot is 175 - speed ms.
+    // 1200 / wpm ms per dot; speed 115 gives a 60 ms dot, 135 a 40 ms one.
     QTest::newRow("20 wpm") << 115;
     QTest::newRow("30 wpm") << 135;
 }
@@ -191,12 +191,12 @@ void SoundPathE2eTest::windowTextRun_soundsExactCleanAndReadable()
     audio::ToneOutput tones(audio::ToneOutput::Path::ToneService);
     QVERIFY(tones.isSounding());
     app::MainWindow window(tones.clock());
-    window.setSpeedPosition(speed);
-    window.setPitch(pitch);
+    window.host().setSpeedPosition(speed);
+    window.host().setPitch(pitch);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.memo().setText(QString::fromLatin1(text));
-    window.memo().setSelStart(0);
+    window.host().memo().setText(QString::fromLatin1(text));
+    window.host().memo().setSelStart(0);
 
     const QString wavPath = m_dir.filePath(QStringLiteral("window-%1.wav").arg(speed));
     {
@@ -208,7 +208,7 @@ void SoundPathE2eTest::windowTextRun_soundsExactCleanAndReadable()
         recording.stop();
     }
     QVERIFY2(tones.isSounding(), "the sound path fell back to silence");
-    QCOMPARE(window.text(), QString::fromLatin1(text + ' '));
+    QCOMPARE(window.host().text(), QString::fromLatin1(text + ' '));
 
     keying::VirtualClock timeline;
     FixedControls controls(speed, pitch);

@@ -41,13 +41,13 @@ void RunRig::click(const QString &action)
     else if (action == u"logoff")
         control.closeQuery([this] { ++afterRunCalls; });
     else if (action == u"text")
-        textRun.btnTextClick();
+        session.btnTextClick();
     else if (action == u"letters")
-        randomRun.btnLettersClick();
+        session.btnLettersClick();
     else if (action == u"numbers")
-        randomRun.btnNumbersClick();
+        session.btnNumbersClick();
     else if (action == u"mixed")
-        randomRun.btnMixedClick();
+        session.btnMixedClick();
     else if (action == u"lower")
         host.lowerCase = true;
     else if (action == u"punct")

@@ -1,18 +1,17 @@
 #pragma once
 
 #include "fakehost.h"
+#include "keying/dotlength.h"
 #include "keying/morsesender.h"
 #include "keying/sendercontrols.h"
 #include "keying/virtualclock.h"
-#include "practice/randomrun.h"
-#include "practice/runcontrol.h"
-#include "practice/textrun.h"
+#include "practice/practicesession.h"
 #include "scriptedpump.h"
 #include "scriptedrandom.h"
 
 #include <QString>
 
-// The practice runs wired as the window wires them, over the real sender and a
+// The practice session as the window has it, over the real sender and a
 // virtual clock at speed 100 (a 75 ms dot) and spacing 1, with a plain host, a
 // scripted random source and a pump that plays the test's clicks.
 struct RunRig
@@ -23,17 +22,17 @@ struct RunRig
         int pitchHz() const override { return 750; }
         int spacingFactor() const override { return 1; }
     };
-    static constexpr int DotMs = 75;
+    static constexpr int DotMs = keyloft::keying::dotLengthAtSend(100);
 
     FakeHost host;
     Controls controls;
     ScriptedPump pump;
     keyloft::keying::VirtualClock clock{&pump};
-    keyloft::keying::MorseSender sender{controls, clock, clock};
-    ScriptedRandom random;
-    keyloft::practice::RunControl control{host, sender, clock, clock};
-    keyloft::practice::TextRun textRun{control, host, sender};
-    keyloft::practice::RandomRun randomRun{control, host, sender, random};
+    keyloft::practice::PracticeSession session{host, controls, clock, clock,
+                                               std::make_unique<ScriptedRandom>()};
+    keyloft::keying::MorseSender &sender = session.sender();
+    ScriptedRandom &random = static_cast<ScriptedRandom &>(session.random());
+    keyloft::practice::RunControl &control = session.runs();
 
     int tones = 0;          // tones sounded so far
     QList<int> caretAtTone; // the text area's SelStart as each tone began

@@ -1,0 +1,234 @@
+#include "windowhost.h"
+
+#include "busylamp.h"
+#include "designfonts.h"
+#include "mainwindowui.h"
+#include "memoadapter.h"
+#include "memosoundview.h"
+#include "practice/runcontrol.h"
+#include "soundfollower.h"
+#include "spinedit.h"
+#include "trackbar.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <algorithm>
+
+namespace keyloft::app {
+
+WindowHost::WindowHost(QWidget &window, const MainWindowUi &ui)
+    : m_window(window), m_ui(ui), m_memo(std::make_unique<MemoAdapter>(*ui.Memo)),
+      m_memoView(std::make_unique<MemoSoundView>(*ui.Memo)), m_follower(new SoundFollower(&window))
+{
+}
+
+WindowHost::~WindowHost() = default;
+
+void WindowHost::followSound(const keying::SoundPosition *sound)
+{
+    m_follower->follow(sound);
+    m_follower->onShown = [this] {
+        afterRun();
+        // Painted now, not when the event loop next runs: the keying may be waiting
+        // inside a tone, where no event is handled.
+        if (m_window.isVisible()) {
+            m_ui.Memo->viewport()->repaint();
+            m_ui.Shape1->repaint();
+        }
+    };
+}
+
+keying::WaitCompanion &WindowHost::soundFollower()
+{
+    return *m_follower;
+}
+
+void WindowHost::afterRun()
+{
+    if (!(m_runs && m_runs->isRunActive()) && !m_follower->isPending())
+        m_memoView->endHeard();
+}
+
+// --- What the keying reads ---
+
+int WindowHost::speedPosition() const
+{
+    return m_ui.SpeedT->value();
+}
+
+int WindowHost::pitchHz() const
+{
+    return m_ui.spFreq->value();
+}
+
+int WindowHost::spacingFactor() const
+{
+    return m_ui.tbDelay->value();
+}
+
+void WindowHost::processEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+// --- What the runs see ---
+
+QString WindowHost::text() const
+{
+    return m_memo->text();
+}
+
+int WindowHost::textLength() const
+{
+    return m_memo->length();
+}
+
+QChar WindowHost::characterAt(int pos) const
+{
+    return m_memo->characterAt(pos);
+}
+
+// What a run writes is painted when it is heard: until then it is drawn invisibly.
+void WindowHost::appendText(const QString &tail)
+{
+    m_memo->appendText(tail);
+    if (!m_follower->willWait())
+        return;
+    const int end = m_ui.Memo->document()->characterCount() - 1;
+    const int from = std::max(0, end - static_cast<int>(MemoAdapter::fromCrLf(tail).size()));
+    const MemoSoundView::Piece piece = m_memoView->hide(from, end);
+    m_follower->atNextSound([this, piece] { m_memoView->reveal(piece); });
+}
+
+int WindowHost::selStart() const
+{
+    return m_memo->selStart();
+}
+
+void WindowHost::setSelStart(int pos)
+{
+    m_memo->setSelStart(pos);
+}
+
+void WindowHost::setSelLength(int length)
+{
+    m_memo->setSelLength(length);
+    if (!(m_runs && m_runs->isRunActive()))
+        return;
+    // The character being sent is highlighted when it is heard, not before.
+    m_memoView->beginHeard();
+    m_follower->atNextSound(
+        [this, heard = m_ui.Memo->textCursor()] { m_memoView->showHeard(heard); });
+}
+
+void WindowHost::focusTextArea()
+{
+    m_ui.Memo->setFocus(Qt::OtherFocusReason);
+}
+
+void WindowHost::setBusyLamp(bool busy)
+{
+    const QColor color = busy ? kLampBusy : kLampIdle;
+    m_ui.Shape1->setColor(color);
+    m_follower->atNextSound([this, color] { m_ui.Shape1->showColor(color); });
+}
+
+void WindowHost::setSendPanelEnabled(bool enabled)
+{
+    m_ui.Panel2->setEnabled(enabled);
+}
+
+// Disabling the menu alone would leave its items' shortcuts working.
+void WindowHost::setFileMenuEnabled(bool enabled)
+{
+    m_ui.File1->menuAction()->setEnabled(enabled);
+    for (QAction *action : m_ui.File1->actions())
+        action->setEnabled(enabled);
+}
+
+void WindowHost::closeWindow()
+{
+    m_window.close();
+}
+
+bool WindowHost::lowerCaseChecked() const
+{
+    return m_ui.mnuLowerCase->isChecked();
+}
+
+bool WindowHost::punctuationChecked() const
+{
+    return m_ui.mnuPunct->isChecked();
+}
+
+bool WindowHost::accentedChecked() const
+{
+    return m_ui.mnuScan->isChecked();
+}
+
+QColor WindowHost::busyLampColor() const
+{
+    return m_ui.Shape1->color();
+}
+
+bool WindowHost::sendPanelEnabled() const
+{
+    return m_ui.Panel2->isEnabled();
+}
+
+bool WindowHost::fileMenuEnabled() const
+{
+    return m_ui.File1->menuAction()->isEnabled();
+}
+
+// --- The values the settings file keeps ---
+
+void WindowHost::setSpeedPosition(int position)
+{
+    m_ui.SpeedT->setValue(position);
+}
+
+void WindowHost::setPitch(int hz)
+{
+    m_ui.spFreq->setValue(hz);
+}
+
+void WindowHost::setSpacingFactor(int factor)
+{
+    m_ui.tbDelay->setValue(factor);
+}
+
+void WindowHost::setLowerCaseChecked(bool checked)
+{
+    m_ui.mnuLowerCase->setChecked(checked);
+}
+
+void WindowHost::setPunctuationChecked(bool checked)
+{
+    m_ui.mnuPunct->setChecked(checked);
+}
+
+void WindowHost::setAccentedChecked(bool checked)
+{
+    m_ui.mnuScan->setChecked(checked);
+}
+
+QFont WindowHost::textFont() const
+{
+    return m_ui.Memo->font();
+}
+
+void WindowHost::setTextFont(const QFont &font)
+{
+    m_ui.Memo->setFont(textAreaFont(font));
+}
+
+int WindowHost::logicalDpiY() const
+{
+    return m_window.logicalDpiY();
+}
+
+} // namespace keyloft::app

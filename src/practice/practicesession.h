@@ -1,0 +1,59 @@
+#pragma once
+
+#include "keying/morsesender.h"
+#include "randomrun.h"
+#include "randomsource.h"
+#include "runcontrol.h"
+#include "textrun.h"
+
+#include <QtGlobal>
+#include <memory>
+
+namespace keyloft::keying {
+class EventPump;
+class KeyingClock;
+class SenderControls;
+} // namespace keyloft::keying
+
+namespace keyloft::practice {
+
+class RunHost;
+
+// Everything that sends: the random source, the Morse sender and the three runs,
+// wired together over one window (host) and one set of controls. The window forwards
+// its buttons to the handlers here; tests wire the same object over a plain host.
+class PracticeSession final
+{
+public:
+    // random: the draws of the random runs; by default a clock-seeded generator.
+    PracticeSession(RunHost &host, keying::SenderControls &controls, keying::KeyingClock &clock,
+                    keying::EventPump &events, std::unique_ptr<RandomSource> random = {});
+    Q_DISABLE_COPY_MOVE(PracticeSession)
+
+    keying::MorseSender &sender() { return m_sender; }
+    const keying::MorseSender &sender() const { return m_sender; }
+    RunControl &runs() { return m_runs; }
+    const RunControl &runs() const { return m_runs; }
+    RandomSource &random() { return *m_random; }
+
+    // The send buttons.
+    void btnLettersClick() { m_randomRun.btnLettersClick(); }
+    void btnNumbersClick() { m_randomRun.btnNumbersClick(); }
+    void btnMixedClick() { m_randomRun.btnMixedClick(); }
+    void btnTextClick() { m_textRun.btnTextClick(); }
+    // Stop, Close and File > Exit.
+    void btnStopClick() { m_runs.btnStopClick(); }
+    void btnCloseClick() { m_runs.btnCloseClick(); }
+    void Exit1Click() { m_runs.Exit1Click(); }
+    // The speed track bar moved.
+    void SpeedTChange() { m_sender.SpeedTChange(); }
+
+private:
+    std::unique_ptr<RandomSource> m_random;
+    keying::MorseSender m_sender;
+    RunControl m_runs;
+    TextRun m_textRun;
+    RandomRun m_randomRun;
+};
+
+} // namespace keyloft::practice

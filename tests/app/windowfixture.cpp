@@ -1,0 +1,46 @@
+#include "windowfixture.h"
+
+#include "shell/settings.h"
+
+#include <QFont>
+#include <QTest>
+
+bool WindowFixture::openWindow()
+{
+    createWindow();
+    m_window->show();
+    return QTest::qWaitForWindowActive(m_window.get());
+}
+
+bool WindowFixture::startWindow(const QString &settingsPath, bool waitActive)
+{
+    createWindow();
+    m_window->FormCreate(settingsPath, keyloft::shell::loadSettings(settingsPath));
+    m_window->show();
+    return waitActive ? QTest::qWaitForWindowActive(m_window.get())
+                      : QTest::qWaitForWindowExposed(m_window.get());
+}
+
+void WindowFixture::createWindow()
+{
+    closeWindow();
+    m_clock = std::make_unique<keyloft::keying::VirtualClock>();
+    m_window = std::make_unique<keyloft::app::MainWindow>(*m_clock, m_clock.get());
+    m_clock->setForwardTo(&m_window->host());
+}
+
+void WindowFixture::closeWindow()
+{
+    if (m_clock)
+        m_clock->onEvent = nullptr;
+    m_window.reset();
+    m_clock.reset();
+}
+
+void WindowFixture::setTextFont(const QString &face, int points) const
+{
+    QFont font = host().textFont();
+    font.setFamily(face);
+    font.setPointSize(points);
+    host().setTextFont(font);
+}

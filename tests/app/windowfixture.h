@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/mainwindow.h"
+#include "app/memoadapter.h"
+#include "app/windowhost.h"
+#include "keying/virtualclock.h"
+
+#include <QString>
+#include <memory>
+
+// The main window as the GUI tests drive it, on a virtual clock that also processes
+// its events between elements. A test class derives from it next to QObject.
+class WindowFixture
+{
+protected:
+    // A fresh window with its controls as designed, shown. False when it did not
+    // become active in time.
+    [[nodiscard]] bool openWindow();
+    // A fresh window started as the program starts it: the settings file at
+    // settingsPath read (none when empty), FormCreate, shown. False when it did not
+    // become active (or, with waitActive false, exposed) in time.
+    [[nodiscard]] bool startWindow(const QString &settingsPath, bool waitActive = true);
+    // Creates the window on a fresh clock without starting or showing it.
+    void createWindow();
+    // Destroys the window, then its clock.
+    void closeWindow();
+
+    keyloft::app::MainWindow &window() const { return *m_window; }
+    keyloft::app::WindowHost &host() const { return m_window->host(); }
+    keyloft::app::MemoAdapter &memoAdapter() const { return m_window->host().memo(); }
+    keyloft::keying::VirtualClock &clock() const { return *m_clock; }
+
+    // The window's child of that object name; the test ends at once without one.
+    template <typename T = QWidget> T *child(const QString &name) const
+    {
+        T *found = m_window->findChild<T *>(name);
+        if (!found)
+            qFatal("no child %s", qPrintable(name));
+        return found;
+    }
+    // Sets the text area's face and size as the settings file would.
+    void setTextFont(const QString &face, int points) const;
+
+    std::unique_ptr<keyloft::keying::VirtualClock> m_clock;
+    std::unique_ptr<keyloft::app::MainWindow> m_window;
+};
