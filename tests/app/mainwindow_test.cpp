@@ -2,6 +2,7 @@
 #include "app/designfonts.h"
 #include "app/desktopplacement.h"
 #include "app/errorbox.h"
+#include "shell/usererror.h"
 #include "app/mainwindow.h"
 #include "app/memoadapter.h"
 #include "app/spinedit.h"
@@ -842,20 +843,27 @@ void MainWindowTest::runHostTextKeepsModifiedFlag()
 
 void MainWindowTest::escapingErrorShownInErrorBox_data()
 {
+    QTest::addColumn<QString>("thrown");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("letter last") << "Cannot open file"
+    QTest::newRow("letter last") << "user" << "Cannot open file"
                                  << "Cannot open file.";
-    QTest::newRow("full stop last") << "Disk full."
+    QTest::newRow("full stop last") << "user" << "Disk full."
                                     << "Disk full.";
-    QTest::newRow("bracket last") << "Lost (device)"
+    QTest::newRow("bracket last") << "user" << "Lost (device)"
                                   << "Lost (device)";
-    QTest::newRow("not a standard exception") << ""
+    // The message reaches the box as it was written, whatever the locale's encoding.
+    QTest::newRow("user error, not ASCII") << "user" << "Cannot open file Übung ½ ✓.txt"
+                                           << "Cannot open file Übung ½ ✓.txt.";
+    QTest::newRow("standard exception") << "standard" << "Lost (device)"
+                                        << "Lost (device)";
+    QTest::newRow("not a standard exception") << "other" << ""
                                               << "An unknown error occurred.";
 }
 
 void MainWindowTest::escapingErrorShownInErrorBox()
 {
+    QFETCH(QString, thrown);
     QFETCH(QString, message);
     QFETCH(QString, shown);
     QString title, text;
@@ -870,9 +878,11 @@ void MainWindowTest::escapingErrorShownInErrorBox()
     });
     bool carriedOn = false;
     runGuarded(m_window.get(), [&] {
-        if (message.isEmpty())
-            throw 42;
-        throw std::runtime_error(message.toStdString());
+        if (thrown == QLatin1String("user"))
+            throw keyloft::shell::UserError(message);
+        if (thrown == QLatin1String("standard"))
+            throw std::runtime_error(message.toStdString());
+        throw 42;
     });
     carriedOn = true;
 
