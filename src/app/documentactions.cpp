@@ -2,7 +2,6 @@
 
 #include "confirmbox.h"
 #include "memoadapter.h"
-
 #include "shell/usererror.h"
 
 namespace keyloft::app {

@@ -44,8 +44,7 @@ MainWindow::MainWindow(keying::KeyingClock &clock, keying::EventPump *events, QW
     m_helpWindow = new HelpWindow(this);
 
     m_fileDrops = new FileDropFilter(
-        [this](const QStringList &names) { runGuarded(this, [&] { WMDropFiles(names); }); },
-        this);
+        [this](const QStringList &names) { runGuarded(this, [&] { WMDropFiles(names); }); }, this);
     connect(qApp, &QGuiApplication::commitDataRequest, this,
             [this] { runGuarded(this, [this] { sessionCloseQuery(); }); });
 }

@@ -203,8 +203,8 @@ void MainWindowUi::createPanel()
         {"6", {20, 32}}, {"8", {96, 32}}, {"12", {168, 32}}, {"20", {236, 32}}};
     int number = 1;
     for (const auto &[text, place] : marks) {
-        QLabel *mark = makeLabel(QStringLiteral("Label%1").arg(number++),
-                                 QString::fromLatin1(text), false);
+        QLabel *mark =
+            makeLabel(QStringLiteral("Label%1").arg(number++), QString::fromLatin1(text), false);
         describe(mark, mark->text(), marksDescription);
         layout->addWidget(mark, place);
     }

@@ -296,7 +296,7 @@ int MemoAdapter::selStart() const
     return fromDocument(m_edit.textCursor().selectionStart());
 }
 
-int MemoAdapter::SelLength() const
+int MemoAdapter::selLength() const
 {
     const QTextCursor cursor = m_edit.textCursor();
     return fromDocument(cursor.selectionEnd()) - fromDocument(cursor.selectionStart());

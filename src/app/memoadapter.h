@@ -43,7 +43,7 @@ public:
     int selStart() const;
     // Places the caret at pos (clamped into the text) with nothing selected.
     void setSelStart(int pos);
-    int SelLength() const;
+    int selLength() const;
     // Selects length characters from selStart() and scrolls them into view.
     void setSelLength(int length);
 

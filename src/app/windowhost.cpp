@@ -22,8 +22,7 @@ namespace keyloft::app {
 WindowHost::WindowHost(QWidget &window, const MainWindowUi &ui)
     : m_window(window), m_ui(ui), m_memo(std::make_unique<MemoAdapter>(*ui.Memo)),
       m_memoView(std::make_unique<MemoSoundView>(*ui.Memo)), m_follower(new SoundFollower(&window))
-{
-}
+{}
 
 WindowHost::~WindowHost() = default;
 

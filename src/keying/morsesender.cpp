@@ -9,8 +9,7 @@ namespace keyloft::keying {
 
 MorseSender::MorseSender(SenderControls &controls, KeyingClock &clock, EventPump &events)
     : m_controls(controls), m_clock(clock), m_events(events)
-{
-}
+{}
 
 void MorseSender::Send(char16_t ch)
 {

@@ -10,7 +10,6 @@ PracticeSession::PracticeSession(RunHost &host, keying::SenderControls &controls
     : m_random(random ? std::move(random) : std::make_unique<ClockSeededRandom>()),
       m_sender(controls, clock, events), m_runs(host, m_sender, clock, events),
       m_textRun(m_runs, host, m_sender), m_randomRun(m_runs, host, m_sender, *m_random)
-{
-}
+{}
 
 } // namespace keyloft::practice

@@ -12,10 +12,8 @@ namespace keyloft::shell {
 class UserError : public std::exception
 {
 public:
-    explicit UserError(QString message)
-        : m_message(std::move(message)), m_utf8(m_message.toUtf8())
-    {
-    }
+    explicit UserError(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8())
+    {}
 
     const QString &message() const noexcept { return m_message; }
     // The message in UTF-8, for logs and for handlers that only know std::exception.

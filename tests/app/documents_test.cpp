@@ -1,15 +1,15 @@
 // The text area as a document through the real main window: New, Open..., Save As...
 // and the drop handler, with their prompts, file dialogs and error boxes, on real
 // files in a temporary folder.
-#include "windowfixture.h"
 #include "app/designfonts.h"
-#include "app/errorbox.h"
 #include "app/documentactions.h"
+#include "app/errorbox.h"
 #include "app/mainwindow.h"
 #include "app/memoadapter.h"
 #include "keying/virtualclock.h"
 #include "modalscript.h"
 #include "testfiles.h"
+#include "windowfixture.h"
 
 #include <QAction>
 #include <QDir>
@@ -23,8 +23,8 @@
 #include <unistd.h>
 
 using keyloft::app::MainWindow;
-using keyloft::app::runGuarded;
 using keyloft::app::MainWindowUi;
+using keyloft::app::runGuarded;
 using keyloft::app::WindowHost;
 using keyloft::keying::VirtualClock;
 using keyloft::shell::TextEncoding;
@@ -626,7 +626,7 @@ void DocumentsTest::sameText_leavesTextAreaUntouched()
     QCOMPARE(memoAdapter().text(), Loaded);
     QCOMPARE(memoEdit()->document()->revision(), revision);
     QCOMPARE(memoAdapter().selStart(), 2);
-    QCOMPARE(memoAdapter().SelLength(), 3);
+    QCOMPARE(memoAdapter().selLength(), 3);
     QVERIFY(memoEdit()->document()->isUndoAvailable());
     QVERIFY(!memoAdapter().isModified());
 
@@ -635,7 +635,7 @@ void DocumentsTest::sameText_leavesTextAreaUntouched()
     run(QStringLiteral("Drop"), {path(QStringLiteral("other.txt"))});
     QCOMPARE(memoAdapter().text(), QStringLiteral("OTHER"));
     QCOMPARE(memoAdapter().selStart(), 0);
-    QCOMPARE(memoAdapter().SelLength(), 0);
+    QCOMPARE(memoAdapter().selLength(), 0);
 }
 
 QTEST_MAIN(DocumentsTest)

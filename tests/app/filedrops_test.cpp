@@ -1,12 +1,12 @@
 // Files dropped onto the real main window: wherever they land, the drop handler gets
 // their names and loads the first; no control takes them as text.
-#include "windowfixture.h"
 #include "app/designfonts.h"
 #include "app/mainwindow.h"
 #include "app/memoadapter.h"
 #include "app/spinedit.h"
 #include "keying/virtualclock.h"
 #include "modalscript.h"
+#include "windowfixture.h"
 
 #include <QDir>
 #include <QDropEvent>
@@ -22,8 +22,8 @@
 
 using keyloft::app::MainWindow;
 using keyloft::app::MainWindowUi;
-using keyloft::app::WindowHost;
 using keyloft::app::SpinEdit;
+using keyloft::app::WindowHost;
 using keyloft::keying::KeyingEvent;
 using keyloft::keying::VirtualClock;
 
@@ -259,7 +259,9 @@ void FileDropsTest::dropDuringRun_replacesText()
     bool stopped = false;
     bool runActiveAtPrompt = false;
     ModalScript script(steps);
-    script.onShown = [&](QWidget *) { runActiveAtPrompt = window().session().runs().isRunActive(); };
+    script.onShown = [&](QWidget *) {
+        runActiveAtPrompt = window().session().runs().isRunActive();
+    };
     const auto data = filesData({m_first});
     m_clock->onEvent = [&](const KeyingEvent &e) {
         if (e.kind != KeyingEvent::Kind::Events)

@@ -1,4 +1,3 @@
-#include "windowfixture.h"
 #include "app/aboutwindow.h"
 #include "app/designfonts.h"
 #include "app/helpwindow.h"
@@ -7,6 +6,7 @@
 #include "captions.h"
 #include "keying/virtualclock.h"
 #include "modalscript.h"
+#include "windowfixture.h"
 
 #include <QAction>
 #include <QFrame>
@@ -51,7 +51,6 @@ private slots:
 private:
     InfoWindow *window(const QString &which) const;
     void open(const QString &which);
-
 };
 
 void InfoWindowsTest::initTestCase()

@@ -1,8 +1,6 @@
-#include "windowfixture.h"
 #include "app/designfonts.h"
 #include "app/desktopplacement.h"
 #include "app/errorbox.h"
-#include "shell/usererror.h"
 #include "app/mainwindow.h"
 #include "app/memoadapter.h"
 #include "app/spinedit.h"
@@ -11,6 +9,8 @@
 #include "keying/virtualclock.h"
 #include "modalscript.h"
 #include "shell/apptitle.h"
+#include "shell/usererror.h"
+#include "windowfixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,11 +30,11 @@
 
 using keyloft::app::DesktopPlacement;
 using keyloft::app::MainWindow;
-using keyloft::app::runGuarded;
 using keyloft::app::MainWindowUi;
-using keyloft::app::WindowHost;
+using keyloft::app::runGuarded;
 using keyloft::app::SpinEdit;
 using keyloft::app::TrackBar;
+using keyloft::app::WindowHost;
 using keyloft::keying::KeyingEvent;
 using keyloft::keying::VirtualClock;
 using Kind = KeyingEvent::Kind;
@@ -113,7 +113,6 @@ private:
     // The control that holds the focus widget (the tone field for its line edit).
     QString focusedControl() const;
     std::vector<KeyingEvent> sendAndRecord(char16_t ch);
-
 };
 
 void MainWindowTest::initTestCase()
@@ -319,7 +318,9 @@ void MainWindowTest::minimumWindowSize()
 {
     QFETCH(QSize, frame);
     QFETCH(QSize, minimum);
-    QCOMPARE(DesktopPlacement::minimumWindowSize(frame, MainWindowUi::kMinimumOuterSize, QSize(537, 386)), minimum);
+    QCOMPARE(DesktopPlacement::minimumWindowSize(frame, MainWindowUi::kMinimumOuterSize,
+                                                 QSize(537, 386)),
+             minimum);
 }
 
 void MainWindowTest::captionsFitTheirControls()
@@ -846,18 +847,24 @@ void MainWindowTest::escapingErrorShownInErrorBox_data()
     QTest::addColumn<QString>("thrown");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("letter last") << "user" << "Cannot open file"
+    QTest::newRow("letter last") << "user"
+                                 << "Cannot open file"
                                  << "Cannot open file.";
-    QTest::newRow("full stop last") << "user" << "Disk full."
+    QTest::newRow("full stop last") << "user"
+                                    << "Disk full."
                                     << "Disk full.";
-    QTest::newRow("bracket last") << "user" << "Lost (device)"
+    QTest::newRow("bracket last") << "user"
+                                  << "Lost (device)"
                                   << "Lost (device)";
     // The message reaches the box as it was written, whatever the locale's encoding.
-    QTest::newRow("user error, not ASCII") << "user" << "Cannot open file Übung ½ ✓.txt"
+    QTest::newRow("user error, not ASCII") << "user"
+                                           << "Cannot open file Übung ½ ✓.txt"
                                            << "Cannot open file Übung ½ ✓.txt.";
-    QTest::newRow("standard exception") << "standard" << "Lost (device)"
+    QTest::newRow("standard exception") << "standard"
+                                        << "Lost (device)"
                                         << "Lost (device)";
-    QTest::newRow("not a standard exception") << "other" << ""
+    QTest::newRow("not a standard exception") << "other"
+                                              << ""
                                               << "An unknown error occurred.";
 }
 

@@ -110,7 +110,7 @@ void MemoAdapterTest::positionsCountCrAndLf()
 
     m_memo->setSelStart(textPos);
     QCOMPARE(m_memo->selStart(), back);
-    QCOMPARE(m_memo->SelLength(), 0);
+    QCOMPARE(m_memo->selLength(), 0);
 }
 
 void MemoAdapterTest::selectionOverLineBreaks()
@@ -122,14 +122,14 @@ void MemoAdapterTest::selectionOverLineBreaks()
     m_memo->setSelLength(1);
     QCOMPARE(m_edit->textCursor().selectedText(), QStringLiteral("K"));
     QCOMPARE(m_memo->selStart(), text.indexOf(u'K'));
-    QCOMPARE(m_memo->SelLength(), 1);
+    QCOMPARE(m_memo->selLength(), 1);
 
     // Over a whole line break: two characters of the text, one of the editor.
     m_memo->setSelStart(3);
     m_memo->setSelLength(6);
     QCOMPARE(m_edit->textCursor().selectedText(), QStringLiteral("CQ") + QChar(0x2029) + "DE");
     QCOMPARE(m_memo->selStart(), 3);
-    QCOMPARE(m_memo->SelLength(), 6);
+    QCOMPARE(m_memo->selLength(), 6);
 
     // A selection made by the user reads back in the text's counting.
     QTextCursor cursor = m_edit->textCursor();
@@ -137,7 +137,7 @@ void MemoAdapterTest::selectionOverLineBreaks()
     cursor.setPosition(4, QTextCursor::KeepAnchor);
     m_edit->setTextCursor(cursor);
     QCOMPARE(m_memo->selStart(), 4);
-    QCOMPARE(m_memo->SelLength(), text.size() - 4);
+    QCOMPARE(m_memo->selLength(), text.size() - 4);
 }
 
 void MemoAdapterTest::caretClampedIntoText()
@@ -147,7 +147,7 @@ void MemoAdapterTest::caretClampedIntoText()
     QCOMPARE(m_memo->selStart(), 5);
     m_memo->setSelStart(1);
     m_memo->setSelLength(1000);
-    QCOMPARE(m_memo->SelLength(), 4);
+    QCOMPARE(m_memo->selLength(), 4);
 }
 
 void MemoAdapterTest::appendKeepsModifiedAndCaret()
@@ -226,7 +226,7 @@ void MemoAdapterTest::hostileText_keptAsGiven()
         m_memo->setSelStart(pos);
         m_memo->setSelLength(1);
         QCOMPARE(m_memo->selStart(), pos);
-        QCOMPARE(m_memo->SelLength(), 1);
+        QCOMPARE(m_memo->selLength(), 1);
     }
 
     // Appended in pieces, as a run writes, soft breaks included.
@@ -326,7 +326,7 @@ void MemoAdapterTest::longAppendsKeepTextAndLines()
         m_memo->setSelStart(pos);
         QCOMPARE(m_memo->selStart(), pos);
         m_memo->setSelLength(2);
-        QCOMPARE(m_memo->SelLength(), std::min(2, int(text.size()) - pos));
+        QCOMPARE(m_memo->selLength(), std::min(2, int(text.size()) - pos));
         QCOMPARE(
             m_edit->textCursor().selectedText(),
             text.mid(pos, 2).replace(QStringLiteral("\r\n"), QString(QChar::ParagraphSeparator)));

@@ -1,13 +1,13 @@
 // The main window under a real window manager: openbox on a private Xvfb display (run
 // through with-openbox.sh). Its frame exists only once the window is mapped, and the
 // window is centred and limited by its outer size, frame and menu bar included.
-#include "windowfixture.h"
 #include "app/designfonts.h"
 #include "app/helpwindow.h"
 #include "app/mainwindow.h"
 #include "app/pushbutton.h"
 #include "keying/virtualclock.h"
 #include "modalscript.h"
+#include "windowfixture.h"
 
 #include <QAction>
 #include <QDir>
@@ -79,7 +79,6 @@ private:
     QSize frame() const { return m_window->frameGeometry().size() - m_window->size(); }
     // The outer geometry as the X server has it: the window's own and the frame's extents.
     QRect outerOnServer() const;
-
 };
 
 void WindowFrameTest::initTestCase()

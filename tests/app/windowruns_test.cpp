@@ -1,6 +1,5 @@
 // The practice runs driven through the real main window: its buttons, menus and
 // close box, its text area and lamp, with the keying on a virtual clock.
-#include "windowfixture.h"
 #include "app/busylamp.h"
 #include "app/designfonts.h"
 #include "app/mainwindow.h"
@@ -8,6 +7,7 @@
 #include "keying/dotlength.h"
 #include "keying/virtualclock.h"
 #include "morsedecoder.h"
+#include "windowfixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -105,7 +105,6 @@ private:
     Painted modelAsPainted() const;
     void click(const QString &button) const;
     QString heard() const { return morsedecoder::heard(m_clock->events(), kDotMs); }
-
 };
 
 void WindowRunsTest::initTestCase()
@@ -226,9 +225,8 @@ void WindowRunsTest::textRunSelectsEachCharacterWhileItSounds()
     m_clock->onEvent = [&](const KeyingEvent &e) {
         if (e.kind != Kind::Tone)
             return;
-        const QString selected = QStringLiteral("%1+%2")
-                                     .arg(memoAdapter().selStart())
-                                     .arg(memoAdapter().SelLength());
+        const QString selected =
+            QStringLiteral("%1+%2").arg(memoAdapter().selStart()).arg(memoAdapter().selLength());
         if (selections.isEmpty() || selections.back() != selected)
             selections.append(selected);
         if (!during) {

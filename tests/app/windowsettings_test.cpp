@@ -1,15 +1,14 @@
 // The settings file through the real main window: start-up reads it into the controls,
 // every close writes the controls into it.
-#include "windowfixture.h"
 #include "app/designfonts.h"
 #include "app/mainwindow.h"
 #include "app/memoadapter.h"
 #include "app/spinedit.h"
 #include "keying/virtualclock.h"
 #include "modalscript.h"
-#include "modalscript.h"
 #include "shell/settings.h"
 #include "testfiles.h"
+#include "windowfixture.h"
 
 #include <QAction>
 #include <QDir>
@@ -26,8 +25,8 @@
 
 using keyloft::app::MainWindow;
 using keyloft::app::MainWindowUi;
-using keyloft::app::WindowHost;
 using keyloft::app::SpinEdit;
+using keyloft::app::WindowHost;
 using keyloft::keying::KeyingEvent;
 using keyloft::keying::VirtualClock;
 using testfiles::readFile;
