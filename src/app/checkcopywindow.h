@@ -1,0 +1,58 @@
+#pragma once
+
+#include "practice/copycheck.h"
+#include "practice/runrecord.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+class QTextBrowser;
+
+namespace keyloft::app {
+
+// Practice > Check Copy...: the student types or pastes what they copied of the last
+// run, and the window scores it against what the run sent: the share copied right,
+// both texts one above the other with each error marked, and a table per character.
+// What was sent stays hidden until the copy is checked.
+class CheckCopyWindow final : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit CheckCopyWindow(QWidget *parent = nullptr);
+
+    // The run to check a copy of; a run of kind None (none yet) can't be checked.
+    void setRun(const practice::RunRecord &record);
+    const practice::RunRecord &run() const { return m_run; }
+
+    // Scores the copy as it stands; the first check of a run is reported by checked().
+    void check();
+
+signals:
+    // A run's copy was checked for the first time: its result belongs in the history.
+    void checked(const practice::CheckResult &result, practice::RunRecord::Kind kind);
+
+private:
+    void showResult(const practice::CheckResult &result);
+    void clearResult();
+
+    practice::RunRecord m_run;
+    bool m_counted = false;
+
+    QLabel *m_runLabel;
+    QPlainTextEdit *m_copy;
+    QPushButton *m_checkButton;
+    QLabel *m_percent;
+    QTextBrowser *m_comparison;
+    QTableWidget *m_table;
+};
+
+// The two texts of a checked copy, one above the other, in HTML: each step a column,
+// what was sent above and what was written below, errors marked. Lines break every
+// `columns` steps.
+QString comparisonHtml(const practice::CheckResult &result, int columns = 48);
+
+} // namespace keyloft::app

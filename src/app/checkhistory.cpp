@@ -1,0 +1,66 @@
+#include "checkhistory.h"
+
+#include "shell/historystats.h"
+
+namespace keyloft::app {
+
+namespace {
+
+std::optional<shell::HistoryRecord::RunKind> runKind(practice::RunRecord::Kind kind)
+{
+    using Kind = practice::RunRecord::Kind;
+    using RunKind = shell::HistoryRecord::RunKind;
+    switch (kind) {
+    case Kind::Letters:
+        return RunKind::Letters;
+    case Kind::Numbers:
+        return RunKind::Numbers;
+    case Kind::Mixed:
+        return RunKind::Mixed;
+    case Kind::Text:
+        return RunKind::Text;
+    case Kind::None:
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<shell::HistoryRecord> historyRecordOf(const practice::CheckResult &result,
+                                                    practice::RunRecord::Kind kind,
+                                                    const QDateTime &time)
+{
+    const std::optional<shell::HistoryRecord::RunKind> stored = runKind(kind);
+    if (!stored)
+        return std::nullopt;
+    shell::HistoryRecord record;
+    record.time = time.toUTC();
+    record.kind = *stored;
+    record.sent = result.charactersSent;
+    record.correct = result.charactersCorrect;
+    record.extra = result.charactersExtra;
+    for (const auto &[character, tally] : result.characters) {
+        shell::CharacterCounts &counts = record.characters[character];
+        counts.sent = tally.sent;
+        counts.correct = tally.correct;
+        counts.missed = tally.missed;
+        counts.mistakenFor = tally.mistakenFor;
+    }
+    return record;
+}
+
+std::map<char16_t, double> recentErrorRates(const QList<shell::HistoryRecord> &records,
+                                            qsizetype lastChecks)
+{
+    std::map<char16_t, double> rates;
+    for (const shell::CharacterAccuracy &character :
+         shell::characterAccuracy(records, lastChecks)) {
+        // Only letters and digits are weighted; both lie in the first plane.
+        if (character.character <= 0xFFFF)
+            rates[static_cast<char16_t>(character.character)] = character.errorRate();
+    }
+    return rates;
+}
+
+} // namespace keyloft::app

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QCoreApplication>
+
+class QAction;
+class QMainWindow;
+class QMenu;
+
+namespace keyloft::app {
+
+// The Practice menu, placed before Help: the tools beside the window's own sending,
+// checking a copy, its statistics, practice that adapts to them, and export as
+// sound. The window's own menus are left exactly as they are.
+struct PracticeMenu
+{
+    Q_DECLARE_TR_FUNCTIONS(keyloft::app::PracticeMenu)
+
+public:
+    // Adds the menu to window's menu bar, before before (its Help menu).
+    PracticeMenu(QMainWindow *window, QMenu *before);
+
+    QMenu *menu = nullptr;
+    QAction *checkCopy = nullptr;
+    QAction *statistics = nullptr;
+    // Checkable: Letters and Mixed draw the characters most often missed more often.
+    QAction *adaptive = nullptr;
+    QAction *exportSound = nullptr;
+};
+
+} // namespace keyloft::app

@@ -1,0 +1,147 @@
+#include "practicetools.h"
+
+#include "checkcopywindow.h"
+#include "checkhistory.h"
+#include "errorbox.h"
+#include "exportsoundcommand.h"
+#include "practice/characterweights.h"
+#include "practice/practicesession.h"
+#include "shell/historyfile.h"
+#include "shell/usererror.h"
+#include "statisticswindow.h"
+#include "windowhost.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QDir>
+#include <QMainWindow>
+#include <QMenu>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace keyloft::app {
+
+namespace {
+
+// How many of the latest checks the adaptive practice weighs by: recent enough to
+// follow the student's progress, many enough to hold a few hundred characters.
+constexpr qsizetype kAdaptiveChecks = 20;
+const auto kAdaptiveKey = QStringLiteral("Practice/Adaptive");
+
+} // namespace
+
+PracticeTools::PracticeTools(QMainWindow &window, QMenu *helpMenu, WindowHost &host,
+                             practice::PracticeSession &session, QString dataFolder)
+    : QObject(&window), m_window(window), m_host(host), m_session(session),
+      m_dataFolder(std::move(dataFolder)), m_menu(&window, helpMenu),
+      m_export(std::make_unique<ExportSoundCommand>(&window, host))
+{
+    m_menu.adaptive->setChecked(isAdaptive());
+    const auto guarded = [this](void (PracticeTools::*tool)()) {
+        return [this, tool] { runGuarded(&m_window, [this, tool] { (this->*tool)(); }); };
+    };
+    connect(m_menu.checkCopy, &QAction::triggered, this, guarded(&PracticeTools::openCheckCopy));
+    connect(m_menu.statistics, &QAction::triggered, this,
+            guarded(&PracticeTools::openStatistics));
+    connect(m_menu.exportSound, &QAction::triggered, this, guarded(&PracticeTools::exportSound));
+    connect(m_menu.adaptive, &QAction::toggled, this, &PracticeTools::setAdaptive);
+    // Sending holds the event loop: nothing that takes long may start under it.
+    connect(m_menu.menu, &QMenu::aboutToShow, this, [this] {
+        m_menu.exportSound->setEnabled(!m_session.runs().isRunActive());
+    });
+    m_session.setRunEndedCallback([this] {
+        if (m_checkCopy)
+            m_checkCopy->setRun(m_session.lastRun());
+    });
+    updateWeights();
+}
+
+PracticeTools::~PracticeTools() = default;
+
+QString PracticeTools::defaultDataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+QString PracticeTools::historyPath() const
+{
+    return QDir(m_dataFolder).filePath(QStringLiteral("history.txt"));
+}
+
+QString PracticeTools::settingsPath() const
+{
+    return QDir(m_dataFolder).filePath(QStringLiteral("practice.ini"));
+}
+
+bool PracticeTools::isAdaptive() const
+{
+    return QSettings(settingsPath(), QSettings::IniFormat).value(kAdaptiveKey, false).toBool();
+}
+
+void PracticeTools::setAdaptive(bool on)
+{
+    {
+        QSettings settings(settingsPath(), QSettings::IniFormat);
+        settings.setValue(kAdaptiveKey, on);
+    }
+    m_menu.adaptive->setChecked(on);
+    updateWeights();
+}
+
+void PracticeTools::updateWeights()
+{
+    if (!m_menu.adaptive->isChecked()) {
+        m_session.setAdaptiveWeights(std::nullopt);
+        return;
+    }
+    const shell::HistoryReadResult history = shell::loadHistory(historyPath());
+    m_session.setAdaptiveWeights(practice::CharacterWeights::fromErrorRates(
+        recentErrorRates(history.records, kAdaptiveChecks)));
+}
+
+void PracticeTools::openCheckCopy()
+{
+    if (!m_checkCopy) {
+        m_checkCopy = new CheckCopyWindow(&m_window);
+        m_checkCopy->setRun(m_session.lastRun());
+        connect(m_checkCopy, &CheckCopyWindow::checked, this, &PracticeTools::storeCheck);
+    }
+    m_checkCopy->show();
+    m_checkCopy->raise();
+    m_checkCopy->activateWindow();
+}
+
+void PracticeTools::openStatistics()
+{
+    if (!m_statistics)
+        m_statistics = new StatisticsWindow(historyPath(), &m_window);
+    if (m_statistics->isVisible())
+        m_statistics->reload();
+    m_statistics->show();
+    m_statistics->raise();
+    m_statistics->activateWindow();
+}
+
+void PracticeTools::exportSound()
+{
+    m_export->run();
+}
+
+void PracticeTools::storeCheck(const practice::CheckResult &result,
+                               practice::RunRecord::Kind kind)
+{
+    runGuarded(m_checkCopy, [&] {
+        const std::optional<shell::HistoryRecord> record =
+            historyRecordOf(result, kind, QDateTime::currentDateTimeUtc());
+        if (!record)
+            return;
+        const shell::HistoryWriteResult written = shell::appendHistory(historyPath(), *record);
+        updateWeights();
+        if (m_statistics && m_statistics->isVisible())
+            m_statistics->reload();
+        if (!written.ok())
+            throw shell::UserError(written.error);
+    });
+}
+
+} // namespace keyloft::app

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "practice/copycheck.h"
+#include "practice/runrecord.h"
+#include "practicemenu.h"
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class QMainWindow;
+class QMenu;
+
+namespace keyloft::practice {
+class PracticeSession;
+}
+
+namespace keyloft::app {
+
+class CheckCopyWindow;
+class ExportSoundCommand;
+class StatisticsWindow;
+class WindowHost;
+
+// The Practice menu's tools and what they keep: checking a copy of the last run, the
+// statistics of the checks, practice that adapts to them, and export as sound. Their
+// files live in a folder of their own (the user's data folder): the history of checks
+// and the tools' settings, so that the window's settings file stays as it is.
+class PracticeTools final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Adds the Practice menu to window before helpMenu. dataFolder: where the files are.
+    PracticeTools(QMainWindow &window, QMenu *helpMenu, WindowHost &host,
+                  practice::PracticeSession &session, QString dataFolder);
+    ~PracticeTools() override;
+
+    // The folder the program keeps them in: QStandardPaths' application data folder.
+    static QString defaultDataFolder();
+
+    QString historyPath() const;
+    QString settingsPath() const;
+    const PracticeMenu &menu() const { return m_menu; }
+
+    // The adaptive practice switch, kept in the tools' settings file.
+    bool isAdaptive() const;
+    void setAdaptive(bool on);
+
+    void openCheckCopy();
+    void openStatistics();
+    void exportSound();
+
+private:
+    // Gives the session the weights of the recent checks, or none when adaptive is off.
+    void updateWeights();
+    // Adds a checked copy to the history; the weights follow it.
+    void storeCheck(const practice::CheckResult &result, practice::RunRecord::Kind kind);
+
+    QMainWindow &m_window;
+    WindowHost &m_host;
+    practice::PracticeSession &m_session;
+    const QString m_dataFolder;
+    PracticeMenu m_menu;
+    std::unique_ptr<ExportSoundCommand> m_export;
+    CheckCopyWindow *m_checkCopy = nullptr;
+    StatisticsWindow *m_statistics = nullptr;
+};
+
+} // namespace keyloft::app
