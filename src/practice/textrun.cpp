@@ -16,6 +16,21 @@ char16_t upperAscii(char16_t ch)
 
 } // namespace
 
+int textRunStart(int caret, int length)
+{
+    return caret >= 0 && caret < length ? caret : 0;
+}
+
+void sendTextCharacter(keying::MorseSender &sender, QChar ch)
+{
+    const char16_t code = upperAscii(ch.unicode());
+    // "!" takes away the pause after the next character.
+    if (code == u'!')
+        sender.setGapsEnabled(false);
+    else
+        sender.Send(code);
+}
+
 TextRun::TextRun(RunControl &control, RunHost &host, keying::MorseSender &sender)
     : m_control(control), m_host(host), m_sender(sender)
 {}
@@ -32,8 +47,8 @@ void TextRun::run()
     if (length == 0)
         return;
     // A caret after the last character sends the whole text.
-    if (m_host.selStart() > length - 1)
-        m_host.setSelStart(0);
+    if (const int start = textRunStart(m_host.selStart(), length); start != m_host.selStart())
+        m_host.setSelStart(start);
     m_control.showBusy();
     m_host.setFileMenuEnabled(false);
 
@@ -45,15 +60,11 @@ void TextRun::run()
         // Read afresh: the user may edit the text, or drop a file, during the run.
         if (pos >= m_host.textLength())
             break;
-        const char16_t ch = upperAscii(m_host.characterAt(pos).unicode());
+        const QChar ch = m_host.characterAt(pos);
         m_host.focusTextArea();
         m_host.setSelStart(pos);
         m_host.setSelLength(1);
-        // "!" sounds nothing; it runs the next character into the one after it.
-        if (ch == u'!')
-            m_sender.setGapsEnabled(false);
-        else
-            m_sender.Send(ch);
+        sendTextCharacter(m_sender, ch);
     }
     normalEnd();
 }

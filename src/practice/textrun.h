@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QChar>
 #include <QtGlobal>
 
 namespace keyloft::keying {
@@ -10,6 +11,15 @@ namespace keyloft::practice {
 
 class RunControl;
 class RunHost;
+
+// Where a Text run begins in a text of `length` characters with the caret (or the
+// start of the selection) at `caret`: there, or at the start when the caret lies after
+// the last character.
+int textRunStart(int caret, int length);
+
+// Sends one character of the text as a Text run does: a to z as capitals, other
+// characters as they are; "!" sounds nothing and runs the next two characters together.
+void sendTextCharacter(keying::MorseSender &sender, QChar ch);
 
 // The Text run: sends the text area from the caret (or the start of the selection)
 // to the end, selecting each character while it sounds. Start and count are fixed

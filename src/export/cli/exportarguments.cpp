@@ -1,0 +1,176 @@
+#include "exportarguments.h"
+
+#include "shell/settings.h"
+
+#include <QCommandLineParser>
+#include <limits>
+
+namespace keyloft::exporting::cli {
+
+namespace {
+
+using O = ExportOptions;
+
+struct NumberOption
+{
+    QCommandLineOption option;
+    int min;
+    int max;
+    int *target;
+};
+
+// A whole number within min..max, or why not.
+QString readNumber(const QCommandLineParser &parser, const NumberOption &number)
+{
+    const QString name = number.option.names().constFirst();
+    if (!parser.isSet(number.option))
+        return {};
+    const QString text = parser.value(number.option);
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok)
+        return QStringLiteral("--%1 takes a whole number, not \"%2\"").arg(name, text);
+    if (value < number.min || value > number.max)
+        return QStringLiteral("--%1 must be from %2 to %3, not %4")
+            .arg(name)
+            .arg(number.min)
+            .arg(number.max)
+            .arg(value);
+    *number.target = value;
+    return {};
+}
+
+ParsedArguments refuse(const QString &why)
+{
+    ParsedArguments parsed;
+    parsed.action = ParsedArguments::Action::Refuse;
+    parsed.text = why;
+    return parsed;
+}
+
+} // namespace
+
+ParsedArguments parseArguments(const QStringList &arguments)
+{
+    ExportRequest request;
+    O &options = request.options;
+    // What the window starts with when it has no settings file.
+    const shell::Settings defaults;
+    options.speedPosition = defaults.speed;
+    options.pitchHz = defaults.freq;
+    options.spacingFactor = defaults.delay;
+
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(
+        QStringLiteral("Writes the text of a file as Morse code into a sound file, as Keyloft's "
+                       "Text run sends it. The format follows the sound file's suffix: .wav, "
+                       ".flac, .ogg (Ogg Vorbis) or .mp3."));
+    parser.addPositionalArgument(QStringLiteral("text"), QStringLiteral("The text file to send."));
+    parser.addPositionalArgument(QStringLiteral("sound"),
+                                 QStringLiteral("The sound file to write; an existing one is "
+                                                "replaced once the new one is complete."));
+    const auto range = [](int min, int max, int preset) {
+        return QStringLiteral(" (%1 to %2, default %3)").arg(min).arg(max).arg(preset);
+    };
+    const NumberOption numbers[] = {
+        {{QStringLiteral("speed"),
+          QStringLiteral("Speed position, higher is faster") +
+              range(O::kMinSpeed, O::kMaxSpeed, options.speedPosition) + '.',
+          QStringLiteral("N")},
+         O::kMinSpeed,
+         O::kMaxSpeed,
+         &options.speedPosition},
+        {{QStringLiteral("tone"),
+          QStringLiteral("Pitch in hertz") + range(O::kMinPitch, O::kMaxPitch, options.pitchHz) +
+              '.',
+          QStringLiteral("N")},
+         O::kMinPitch,
+         O::kMaxPitch,
+         &options.pitchHz},
+        {{QStringLiteral("delay"),
+          QStringLiteral("Spacing factor that stretches the pauses between characters and "
+                         "words") +
+              range(O::kMinSpacing, O::kMaxSpacing, options.spacingFactor) + '.',
+          QStringLiteral("N")},
+         O::kMinSpacing,
+         O::kMaxSpacing,
+         &options.spacingFactor},
+        {{QStringLiteral("rate"),
+          QStringLiteral("Sample rate in hertz") +
+              range(kMinSampleRate, kMaxSampleRate, options.sampleRate) +
+              QStringLiteral("; MP3 takes 8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100 "
+                             "or 48000."),
+          QStringLiteral("HZ")},
+         kMinSampleRate,
+         kMaxSampleRate,
+         &options.sampleRate},
+        {{QStringLiteral("from"),
+          QStringLiteral("Position of the first character sent, counted from 0 with each line "
+                         "break as two characters (default 0). At or after the end, the whole "
+                         "text is sent."),
+          QStringLiteral("POS")},
+         0,
+         std::numeric_limits<int>::max(),
+         &options.from},
+    };
+    for (const NumberOption &number : numbers)
+        parser.addOption(number.option);
+    const QCommandLineOption formatOption(
+        QStringLiteral("format"),
+        QStringLiteral("The sound format whatever the suffix: wav, flac, ogg or mp3."),
+        QStringLiteral("F"));
+    parser.addOption(formatOption);
+    const QCommandLineOption helpOption = parser.addHelpOption();
+    const QCommandLineOption versionOption = parser.addVersionOption();
+
+    if (!parser.parse(arguments))
+        return refuse(parser.errorText());
+    if (parser.isSet(helpOption)) {
+        ParsedArguments parsed;
+        parsed.action = ParsedArguments::Action::ShowHelp;
+        parsed.text = parser.helpText();
+        return parsed;
+    }
+    if (parser.isSet(versionOption)) {
+        ParsedArguments parsed;
+        parsed.action = ParsedArguments::Action::ShowVersion;
+        parsed.text = QStringLiteral("keyloft-export " KEYLOFT_VERSION "\n");
+        return parsed;
+    }
+    const QStringList files = parser.positionalArguments();
+    if (files.size() != 2)
+        return refuse(files.size() < 2
+                          ? QStringLiteral("Give a text file and a sound file")
+                          : QStringLiteral("Unexpected argument \"%1\"").arg(files.at(2)));
+    request.textPath = files.at(0);
+    request.soundPath = files.at(1);
+
+    for (const NumberOption &number : numbers) {
+        if (const QString error = readNumber(parser, number); !error.isEmpty())
+            return refuse(error);
+    }
+    if (parser.isSet(formatOption)) {
+        options.format = formatForSuffix(parser.value(formatOption));
+        if (!options.format)
+            return refuse(QStringLiteral("--format takes wav, flac, ogg or mp3, not \"%1\"")
+                              .arg(parser.value(formatOption)));
+    } else {
+        options.format = formatForPath(request.soundPath);
+        if (!options.format)
+            return refuse(QStringLiteral("Cannot tell the format from \"%1\": give it the "
+                                         "suffix .wav, .flac, .ogg or .mp3, or use --format")
+                              .arg(request.soundPath));
+    }
+    if (!formatTakesSampleRate(*options.format, options.sampleRate))
+        return refuse(QStringLiteral("%1 files cannot hold sound at %2 Hz")
+                          .arg(formatName(*options.format))
+                          .arg(options.sampleRate));
+
+    ParsedArguments parsed;
+    parsed.action = ParsedArguments::Action::Export;
+    parsed.request = request;
+    return parsed;
+}
+
+} // namespace keyloft::exporting::cli

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "export/soundexport.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace keyloft::exporting::cli {
+
+// What the command line asks for.
+struct ExportRequest
+{
+    QString textPath;
+    QString soundPath;
+    ExportOptions options;
+};
+
+struct ParsedArguments
+{
+    enum class Action
+    {
+        Export,
+        ShowHelp,    // text holds the help
+        ShowVersion, // text holds the version line
+        Refuse,      // text holds why: a usage error
+    };
+
+    Action action = Action::Refuse;
+    ExportRequest request;
+    QString text;
+};
+
+// Reads the arguments, the program's name first. Checks everything that can be
+// checked without touching a file: the numbers' ranges, the format's name or the
+// output's suffix, and whether the format holds the sample rate.
+ParsedArguments parseArguments(const QStringList &arguments);
+
+} // namespace keyloft::exporting::cli

@@ -1,0 +1,197 @@
+#include "soundexport.h"
+
+#include "keying/keyingclock.h"
+#include "keying/morsesender.h"
+#include "keying/sendercontrols.h"
+#include "practice/textrun.h"
+#include "soundfileclock.h"
+#include "soundfilewriter.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+namespace keyloft::exporting {
+
+namespace {
+
+// A WAV file counts its bytes in 32 bits; the rest of its header takes less than this.
+constexpr std::int64_t kMaxWavBytes = 0xFFFFFFFFLL - 4096;
+constexpr std::int64_t kBytesPerSample = 2;
+
+class FixedControls final : public keying::SenderControls
+{
+public:
+    explicit FixedControls(const ExportOptions &options) : m_options(options) {}
+    int speedPosition() const override { return m_options.speedPosition; }
+    int pitchHz() const override { return m_options.pitchHz; }
+    int spacingFactor() const override { return m_options.spacingFactor; }
+
+private:
+    const ExportOptions &m_options;
+};
+
+// Nobody can click while an export keys: there are no events to process.
+class NoEvents final : public keying::EventPump
+{
+public:
+    void processEvents() override {}
+};
+
+// Adds up the time line and sounds nothing.
+class DurationClock final : public keying::KeyingClock
+{
+public:
+    void PlayTone(int, int durationMs) override { m_ms += std::max(durationMs, 0); }
+    void SpeakerOff() override {}
+    void Sleep(int durationMs) override { m_ms += std::max(durationMs, 0); }
+    std::int64_t ms() const { return m_ms; }
+
+private:
+    std::int64_t m_ms = 0;
+};
+
+// Keys text on clock as a Text run does, from its start position to the end, with
+// the gaps enabled as a run's start leaves them. afterCharacter may stop it by
+// returning false.
+template <typename AfterCharacter>
+void sendText(const QString &text, const ExportOptions &options, keying::KeyingClock &clock,
+              AfterCharacter afterCharacter)
+{
+    FixedControls controls(options);
+    NoEvents events;
+    keying::MorseSender sender(controls, clock, events);
+    sender.setGapsEnabled(true);
+    const auto length = static_cast<int>(text.size());
+    for (int pos = practice::textRunStart(options.from, length); pos < length; ++pos) {
+        practice::sendTextCharacter(sender, text.at(pos));
+        if (!afterCharacter())
+            return;
+    }
+}
+
+QString rangeError(const char *what, int value, int min, int max)
+{
+    if (value >= min && value <= max)
+        return {};
+    return QStringLiteral("The %1 must be from %2 to %3, not %4")
+        .arg(QLatin1StringView(what))
+        .arg(min)
+        .arg(max)
+        .arg(value);
+}
+
+QString optionsError(const ExportOptions &options)
+{
+    using O = ExportOptions;
+    for (const QString &error :
+         {rangeError("speed", options.speedPosition, O::kMinSpeed, O::kMaxSpeed),
+          rangeError("tone", options.pitchHz, O::kMinPitch, O::kMaxPitch),
+          rangeError("spacing", options.spacingFactor, O::kMinSpacing, O::kMaxSpacing),
+          rangeError("sample rate", options.sampleRate, kMinSampleRate, kMaxSampleRate)}) {
+        if (!error.isEmpty())
+            return error;
+    }
+    return {};
+}
+
+ExportResult failure(const QString &error)
+{
+    return {ExportResult::Outcome::Failed, error, 0};
+}
+
+} // namespace
+
+std::int64_t soundDurationMs(const QString &text, const ExportOptions &options)
+{
+    DurationClock clock;
+    sendText(text, options, clock, [] { return true; });
+    return clock.ms();
+}
+
+FormatChoice chooseFormat(const QString &path, const ExportOptions &options)
+{
+    const std::optional<SoundFormat> format = options.format ? options.format : formatForPath(path);
+    if (!format) {
+        return {std::nullopt,
+                QStringLiteral("The file name \"%1\" names no sound format: give it the suffix "
+                               ".wav, .flac, .ogg or .mp3")
+                    .arg(QFileInfo(path).fileName())};
+    }
+    if (!formatTakesSampleRate(*format, options.sampleRate)) {
+        return {std::nullopt, QStringLiteral("%1 files cannot hold sound at %2 Hz")
+                                  .arg(formatName(*format))
+                                  .arg(options.sampleRate)};
+    }
+    if (!canWrite(*format, options.sampleRate)) {
+        return {std::nullopt,
+                QStringLiteral("This system's sound file library cannot write %1 files")
+                    .arg(formatName(*format))};
+    }
+    return {format, {}};
+}
+
+ExportResult exportSound(const QString &text, const QString &path, const ExportOptions &options,
+                         const ExportProgress &progress)
+{
+    if (const QString error = optionsError(options); !error.isEmpty())
+        return failure(error);
+    const FormatChoice choice = chooseFormat(path, options);
+    if (!choice.format)
+        return failure(choice.error);
+
+    // The renderer rounds the time line's milliseconds to samples as a whole, so the
+    // file's length is known before a sample is rendered.
+    const std::int64_t durationMs = soundDurationMs(text, options);
+    const std::int64_t totalSamples = (durationMs * options.sampleRate + 500) / 1000;
+    if (totalSamples == 0)
+        return failure(QStringLiteral("There is nothing to export: the text sounds nothing"));
+    if (*choice.format == SoundFormat::Wav && totalSamples * kBytesPerSample > kMaxWavBytes) {
+        const double hoursPerFile =
+            static_cast<double>(kMaxWavBytes) / kBytesPerSample / options.sampleRate / 3600.0;
+        return failure(QStringLiteral("The sound lasts %1 hours, and a WAV file at %2 Hz holds "
+                                      "at most %3: choose FLAC, Ogg Vorbis or MP3")
+                           .arg(static_cast<double>(durationMs) / 3'600'000.0, 0, 'f', 1)
+                           .arg(options.sampleRate)
+                           .arg(hoursPerFile, 0, 'f', 1));
+    }
+
+    SoundFileWriter writer(path, *choice.format, options.sampleRate);
+    if (!writer.open())
+        return failure(writer.error());
+    SoundFileClock clock(writer);
+    // One second of sound at a time: a piece takes milliseconds to encode, so a
+    // cancel takes effect at once, and an hour's progress moves in fine steps.
+    const std::int64_t piece = options.sampleRate;
+    bool failed = false;
+    bool cancelled = false;
+    const auto writePieces = [&](std::int64_t atLeast) {
+        while (clock.queuedSamples() >= atLeast) {
+            if (!clock.writeQueued(piece)) {
+                failed = true;
+                return false;
+            }
+            const std::int64_t written = clock.writtenSamples();
+            const double fraction =
+                written >= totalSamples ? 1.0 : static_cast<double>(written) / totalSamples;
+            if (progress && !progress(fraction)) {
+                cancelled = true;
+                return false;
+            }
+        }
+        return true;
+    };
+    sendText(text, options, clock, [&] { return writePieces(piece); });
+    if (!failed && !cancelled)
+        writePieces(1);
+    if (failed)
+        return failure(writer.error());
+    if (cancelled) {
+        writer.discard();
+        return {ExportResult::Outcome::Cancelled, {}, 0};
+    }
+    if (!writer.commit())
+        return failure(writer.error());
+    return {ExportResult::Outcome::Written, {}, clock.writtenSamples()};
+}
+
+} // namespace keyloft::exporting

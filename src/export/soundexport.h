@@ -1,0 +1,82 @@
+#pragma once
+
+#include "keying/tonerenderer.h"
+#include "soundformat.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace keyloft::exporting {
+
+// How a text is keyed into a sound file: the three controls a Text run reads, which
+// hold still for the whole export, and the file's side of it.
+struct ExportOptions
+{
+    // The ranges of the window's speed, tone and spacing controls.
+    static constexpr int kMinSpeed = 30;
+    static constexpr int kMaxSpeed = 150;
+    static constexpr int kMinPitch = 100;
+    static constexpr int kMaxPitch = 2000;
+    static constexpr int kMinSpacing = 1;
+    static constexpr int kMaxSpacing = 10;
+
+    int speedPosition = 100; // higher is faster; see keying/dotlength.h
+    int pitchHz = 750;
+    int spacingFactor = 1; // stretches the letter and word gaps
+    // Samples per second of the file; the live sound path's rate by default.
+    int sampleRate = keying::ToneRenderer::kDefaultSampleRate;
+    // Where the text is sent from, as the Text run takes the caret: at or after the
+    // last character, the whole text is sent.
+    int from = 0;
+    // The file's format; when none, the one the path's suffix names.
+    std::optional<SoundFormat> format;
+};
+
+// Called after each piece of the file has been written with the fraction of the
+// sound written so far, 0..1; the last call, once all is written, gives 1. Returning
+// false cancels the export.
+using ExportProgress = std::function<bool(double fraction)>;
+
+struct ExportResult
+{
+    enum class Outcome
+    {
+        Written,
+        Cancelled, // nothing was written; the path holds what it held before
+        Failed,    // likewise; error says why
+    };
+
+    Outcome outcome = Outcome::Failed;
+    // Failed: the message for the error box, without its full stop.
+    QString error;
+    // Written: the length of the sound, in samples.
+    std::int64_t samples = 0;
+
+    bool ok() const { return outcome == Outcome::Written; }
+};
+
+// The length of the sound a Text run makes of text with these options, in
+// milliseconds. Takes no time worth counting: nothing is rendered.
+std::int64_t soundDurationMs(const QString &text, const ExportOptions &options);
+
+// The format options or the path's suffix choose, with why there is none: a suffix
+// that names no format, or a format this system cannot write at the sample rate.
+struct FormatChoice
+{
+    std::optional<SoundFormat> format;
+    QString error;
+};
+FormatChoice chooseFormat(const QString &path, const ExportOptions &options);
+
+// Keys text into a sound file at path, from options.from to the end, exactly as a
+// Text run would send it: the same sender, character rule and tone renderer. Renders
+// and encodes one second of sound at a time, far faster than it plays, reporting
+// progress (and taking a cancel) between pieces on the calling thread. The file
+// appears at path, whole, only once everything has been written; a failure or a
+// cancel leaves no file behind and an earlier file at path as it was.
+ExportResult exportSound(const QString &text, const QString &path, const ExportOptions &options,
+                         const ExportProgress &progress = {});
+
+} // namespace keyloft::exporting

@@ -1,0 +1,291 @@
+// keyloft-export as a user runs it: its arguments, a round trip through a file, an
+// interrupt, and a disk that fills up (a file size limit on the process).
+#include "export/soundexport.h"
+#include "exportreadback.h"
+#include "shell/textfile.h"
+#include "testfiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace keyloft::exporting;
+using namespace keyloft::exporting::test;
+
+namespace {
+
+constexpr int kUsage = 2;
+constexpr int kFailed = 1;
+
+struct Run
+{
+    int status = -1; // the exit status; -1 when the process did not exit by itself
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs the tool in `folder` with the arguments; beforeStart, if set, runs in the
+// child just before it starts the tool.
+Run runTool(const QString &folder, const QStringList &arguments,
+            std::function<void()> beforeStart = {})
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    if (beforeStart)
+        process.setChildProcessModifier(beforeStart);
+    process.start(QStringLiteral(KEYLOFT_EXPORT_TOOL), arguments);
+    Run run;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    if (process.exitStatus() == QProcess::NormalExit)
+        run.status = process.exitCode();
+    return run;
+}
+
+// Whether the process has a file open in the folder: the export's file, named or not.
+bool writesInto(qint64 pid, const QString &folder)
+{
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    const QString prefix = QFileInfo(folder).canonicalFilePath() + u'/';
+    for (const QString &fd :
+         fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        if (QFile::symLinkTarget(fds.filePath(fd)).startsWith(prefix))
+            return true;
+    }
+    return false;
+}
+
+// Text of about `seconds` of sound at the default speed: "PARIS " lasts 3.75 s.
+QByteArray parisText(int seconds)
+{
+    return QByteArray("PARIS ").repeated(seconds * 4 / 15 + 1);
+}
+
+} // namespace
+
+class ExportCliTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(testfiles::writeFile(m_dir.filePath(QStringLiteral("in.txt")), "TEST\n"));
+    }
+
+    void badArguments_refusedWithUsageStatus_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        const QString in = QStringLiteral("in.txt");
+        const QString out = QStringLiteral("out.wav");
+        QTest::newRow("nothing") << QStringList() << kUsage << "Give a text file and a sound file";
+        QTest::newRow("one file") << QStringList{in} << kUsage
+                                  << "Give a text file and a sound file";
+        QTest::newRow("three files") << QStringList{in, out, QStringLiteral("more")} << kUsage
+                                     << "Unexpected argument \"more\"";
+        QTest::newRow("unknown option")
+            << QStringList{in, out, QStringLiteral("--pitch"), QStringLiteral("700")} << kUsage
+            << "Unknown option 'pitch'";
+        QTest::newRow("value missing") << QStringList{in, out, QStringLiteral("--speed")} << kUsage
+                                       << "Missing value after '--speed'";
+        QTest::newRow("speed not a number")
+            << QStringList{in, out, QStringLiteral("--speed"), QStringLiteral("fast")} << kUsage
+            << "--speed takes a whole number, not \"fast\"";
+        QTest::newRow("speed too high")
+            << QStringList{in, out, QStringLiteral("--speed"), QStringLiteral("151")} << kUsage
+            << "--speed must be from 30 to 150, not 151";
+        QTest::newRow("tone too low")
+            << QStringList{in, out, QStringLiteral("--tone"), QStringLiteral("99")} << kUsage
+            << "--tone must be from 100 to 2000, not 99";
+        QTest::newRow("delay too wide")
+            << QStringList{in, out, QStringLiteral("--delay"), QStringLiteral("11")} << kUsage
+            << "--delay must be from 1 to 10, not 11";
+        QTest::newRow("rate too low")
+            << QStringList{in, out, QStringLiteral("--rate"), QStringLiteral("4000")} << kUsage
+            << "--rate must be from 8000 to 192000, not 4000";
+        QTest::newRow("negative position")
+            << QStringList{in, out, QStringLiteral("--from"), QStringLiteral("-1")} << kUsage
+            << "--from must be from 0 to";
+        QTest::newRow("unknown format")
+            << QStringList{in, out, QStringLiteral("--format"), QStringLiteral("aiff")} << kUsage
+            << "--format takes wav, flac, ogg or mp3, not \"aiff\"";
+        QTest::newRow("suffix names no format")
+            << QStringList{in, QStringLiteral("out.snd")} << kUsage
+            << "Cannot tell the format from \"out.snd\": give it the suffix .wav, .flac, .ogg "
+               "or .mp3, or use --format";
+        QTest::newRow("MP3 at a rate it cannot hold")
+            << QStringList{in, QStringLiteral("out.mp3"), QStringLiteral("--rate"),
+                           QStringLiteral("96000")}
+            << kUsage << "MP3 files cannot hold sound at 96000 Hz";
+        QTest::newRow("missing text file")
+            << QStringList{QStringLiteral("missing.txt"), out} << kFailed
+            << "Cannot open file \"" + m_dir.filePath(QStringLiteral("missing.txt")) +
+                   "\". No such file or directory";
+        QTest::newRow("text file is a folder")
+            << QStringList{QStringLiteral("."), out} << kFailed << "Is a directory";
+    }
+    void badArguments_refusedWithUsageStatus()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        const QStringList before = folderEntries(m_dir.path());
+
+        const Run run = runTool(m_dir.path(), arguments);
+
+        QCOMPARE(run.status, status);
+        QVERIFY2(run.err.startsWith("keyloft-export: ") && run.err.contains(message.toUtf8()),
+                 run.err.constData());
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(folderEntries(m_dir.path()), before);
+    }
+
+    void help_namesEveryOption()
+    {
+        const Run run = runTool(m_dir.path(), {QStringLiteral("--help")});
+        QCOMPARE(run.status, 0);
+        for (const char *option : {"--speed", "--tone", "--delay", "--format", "--rate", "--from"})
+            QVERIFY2(run.out.contains(option), option);
+    }
+
+    // The file the tool writes is the one the library writes for the text as the window
+    // reads it, with the options the arguments name.
+    void roundTrip_fileAsTheLibraryWritesIt_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("speed");
+        QTest::addColumn<int>("pitch");
+        QTest::addColumn<int>("spacing");
+        QTest::addColumn<int>("sampleRate");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<QByteArray>("decoded");
+        QTest::newRow("defaults") << QByteArray("cq test\n") << "out.wav" << QStringList() << 100
+                                  << 750 << 1 << 48000 << 0 << QByteArray("CQ TEST");
+        // Line ends become CR LF as in the window: the second line starts at 6.
+        QTest::newRow("every option")
+            << QByteArray("SKIP\nPARIS 73\n") << "out.sound"
+            << QStringList{"--speed", "120",   "--tone", "600", "--delay",  "2",
+                           "--rate",  "44100", "--from", "6",   "--format", "flac"}
+            << 120 << 600 << 2 << 44100 << 6 << QByteArray("PARIS 73");
+    }
+    void roundTrip_fileAsTheLibraryWritesIt()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, fileName);
+        QFETCH(QStringList, arguments);
+        QFETCH(int, speed);
+        QFETCH(int, pitch);
+        QFETCH(int, spacing);
+        QFETCH(int, sampleRate);
+        QFETCH(int, from);
+        QFETCH(QByteArray, decoded);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(testfiles::writeFile(dir.filePath(QStringLiteral("lesson.txt")), text));
+
+        const Run run =
+            runTool(dir.path(), QStringList{QStringLiteral("lesson.txt"), fileName} + arguments);
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.err, QByteArray());
+
+        ExportOptions options;
+        options.speedPosition = speed;
+        options.pitchHz = pitch;
+        options.spacingFactor = spacing;
+        options.sampleRate = sampleRate;
+        options.from = from;
+        const QString reference = dir.filePath(QStringLiteral("reference.wav"));
+        const keyloft::shell::TextLoadResult loaded =
+            keyloft::shell::loadTextFile(dir.filePath(QStringLiteral("lesson.txt")));
+        QVERIFY(exportSound(loaded.text, reference, options).ok());
+        const std::optional<SoundFile> written = readSoundFile(dir.filePath(fileName));
+        const std::optional<SoundFile> expected = readSoundFile(reference);
+        QVERIFY(written && expected);
+        QCOMPARE(written->sampleRate, sampleRate);
+        QVERIFY(written->samples == expected->samples);
+        QCOMPARE(letters(decodeMorse(*written, dir.path()).value_or("<no decoder>")),
+                 letters(decoded));
+    }
+
+    // An interrupt between two pieces removes the temporary file; the tool ends as the
+    // signal ends it.
+    void interrupt_leavesNoFile()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(testfiles::writeFile(dir.filePath(QStringLiteral("hour.txt")), parisText(3600)));
+        QProcess process;
+        process.setWorkingDirectory(dir.path());
+        process.start(QStringLiteral(KEYLOFT_EXPORT_TOOL),
+                      {QStringLiteral("hour.txt"), QStringLiteral("hour.ogg")});
+        QVERIFY(process.waitForStarted());
+        // Under way once it writes into the folder (past reading the text, which it
+        // has closed).
+        QTRY_VERIFY_WITH_TIMEOUT(writesInto(process.processId(), dir.path()), 60000);
+        ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+        QVERIFY(process.waitForFinished(60000));
+
+        QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(process.readAllStandardError(),
+                 QByteArray("keyloft-export: Interrupted; no file was written\n"));
+        QCOMPARE(folderEntries(dir.path()), QStringList{QStringLiteral("hour.txt")});
+    }
+
+    // A full disk, as a file size limit: the write fails with EFBIG, the tool says so
+    // and leaves the old file whole.
+    void fullDisk_clearMessageAndOldFileKept_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        for (const SoundFormat format : allSoundFormats()) {
+            if (canWrite(format, 48000))
+                QTest::newRow(qPrintable(formatName(format)))
+                    << QStringLiteral("lesson.") + formatSuffix(format);
+        }
+    }
+    void fullDisk_clearMessageAndOldFileKept()
+    {
+        QFETCH(QString, fileName);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(testfiles::writeFile(dir.filePath(QStringLiteral("long.txt")), parisText(240)));
+        const QString path = dir.filePath(fileName);
+        const QByteArray oldBytes("the sound of an earlier lesson");
+        QVERIFY(testfiles::writeFile(path, oldBytes));
+        const QStringList before = folderEntries(dir.path());
+
+        const Run run = runTool(dir.path(), {QStringLiteral("long.txt"), fileName}, [] {
+            // Ignored, the signal lets the write fail with EFBIG instead of ending the tool.
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{32 * 1024, 32 * 1024};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+
+        QCOMPARE(run.status, kFailed);
+        QCOMPARE(QString::fromUtf8(run.err),
+                 QStringLiteral("keyloft-export: Cannot create file \"%1\". File too large\n")
+                     .arg(path));
+        QCOMPARE(folderEntries(dir.path()), before);
+        QCOMPARE(testfiles::readFile(path), oldBytes);
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QTEST_GUILESS_MAIN(ExportCliTest)
+#include "exportcli_test.moc"
