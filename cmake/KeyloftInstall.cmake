@@ -7,8 +7,8 @@ set(KEYLOFT_APP_ID org.keyloft.Keyloft)
 # Qt's project setup gives targets an install run path of $ORIGIN/../lib, for Qt
 # libraries shipped beside the program. Ours come from the system: no run path, as
 # Debian's policy wants.
-set_target_properties(keyloft PROPERTIES INSTALL_RPATH "")
-install(TARGETS keyloft RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+set_target_properties(keyloft keyloft-export PROPERTIES INSTALL_RPATH "")
+install(TARGETS keyloft keyloft-export RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/data/${KEYLOFT_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/data/${KEYLOFT_APP_ID}.metainfo.xml
@@ -60,7 +60,7 @@ if(KEYLOFT_DPKG_SHLIBDEPS)
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "${keyloft_runtime_packages}")
 else()
     set(CPACK_DEBIAN_PACKAGE_DEPENDS
-        "libc6, libstdc++6, libqt6core6, libqt6gui6, libqt6widgets6, libpulse0, ${keyloft_runtime_packages}")
+        "libc6, libstdc++6, libqt6core6, libqt6gui6, libqt6widgets6, libqt6charts6, libpulse0, libsndfile1, ${keyloft_runtime_packages}")
 endif()
 # Sound goes through a PulseAudio server, or PipeWire's Pulse service.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio | pipewire-pulse")

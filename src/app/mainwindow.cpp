@@ -7,6 +7,7 @@
 #include "filedropfilter.h"
 #include "fontchooser.h"
 #include "helpwindow.h"
+#include "practicetools.h"
 #include "programicon.h"
 #include "pushbutton.h"
 #include "trackbar.h"
@@ -42,6 +43,9 @@ MainWindow::MainWindow(keying::KeyingClock &clock, keying::EventPump *events, QW
     // Created after the main window and hidden until wanted.
     m_aboutWindow = new AboutWindow(this);
     m_helpWindow = new HelpWindow(this);
+    // Beyond the window's own menus: the Practice menu, before Help.
+    m_practiceTools = new PracticeTools(*this, m_ui.Help1, m_host, m_session,
+                                        PracticeTools::defaultDataFolder());
 
     m_fileDrops = new FileDropFilter(
         [this](const QStringList &names) { runGuarded(this, [&] { WMDropFiles(names); }); }, this);

@@ -17,6 +17,7 @@ class AboutWindow;
 class DocumentActions;
 class FileDropFilter;
 class HelpWindow;
+class PracticeTools;
 class WindowSettings;
 
 // The main window: the text area, the send buttons with the busy lamp and Stop, the
@@ -48,6 +49,8 @@ public:
     practice::PracticeSession &session() { return m_session; }
     // New, Open, Save As and dropped files, with their dialogs.
     DocumentActions &documents() { return *m_documents; }
+    // The Practice menu's tools: copy check, statistics, adaptive practice, export.
+    PracticeTools &practiceTools() { return *m_practiceTools; }
 
 protected:
     // Every way of closing: the close query, then the close itself, held back while
@@ -81,6 +84,7 @@ private:
     FileDropFilter *m_fileDrops = nullptr;
     AboutWindow *m_aboutWindow = nullptr;
     HelpWindow *m_helpWindow = nullptr;
+    PracticeTools *m_practiceTools = nullptr;
     // Set when a run that held back a close has returned: the next close goes through.
     bool m_closeAfterRun = false;
 };

@@ -2,6 +2,7 @@
 
 #include "shell/settings.h"
 
+#include <QFile>
 #include <QFont>
 #include <QTest>
 
@@ -21,9 +22,12 @@ bool WindowFixture::startWindow(const QString &settingsPath, bool waitActive)
                       : QTest::qWaitForWindowExposed(m_window.get());
 }
 
-void WindowFixture::createWindow()
+void WindowFixture::createWindow(bool keepData)
 {
+    std::unique_ptr<QTemporaryDir> data = keepData ? std::move(m_dataHome) : nullptr;
     closeWindow();
+    m_dataHome = data ? std::move(data) : std::make_unique<QTemporaryDir>();
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dataHome->path()));
     m_clock = std::make_unique<keyloft::keying::VirtualClock>();
     m_window = std::make_unique<keyloft::app::MainWindow>(*m_clock, m_clock.get());
     m_clock->setForwardTo(&m_window->host());
@@ -35,6 +39,7 @@ void WindowFixture::closeWindow()
         m_clock->onEvent = nullptr;
     m_window.reset();
     m_clock.reset();
+    m_dataHome.reset();
 }
 
 void WindowFixture::setTextFont(const QString &face, int points) const

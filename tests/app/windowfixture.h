@@ -6,6 +6,7 @@
 #include "keying/virtualclock.h"
 
 #include <QString>
+#include <QTemporaryDir>
 #include <memory>
 
 // The main window as the GUI tests drive it, on a virtual clock that also processes
@@ -20,8 +21,9 @@ protected:
     // settingsPath read (none when empty), FormCreate, shown. False when it did not
     // become active (or, with waitActive false, exposed) in time.
     [[nodiscard]] bool startWindow(const QString &settingsPath, bool waitActive = true);
-    // Creates the window on a fresh clock without starting or showing it.
-    void createWindow();
+    // Creates the window on a fresh clock without starting or showing it; with
+    // keepData, in the data folder of the window before (as the next start would).
+    void createWindow(bool keepData = false);
     // Destroys the window, then its clock.
     void closeWindow();
 
@@ -41,6 +43,9 @@ protected:
     // Sets the text area's face and size as the settings file would.
     void setTextFont(const QString &face, int points) const;
 
+    // The user's data folder while the window lives: the Practice menu's files go
+    // there, never into the home folder of whoever runs the tests.
+    std::unique_ptr<QTemporaryDir> m_dataHome;
     std::unique_ptr<keyloft::keying::VirtualClock> m_clock;
     std::unique_ptr<keyloft::app::MainWindow> m_window;
 };

@@ -42,13 +42,14 @@ description=$(field Description)
 
 # Linked libraries (from dpkg-shlibdeps), plugins and fonts (declared), each by name.
 depends=$(field Depends)
-for package in libqt6core6 libqt6gui6 libqt6widgets6 libpulse0 qt6-qpa-plugins \
-    libqt6svg6 fonts-liberation2; do
+for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6charts6 libpulse0 libsndfile1 \
+    qt6-qpa-plugins libqt6svg6 fonts-liberation2; do
     grep -E -q "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
 
 contents=$(dpkg-deb --contents "$deb" | awk '{ print $1, $6 }')
 for wanted in "-rwxr-xr-x ./usr/bin/keyloft" \
+    "-rwxr-xr-x ./usr/bin/keyloft-export" \
     "-rw-r--r-- ./usr/share/applications/$id.desktop" \
     "-rw-r--r-- ./usr/share/metainfo/$id.metainfo.xml" \
     "-rw-r--r-- ./usr/share/icons/hicolor/scalable/apps/$id.svg" \

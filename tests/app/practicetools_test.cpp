@@ -1,0 +1,273 @@
+#include "app/checkcopywindow.h"
+#include "app/designfonts.h"
+#include "app/practicetools.h"
+#include "app/statisticswindow.h"
+#include "common/testfiles.h"
+#include "export/soundformat.h"
+#include "modalscript.h"
+#include "shell/historyfile.h"
+#include "windowfixture.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sndfile.h>
+
+using keyloft::app::CheckCopyWindow;
+using keyloft::app::StatisticsWindow;
+using keyloft::keying::KeyingEvent;
+using keyloft::shell::HistoryRecord;
+using testfiles::readFile;
+using testfiles::writeFile;
+
+namespace {
+
+// A history record of one check in which each character was sent `sent` times and
+// copied right `correct` times, the rest missed.
+HistoryRecord checkOf(const QDateTime &time, const QList<std::tuple<char32_t, int, int>> &counts)
+{
+    HistoryRecord record;
+    record.time = time;
+    record.kind = HistoryRecord::RunKind::Letters;
+    for (const auto &[character, sent, correct] : counts) {
+        keyloft::shell::CharacterCounts &c = record.characters[character];
+        c.sent = sent;
+        c.correct = correct;
+        c.missed = sent - correct;
+        record.sent += sent;
+        record.correct += correct;
+    }
+    return record;
+}
+
+// Frames in the sound file at path; -1 when it can't be opened as one.
+qint64 soundFrames(const QString &path)
+{
+    SF_INFO info{};
+    SNDFILE *file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    if (!file)
+        return -1;
+    sf_close(file);
+    return info.frames;
+}
+
+} // namespace
+
+// The Practice menu, its windows and its files, on the real main window.
+class PracticeToolsTest : public QObject, protected WindowFixture
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { keyloft::app::installDesignFontFallbacks(); }
+    void init() { QVERIFY(openWindow()); }
+    void cleanup() { closeWindow(); }
+
+    void menuStandsBeforeHelpAndLeavesTheOthers();
+    void checkCopy_scoresTheLastRunAndKeepsItOnce_data();
+    void checkCopy_scoresTheLastRunAndKeepsItOnce();
+    void checkCopy_onlyRunsCanBeChecked();
+    void checkCopy_followsEachNewRun();
+    void adaptiveSwitch_keptInItsOwnFile();
+    void statistics_mostMissedFirstAndDamageShown();
+    void exportSound_writesTheTextFromTheCaret();
+    void exportSound_cancelledOrEmptyWritesNothing();
+
+private:
+    void click(const QString &button) const
+    {
+        QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton);
+    }
+    void sendText(const QString &text)
+    {
+        memoAdapter().setText(text);
+        memoAdapter().setSelStart(0);
+        click(QStringLiteral("btnText"));
+    }
+    CheckCopyWindow *openCheckCopy()
+    {
+        child<QAction>(QStringLiteral("mnuCheckCopy"))->trigger();
+        return m_window->findChild<CheckCopyWindow *>();
+    }
+    keyloft::app::PracticeTools &tools() const { return m_window->practiceTools(); }
+};
+
+void PracticeToolsTest::menuStandsBeforeHelpAndLeavesTheOthers()
+{
+    QStringList titles;
+    for (const QAction *menu : m_window->menuBar()->actions())
+        titles << menu->text();
+    QCOMPARE(titles, QStringList({"&File", "&Options", "&Practice", "&Help"}));
+    QStringList items;
+    for (const QAction *item : child<QMenu>(QStringLiteral("mnuPractice"))->actions())
+        items << (item->isSeparator() ? QStringLiteral("-") : item->text());
+    QCOMPARE(items, QStringList({"&Check Copy...", "&Statistics...", "&Adaptive Practice", "-",
+                                 "&Export Sound..."}));
+}
+
+void PracticeToolsTest::checkCopy_scoresTheLastRunAndKeepsItOnce_data()
+{
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QString>("copy");
+    QTest::addColumn<QString>("percent");
+    QTest::addColumn<QStringList>("rows");
+
+    QTest::newRow("all right, any case") << "CQ DE K1ABC"
+                                         << "cq de k1abc"
+                                         << "100.0 %" << QStringList{"A 1 1 0 ", "B 1 1 0 "};
+    // A dropped letter does not shift the rest, and a wrong one says what was written.
+    QTest::newRow("dropped and wrong") << "PARIS TEST"
+                                       << "PRIS TFST"
+                                       << "77.8 %" << QStringList{"A 1 0 1 ", "E 1 0 0 F ×1"};
+    QTest::newRow("nothing copied") << "AB CD"
+                                    << ""
+                                    << "0.0 %" << QStringList{"A 1 0 1 ", "B 1 0 1 "};
+}
+
+void PracticeToolsTest::checkCopy_scoresTheLastRunAndKeepsItOnce()
+{
+    QFETCH(QString, sent);
+    QFETCH(QString, copy);
+    QFETCH(QString, percent);
+    QFETCH(QStringList, rows);
+    QVERIFY(!QFile::exists(tools().historyPath()));
+    sendText(sent);
+    CheckCopyWindow *check = openCheckCopy();
+    QVERIFY(check && check->isVisible());
+
+    auto *copyEdit = check->findChild<QPlainTextEdit *>(QStringLiteral("copyEdit"));
+    copyEdit->setPlainText(copy);
+    QTest::mouseClick(check->findChild<QPushButton *>(QStringLiteral("btnCheck")), Qt::LeftButton);
+
+    QVERIFY2(check->findChild<QLabel *>(QStringLiteral("percentLabel"))->text().contains(percent),
+             qPrintable(check->findChild<QLabel *>(QStringLiteral("percentLabel"))->text()));
+    const auto *table = check->findChild<QTableWidget *>(QStringLiteral("characterTable"));
+    QStringList shown;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < table->columnCount(); ++column)
+            cells << table->item(row, column)->text();
+        shown << cells.join(u' ');
+    }
+    for (const QString &row : rows)
+        QVERIFY2(shown.contains(row), qPrintable(shown.join(QStringLiteral(" | "))));
+
+    // The first check of the run is kept; checking again after a correction is not a
+    // new session.
+    QTest::mouseClick(check->findChild<QPushButton *>(QStringLiteral("btnCheck")), Qt::LeftButton);
+    const keyloft::shell::HistoryReadResult history =
+        keyloft::shell::loadHistory(tools().historyPath());
+    QCOMPARE(history.status, keyloft::shell::HistoryReadResult::Status::Read);
+    QCOMPARE(history.records.size(), 1);
+    QCOMPARE(history.records.constFirst().kind, HistoryRecord::RunKind::Text);
+}
+
+void PracticeToolsTest::checkCopy_onlyRunsCanBeChecked()
+{
+    // Text typed by hand was never sent: there is nothing to check it against.
+    memoAdapter().setText(QStringLiteral("TYPED BY HAND"));
+    CheckCopyWindow *check = openCheckCopy();
+    QVERIFY(!check->findChild<QPushButton *>(QStringLiteral("btnCheck"))->isEnabled());
+    check->check();
+    QVERIFY(!QFile::exists(tools().historyPath()));
+}
+
+void PracticeToolsTest::checkCopy_followsEachNewRun()
+{
+    CheckCopyWindow *check = openCheckCopy();
+    sendText(QStringLiteral("FIRST"));
+    QCOMPARE(check->run().text(), QStringLiteral("FIRST"));
+
+    // A Letters run stopped in its third character: the record holds what was sent.
+    m_clock->onEvent = [this](const KeyingEvent &event) {
+        if (event.kind == KeyingEvent::Kind::Events && host().textLength() >= 3)
+            click(QStringLiteral("btnStop"));
+    };
+    click(QStringLiteral("btnLetters"));
+    m_clock->onEvent = nullptr;
+    const QString written = host().text().trimmed().toUpper();
+    QCOMPARE(check->run().text(), written);
+    QCOMPARE(check->run().kind(), keyloft::practice::RunRecord::Kind::Letters);
+}
+
+void PracticeToolsTest::adaptiveSwitch_keptInItsOwnFile()
+{
+    QTemporaryDir settingsFolder;
+    const QString mainSettings = settingsFolder.filePath(QStringLiteral("keyloft.ini"));
+    QVERIFY(startWindow(mainSettings));
+    auto *adaptive = child<QAction>(QStringLiteral("mnuAdaptive"));
+    QVERIFY(!adaptive->isChecked());
+    adaptive->trigger();
+    QVERIFY(tools().isAdaptive());
+    QVERIFY(readFile(tools().settingsPath()).contains("Adaptive=true"));
+
+    // The window's own settings file stays as it is: nine lines on the first close.
+    m_window->close();
+    QCOMPARE(readFile(mainSettings).count('\n'), 9);
+    QVERIFY(!readFile(mainSettings).contains("Adaptive"));
+
+    // The next start takes the switch back from its own file.
+    createWindow(true);
+    QVERIFY(child<QAction>(QStringLiteral("mnuAdaptive"))->isChecked());
+}
+
+void PracticeToolsTest::statistics_mostMissedFirstAndDamageShown()
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    QVERIFY(keyloft::shell::appendHistory(tools().historyPath(),
+                                          checkOf(now, {{U'A', 10, 10}, {U'B', 10, 5}}))
+                .ok());
+    QVERIFY(keyloft::shell::appendHistory(
+                tools().historyPath(), checkOf(now.addSecs(60), {{U'C', 10, 2}, {U'A', 4, 4}}))
+                .ok());
+    // A line damaged in the middle of the file loses that line only.
+    QByteArray bytes = readFile(tools().historyPath());
+    QVERIFY(writeFile(tools().historyPath(), bytes + "check 2024-13-99 garbage\n"));
+
+    child<QAction>(QStringLiteral("mnuStatistics"))->trigger();
+    auto *statistics = m_window->findChild<StatisticsWindow *>();
+    QVERIFY(statistics && statistics->isVisible());
+    QCOMPARE(statistics->chartedCharacters(), QStringList({"C", "B", "A"}));
+    const QString summary = statistics->findChild<QLabel *>(QStringLiteral("summary"))->text();
+    QVERIFY2(summary.contains(QStringLiteral("2 checks")), qPrintable(summary));
+    QVERIFY2(summary.contains(QStringLiteral("1 damaged line")), qPrintable(summary));
+}
+
+void PracticeToolsTest::exportSound_writesTheTextFromTheCaret()
+{
+    const QString path = QDir(m_dataHome->path()).filePath(QStringLiteral("lesson.wav"));
+    memoAdapter().setText(QStringLiteral("XX PARIS"));
+    memoAdapter().setSelStart(3);
+    ModalScript script({path});
+    child<QAction>(QStringLiteral("mnuExportSound"))->trigger();
+    QCOMPARE(script.seen(), QStringList({"ExportDialog"}));
+    // PARIS at speed 100: a 75 ms dot, 50 units with its word break less the last gap.
+    const qint64 frames = soundFrames(path);
+    QVERIFY2(frames > 48 * 75 * 40 && frames < 48 * 75 * 50, qPrintable(QString::number(frames)));
+}
+
+void PracticeToolsTest::exportSound_cancelledOrEmptyWritesNothing()
+{
+    const QString path = QDir(m_dataHome->path()).filePath(QStringLiteral("none.ogg"));
+    memoAdapter().setText(QStringLiteral("CQ"));
+    {
+        ModalScript script({QStringLiteral("cancel")});
+        child<QAction>(QStringLiteral("mnuExportSound"))->trigger();
+        QCOMPARE(script.seen(), QStringList({"ExportDialog"}));
+    }
+    QVERIFY(!QFile::exists(path));
+
+    memoAdapter().setText(QString());
+    ModalScript script({QStringLiteral("ok")});
+    child<QAction>(QStringLiteral("mnuExportSound"))->trigger();
+    QCOMPARE(script.seen(), QStringList({"Error: There is no text to export."}));
+}
+
+QTEST_MAIN(PracticeToolsTest)
+#include "practicetools_test.moc"
