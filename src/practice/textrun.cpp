@@ -28,6 +28,8 @@ void TextRun::btnTextClick()
 void TextRun::run()
 {
     m_control.resetForStart();
+    RunRecord &record = m_control.record();
+    record.start(RunRecord::Kind::Text);
     const int length = m_host.textLength();
     if (length == 0)
         return;
@@ -50,10 +52,12 @@ void TextRun::run()
         m_host.setSelStart(pos);
         m_host.setSelLength(1);
         // "!" sounds nothing; it runs the next character into the one after it.
-        if (ch == u'!')
+        if (ch == u'!') {
             m_sender.setGapsEnabled(false);
-        else
+        } else {
+            record.noteSend(ch, m_sender.GapsEnabled());
             m_sender.Send(ch);
+        }
     }
     normalEnd();
 }

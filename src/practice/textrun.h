@@ -13,7 +13,8 @@ class RunHost;
 
 // The Text run: sends the text area from the caret (or the start of the selection)
 // to the end, selecting each character while it sounds. Start and count are fixed
-// at the start; every character is read from the text as it then stands.
+// at the start; every character is read from the text as it then stands, and noted
+// in the run record as it is sent.
 class TextRun
 {
 public:
