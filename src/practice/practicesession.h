@@ -7,7 +7,9 @@
 #include "textrun.h"
 
 #include <QtGlobal>
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace keyloft::keying {
 class EventPump;
@@ -35,6 +37,16 @@ public:
     RunControl &runs() { return m_runs; }
     const RunControl &runs() const { return m_runs; }
     RandomSource &random() { return *m_random; }
+
+    // What the last run sent (the current one's so far while it runs); empty, of kind
+    // None, before the first. A run replaces it when it starts.
+    const RunRecord &lastRun() const { return m_runs.record(); }
+    // Called each time a run has returned, with lastRun() complete; see
+    // RunControl::setRunEndedCallback for when exactly.
+    void setRunEndedCallback(std::function<void()> callback)
+    {
+        m_runs.setRunEndedCallback(std::move(callback));
+    }
 
     // The send buttons.
     void btnLettersClick() { m_randomRun.btnLettersClick(); }

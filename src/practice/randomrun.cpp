@@ -16,6 +16,19 @@ char16_t lowerAscii(char16_t ch)
     return ch >= u'A' && ch <= u'Z' ? static_cast<char16_t>(ch - u'A' + u'a') : ch;
 }
 
+RunRecord::Kind recordKind(GroupDraw::Kind kind)
+{
+    switch (kind) {
+    case GroupDraw::Kind::Letters:
+        return RunRecord::Kind::Letters;
+    case GroupDraw::Kind::Numbers:
+        return RunRecord::Kind::Numbers;
+    case GroupDraw::Kind::Mixed:
+        break;
+    }
+    return RunRecord::Kind::Mixed;
+}
+
 } // namespace
 
 RandomRun::RandomRun(RunControl &control, RunHost &host, keying::MorseSender &sender,
@@ -46,6 +59,8 @@ void RandomRun::start(GroupDraw::Kind kind)
 void RandomRun::run(GroupDraw draw)
 {
     m_control.resetForStart();
+    RunRecord &record = m_control.record();
+    record.start(recordKind(draw.kind()));
     m_control.showBusy();
     m_host.focusTextArea();
 
@@ -58,11 +73,13 @@ void RandomRun::run(GroupDraw draw)
                 draw.next(m_random, {m_host.punctuationChecked(), m_host.accentedChecked()});
             const bool lower = draw.readsLowerCase() && m_host.lowerCaseChecked();
             appendAndShow(QString(QChar(lower ? lowerAscii(code) : code)));
+            record.noteSend(code, m_sender.GapsEnabled());
             m_sender.Send(code);
         }
         // No poll before the group's blank: a Stop during the fifth character still
         // lets the group end with its word break.
         appendAndShow(QStringLiteral(" "));
+        record.noteSend(u' ', m_sender.GapsEnabled());
         m_sender.Send(u' ');
     }
 }

@@ -17,8 +17,8 @@ class RunControl;
 class RunHost;
 
 // The random runs: endless groups of five drawn characters, each group followed by
-// a blank, every character appended to the text area as it is sent. The three
-// handlers differ only in their GroupDraw.
+// a blank, every character appended to the text area as it is sent and noted in the
+// run record. The three handlers differ only in their GroupDraw.
 class RandomRun
 {
 public:

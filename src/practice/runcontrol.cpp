@@ -85,11 +85,18 @@ void RunControl::execute(std::function<void()> body)
         {
             const ActiveScope scope(m_active);
             body();
+            if (m_runEnded)
+                m_runEnded();
         }
         body = std::exchange(m_queued, nullptr);
     }
     if (m_closePending)
         finishClose();
+}
+
+void RunControl::setRunEndedCallback(std::function<void()> callback)
+{
+    m_runEnded = std::move(callback);
 }
 
 void RunControl::finishClose()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runrecord.h"
+
 #include <QtGlobal>
 #include <functional>
 
@@ -29,8 +31,21 @@ public:
     // The stop request: 0 none, 1 raised. Raised by Stop, Close and the close query;
     // cleared by every run start and by every exit at a poll.
     int stopRequest() const { return m_stopRequest; }
-    // True from the start of a run until it has returned.
+    // True from the start of a run until it has returned (and its run-ended callback
+    // with it).
     bool isRunActive() const { return m_active; }
+
+    // What the current run has sent so far, or the last run once it has returned. A run
+    // empties it when it starts, even one that sends nothing (a Text run on an empty
+    // text).
+    const RunRecord &record() const { return m_record; }
+    RunRecord &record() { return m_record; }
+
+    // Called after every run has returned, before a start kept meanwhile begins, so
+    // record() is that run's whole record. The run still counts as active during the
+    // call: a send button pressed while it processes events (a modal window) is kept
+    // and started after it, never nested. An exception escaping a run skips the call.
+    void setRunEndedCallback(std::function<void()> callback);
 
     // Stop button. Drops a start pressed while a stopped run finishes, then performs
     // the Stop action (see stopAction()). Harmless with no run active.
@@ -87,6 +102,8 @@ private:
     bool m_closePending = false;
     std::function<void()> m_queued;
     std::function<void()> m_afterClose;
+    std::function<void()> m_runEnded;
+    RunRecord m_record;
 };
 
 } // namespace keyloft::practice

@@ -21,14 +21,17 @@ int textRunStart(int caret, int length)
     return caret >= 0 && caret < length ? caret : 0;
 }
 
-void sendTextCharacter(keying::MorseSender &sender, QChar ch)
+void sendTextCharacter(keying::MorseSender &sender, QChar ch, RunRecord *record)
 {
     const char16_t code = upperAscii(ch.unicode());
     // "!" takes away the pause after the next character.
-    if (code == u'!')
+    if (code == u'!') {
         sender.setGapsEnabled(false);
-    else
-        sender.Send(code);
+        return;
+    }
+    if (record)
+        record->noteSend(code, sender.GapsEnabled());
+    sender.Send(code);
 }
 
 TextRun::TextRun(RunControl &control, RunHost &host, keying::MorseSender &sender)
@@ -43,6 +46,8 @@ void TextRun::btnTextClick()
 void TextRun::run()
 {
     m_control.resetForStart();
+    RunRecord &record = m_control.record();
+    record.start(RunRecord::Kind::Text);
     const int length = m_host.textLength();
     if (length == 0)
         return;
@@ -64,7 +69,7 @@ void TextRun::run()
         m_host.focusTextArea();
         m_host.setSelStart(pos);
         m_host.setSelLength(1);
-        sendTextCharacter(m_sender, ch);
+        sendTextCharacter(m_sender, ch, &record);
     }
     normalEnd();
 }

@@ -1,0 +1,447 @@
+#include "shell/historyfile.h"
+
+#include "shell/regularfile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <array>
+#include <cerrno>
+#include <limits>
+#include <system_error>
+#include <utility>
+
+namespace keyloft::shell {
+
+namespace {
+
+constexpr QByteArrayView Utf8Bom("\xEF\xBB\xBF");
+constexpr QByteArrayView HeaderWord("keyloft-history");
+constexpr QByteArrayView RecordWord("check");
+constexpr QByteArrayView EndWord("end");
+
+struct KindName
+{
+    HistoryRecord::RunKind kind;
+    QByteArrayView name;
+};
+constexpr std::array<KindName, 4> KindNames{{
+    {HistoryRecord::RunKind::Letters, "letters"},
+    {HistoryRecord::RunKind::Numbers, "numbers"},
+    {HistoryRecord::RunKind::Mixed, "mixed"},
+    {HistoryRecord::RunKind::Text, "text"},
+}};
+
+QByteArray header()
+{
+    return HeaderWord.toByteArray() + ' ' + QByteArray::number(HistoryFormatVersion) + '\n';
+}
+
+bool isCodePoint(char32_t code)
+{
+    return code > 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+}
+
+QList<QByteArrayView> split(QByteArrayView text, char separator)
+{
+    QList<QByteArrayView> parts;
+    for (;;) {
+        const qsizetype at = text.indexOf(separator);
+        if (at < 0)
+            break;
+        parts.append(text.first(at));
+        text = text.sliced(at + 1);
+    }
+    parts.append(text);
+    return parts;
+}
+
+// --- Reading: every parser takes the whole field and accepts only the canonical form,
+// so that a line has one way of being valid and a cut-off field never passes.
+
+std::optional<int> parseCount(QByteArrayView field)
+{
+    if (field.isEmpty() || field.size() > 10 || (field.size() > 1 && field.front() == '0'))
+        return std::nullopt;
+    qint64 value = 0;
+    for (const char c : field) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(value);
+}
+
+std::optional<char32_t> parseCode(QByteArrayView field)
+{
+    if (field.size() < 4 || field.size() > 6 || (field.size() > 4 && field.front() == '0'))
+        return std::nullopt;
+    char32_t value = 0;
+    for (const char c : field) {
+        int digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return std::nullopt;
+        value = value * 16 + char32_t(digit);
+    }
+    if (!isCodePoint(value))
+        return std::nullopt;
+    return value;
+}
+
+int digitsAt(QByteArrayView text, qsizetype pos, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype i = pos; i < pos + count; ++i) {
+        const char c = text.at(i);
+        if (c < '0' || c > '9')
+            return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+std::optional<QDateTime> parseTime(QByteArrayView field)
+{
+    // YYYY-MM-DDTHH:MM:SSZ
+    if (field.size() != 20 || field.at(4) != '-' || field.at(7) != '-' || field.at(10) != 'T' ||
+        field.at(13) != ':' || field.at(16) != ':' || field.at(19) != 'Z')
+        return std::nullopt;
+    // A field that is no digits reads as -1, which no date or time takes (nor year 0).
+    const QDate date(digitsAt(field, 0, 4), digitsAt(field, 5, 2), digitsAt(field, 8, 2));
+    const QTime time(digitsAt(field, 11, 2), digitsAt(field, 14, 2), digitsAt(field, 17, 2));
+    if (date.year() < 1 || !date.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time, Qt::UTC);
+}
+
+std::optional<HistoryRecord::RunKind> parseKind(QByteArrayView field)
+{
+    for (const KindName &entry : KindNames) {
+        if (field == entry.name)
+            return entry.kind;
+    }
+    return std::nullopt;
+}
+
+// CODE:SENT:CORRECT:MISSED[:CODE=COUNT]...
+bool parseCharacter(QByteArrayView field, char32_t &code, CharacterCounts &counts)
+{
+    const QList<QByteArrayView> parts = split(field, ':');
+    if (parts.size() < 4)
+        return false;
+    const auto c = parseCode(parts[0]);
+    const auto sent = parseCount(parts[1]);
+    const auto correct = parseCount(parts[2]);
+    const auto missed = parseCount(parts[3]);
+    if (!c || !sent || !correct || !missed)
+        return false;
+    code = *c;
+    counts.sent = *sent;
+    counts.correct = *correct;
+    counts.missed = *missed;
+    for (qsizetype i = 4; i < parts.size(); ++i) {
+        const qsizetype eq = parts[i].indexOf('=');
+        if (eq < 0)
+            return false;
+        const auto written = parseCode(parts[i].first(eq));
+        const auto count = parseCount(parts[i].sliced(eq + 1));
+        // In ascending order, which also keeps a code from appearing twice.
+        if (!written || !count ||
+            (!counts.mistakenFor.empty() && *written <= counts.mistakenFor.rbegin()->first))
+            return false;
+        counts.mistakenFor.emplace(*written, *count);
+    }
+    return true;
+}
+
+std::optional<HistoryRecord> parseRecord(QByteArrayView line)
+{
+    const QList<QByteArrayView> fields = split(line, ' ');
+    if (fields.size() < 7 || fields.front() != RecordWord || fields.back() != EndWord)
+        return std::nullopt;
+    HistoryRecord record;
+    const auto time = parseTime(fields[1]);
+    const auto kind = parseKind(fields[2]);
+    const auto sent = parseCount(fields[3]);
+    const auto correct = parseCount(fields[4]);
+    const auto extra = parseCount(fields[5]);
+    if (!time || !kind || !sent || !correct || !extra)
+        return std::nullopt;
+    record.time = *time;
+    record.kind = *kind;
+    record.sent = *sent;
+    record.correct = *correct;
+    record.extra = *extra;
+    for (qsizetype i = 6; i + 1 < fields.size(); ++i) {
+        char32_t code = 0;
+        CharacterCounts counts;
+        if (!parseCharacter(fields[i], code, counts) ||
+            (!record.characters.empty() && code <= record.characters.rbegin()->first))
+            return std::nullopt;
+        record.characters.emplace(code, std::move(counts));
+    }
+    if (!isStorable(record))
+        return std::nullopt;
+    return record;
+}
+
+// The version a header line declares; nullopt for a line that is no header.
+std::optional<int> headerVersion(QByteArrayView line)
+{
+    if (!line.startsWith(HeaderWord) || line.size() < HeaderWord.size() + 2 ||
+        line.at(HeaderWord.size()) != ' ')
+        return std::nullopt;
+    const auto version = parseCount(line.sliced(HeaderWord.size() + 1));
+    if (!version || *version < 1)
+        return std::nullopt;
+    return version;
+}
+
+// Calls f(line) for each line of the file, line ends and a leading byte-order mark off.
+template <typename F> void forEachLine(QByteArrayView bytes, F f)
+{
+    if (bytes.startsWith(Utf8Bom))
+        bytes = bytes.sliced(Utf8Bom.size());
+    while (!bytes.isEmpty()) {
+        const qsizetype end = bytes.indexOf('\n');
+        QByteArrayView line = end < 0 ? bytes : bytes.first(end);
+        bytes = end < 0 ? QByteArrayView() : bytes.sliced(end + 1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (!f(line))
+            return;
+    }
+}
+
+// True when the file's header names a version later than this one.
+bool isLaterVersion(QByteArrayView bytes)
+{
+    bool later = false;
+    forEachLine(bytes, [&](QByteArrayView line) {
+        if (line.isEmpty())
+            return true;
+        const auto version = headerVersion(line);
+        later = version && *version > HistoryFormatVersion;
+        return false;
+    });
+    return later;
+}
+
+// --- Writing.
+
+QByteArray twoDigits(int value)
+{
+    return QByteArray::number(value).rightJustified(2, '0');
+}
+
+// YYYY-MM-DDTHH:MM:SSZ, built by hand: no locale or calendar can change it.
+QByteArray timeText(const QDateTime &time)
+{
+    const QDateTime utc = time.toUTC();
+    const QDate date = utc.date();
+    const QTime clock = utc.time();
+    return QByteArray::number(date.year()).rightJustified(4, '0') + '-' + twoDigits(date.month()) +
+           '-' + twoDigits(date.day()) + 'T' + twoDigits(clock.hour()) + ':' +
+           twoDigits(clock.minute()) + ':' + twoDigits(clock.second()) + 'Z';
+}
+
+QByteArray codeText(char32_t code)
+{
+    return QByteArray::number(uint(code), 16).toUpper().rightJustified(4, '0');
+}
+
+bool countsAddUp(const CharacterCounts &counts)
+{
+    if (counts.sent < 1 || counts.correct < 0 || counts.missed < 0)
+        return false;
+    qint64 total = qint64(counts.correct) + counts.missed;
+    for (const auto &[written, count] : counts.mistakenFor) {
+        if (!isCodePoint(written) || count < 1)
+            return false;
+        total += count;
+    }
+    return total == counts.sent;
+}
+
+QString fullPath(const QString &path)
+{
+    return QFileInfo(path).absoluteFilePath();
+}
+
+QString systemReason(int error)
+{
+    QString text = QString::fromStdString(std::generic_category().message(error));
+    while (text.endsWith(u'.'))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+HistoryReadResult parseHistory(QByteArrayView bytes)
+{
+    HistoryReadResult result;
+    result.status = HistoryReadResult::Status::Read;
+    bool first = true;
+    forEachLine(bytes, [&](QByteArrayView line) {
+        if (line.isEmpty())
+            return true;
+        if (std::exchange(first, false)) {
+            if (const auto version = headerVersion(line)) {
+                // Nothing of a later version's file is understood: no records at all.
+                if (*version > HistoryFormatVersion)
+                    result.status = HistoryReadResult::Status::Newer;
+                return *version <= HistoryFormatVersion;
+            }
+        }
+        if (auto record = parseRecord(line))
+            result.records.append(std::move(*record));
+        else
+            ++result.skippedLines;
+        return true;
+    });
+    return result;
+}
+
+HistoryReadResult loadHistory(const QString &path)
+{
+    FileContents file = readRegularFile(path, MaxHistoryBytes + 1);
+    HistoryReadResult result;
+    switch (file.status) {
+    case FileContents::Status::Read:
+        if (file.bytes.size() > MaxHistoryBytes) {
+            result.status = HistoryReadResult::Status::Unreadable;
+            result.error = EFBIG;
+            return result;
+        }
+        return parseHistory(file.bytes);
+    case FileContents::Status::Missing:
+        result.status = HistoryReadResult::Status::Missing;
+        break;
+    case FileContents::Status::NotRegular:
+        result.status = HistoryReadResult::Status::NotRegular;
+        break;
+    case FileContents::Status::Unreadable:
+        result.status = HistoryReadResult::Status::Unreadable;
+        break;
+    }
+    result.error = file.error;
+    return result;
+}
+
+bool isStorable(const HistoryRecord &record)
+{
+    if (!record.time.isValid() || record.sent < 0 || record.correct < 0 || record.extra < 0 ||
+        record.correct > record.sent)
+        return false;
+    const int year = record.time.toUTC().date().year();
+    if (year < 1 || year > 9999)
+        return false;
+    qint64 sent = 0;
+    qint64 correct = 0;
+    for (const auto &[code, counts] : record.characters) {
+        if (!isCodePoint(code) || !countsAddUp(counts))
+            return false;
+        sent += counts.sent;
+        correct += counts.correct;
+    }
+    return sent == record.sent && correct == record.correct;
+}
+
+QByteArray historyLine(const HistoryRecord &record)
+{
+    QByteArray line = RecordWord.toByteArray();
+    line += ' ';
+    line += timeText(record.time);
+    for (const KindName &entry : KindNames) {
+        if (entry.kind == record.kind)
+            line += ' ' + entry.name.toByteArray();
+    }
+    line += ' ' + QByteArray::number(record.sent);
+    line += ' ' + QByteArray::number(record.correct);
+    line += ' ' + QByteArray::number(record.extra);
+    for (const auto &[code, counts] : record.characters) {
+        line += ' ' + codeText(code);
+        line += ':' + QByteArray::number(counts.sent);
+        line += ':' + QByteArray::number(counts.correct);
+        line += ':' + QByteArray::number(counts.missed);
+        for (const auto &[written, count] : counts.mistakenFor)
+            line += ':' + codeText(written) + '=' + QByteArray::number(count);
+    }
+    line += ' ' + EndWord.toByteArray() + '\n';
+    return line;
+}
+
+std::optional<QByteArray> appendedHistory(QByteArrayView file, const HistoryRecord &record)
+{
+    if (!isStorable(record))
+        return std::nullopt;
+    QByteArray bytes = file.toByteArray();
+    if (bytes.isEmpty()) {
+        bytes = header();
+    } else {
+        if (isLaterVersion(file))
+            return std::nullopt;
+        if (!bytes.endsWith('\n'))
+            bytes += '\n';
+    }
+    return bytes + historyLine(record);
+}
+
+HistoryWriteResult appendHistory(const QString &path, const HistoryRecord &record)
+{
+    HistoryWriteResult result;
+    if (!isStorable(record)) {
+        result.error = QStringLiteral("Check cannot be stored: its counts do not add up");
+        return result;
+    }
+    const FileContents file = readRegularFile(path, MaxHistoryBytes + 1);
+    if (file.status == FileContents::Status::Read && file.bytes.size() > MaxHistoryBytes) {
+        result.error = QStringLiteral("Cannot read history file \"%1\". %2")
+                           .arg(fullPath(path), systemReason(EFBIG));
+        return result;
+    }
+    if (file.status != FileContents::Status::Read && file.status != FileContents::Status::Missing) {
+        result.error = QStringLiteral("Cannot read history file \"%1\". %2")
+                           .arg(fullPath(path), systemReason(file.error));
+        return result;
+    }
+    const std::optional<QByteArray> bytes = appendedHistory(file.bytes, record);
+    if (!bytes) {
+        result.error =
+            QStringLiteral("History file \"%1\" is of a later version").arg(fullPath(path));
+        return result;
+    }
+
+    const auto writeError = [&](const QString &reason) {
+        return QStringLiteral("Cannot write history file \"%1\". %2").arg(fullPath(path), reason);
+    };
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        result.error = writeError(systemReason(ENOENT));
+        return result;
+    }
+    // No direct-write fallback: writing the file in place could leave it cut short.
+    QSaveFile save(path);
+    if (!save.open(QIODevice::WriteOnly)) {
+        result.error = writeError(save.errorString());
+        return result;
+    }
+    // Flushed here, not left to commit(): Qt 6.4's commit() closes the file without
+    // looking at whether the flush failed, and would put a file cut short in place.
+    if (save.write(*bytes) != bytes->size() || !save.flush()) {
+        result.error = writeError(save.errorString());
+        save.cancelWriting();
+        return result;
+    }
+    if (!save.commit())
+        result.error = writeError(save.errorString());
+    return result;
+}
+
+} // namespace keyloft::shell

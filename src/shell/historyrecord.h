@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDateTime>
+#include <map>
+
+namespace keyloft::shell {
+
+// How one character fared in one check. sent == correct + missed + the sum of
+// mistakenFor's counts.
+struct CharacterCounts
+{
+    int sent = 0;
+    int correct = 0;
+    int missed = 0;
+    // Character written in its place (a Unicode code point) -> how often.
+    std::map<char32_t, int> mistakenFor;
+
+    friend bool operator==(const CharacterCounts &, const CharacterCounts &) = default;
+};
+
+// One check of a copy, as the statistics history keeps it (see historyfile.h for how
+// it is stored and what makes one valid).
+struct HistoryRecord
+{
+    enum class RunKind
+    {
+        Letters,
+        Numbers,
+        Mixed,
+        Text
+    };
+
+    // When the check was made; stored in UTC to the second.
+    QDateTime time;
+    RunKind kind = RunKind::Letters;
+    // Characters sent (word breaks not counted), of those copied right, and characters
+    // written with nothing sent for them.
+    int sent = 0;
+    int correct = 0;
+    int extra = 0;
+    // Per character sent (a Unicode code point; the capital where there is one).
+    std::map<char32_t, CharacterCounts> characters;
+
+    friend bool operator==(const HistoryRecord &, const HistoryRecord &) = default;
+};
+
+} // namespace keyloft::shell

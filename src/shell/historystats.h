@@ -1,0 +1,57 @@
+#pragma once
+
+#include "shell/historyrecord.h"
+
+#include <QDateTime>
+#include <QList>
+#include <map>
+
+namespace keyloft::shell {
+
+// What the Statistics window shows, computed from the history's records (oldest first,
+// as loadHistory returns them). Filter the list first for one kind of run.
+
+// One character's counts summed over a number of checks.
+struct CharacterAccuracy
+{
+    char32_t character = 0;
+    qint64 sent = 0;
+    qint64 correct = 0;
+    qint64 missed = 0;
+    // Character written in its place -> how often.
+    std::map<char32_t, qint64> mistakenFor;
+
+    // Times not copied right: missed or mistaken.
+    qint64 errors() const { return sent - correct; }
+    // correct / sent, 0 to 1 (1 when never sent).
+    double accuracy() const { return sent > 0 ? double(correct) / double(sent) : 1.0; }
+    // errors / sent, 0 to 1: what the adaptive practice weights by.
+    double errorRate() const { return 1.0 - accuracy(); }
+
+    friend bool operator==(const CharacterAccuracy &, const CharacterAccuracy &) = default;
+};
+
+// Per character over the last `lastChecks` records (all of them when negative or more
+// than there are), most missed first: by error rate, then by number of errors, then
+// by code. Characters never sent in those checks are left out.
+QList<CharacterAccuracy> characterAccuracy(const QList<HistoryRecord> &records,
+                                           qsizetype lastChecks = -1);
+
+// One check's overall result, for a chart of accuracy over time.
+struct CheckAccuracy
+{
+    QDateTime time;
+    HistoryRecord::RunKind kind = HistoryRecord::RunKind::Letters;
+    int sent = 0;
+    int correct = 0;
+
+    // correct / sent as a percentage, 0 to 100; 0 when nothing was sent.
+    double percent() const { return sent > 0 ? 100.0 * correct / sent : 0.0; }
+
+    friend bool operator==(const CheckAccuracy &, const CheckAccuracy &) = default;
+};
+
+// Every check's accuracy in the order of the records (the order they were made in).
+QList<CheckAccuracy> accuracyOverTime(const QList<HistoryRecord> &records);
+
+} // namespace keyloft::shell

@@ -1,0 +1,487 @@
+#include "shell/historyfile.h"
+#include "testfiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using keyloft::shell::appendedHistory;
+using keyloft::shell::appendHistory;
+using keyloft::shell::CharacterCounts;
+using keyloft::shell::historyLine;
+using keyloft::shell::HistoryReadResult;
+using keyloft::shell::HistoryRecord;
+using keyloft::shell::isStorable;
+using keyloft::shell::loadHistory;
+using keyloft::shell::parseHistory;
+using testfiles::readFile;
+using testfiles::withNul;
+using testfiles::writeFile;
+using Status = HistoryReadResult::Status;
+using Kind = HistoryRecord::RunKind;
+using Change = std::function<void(HistoryRecord &)>;
+
+Q_DECLARE_METATYPE(Change)
+Q_DECLARE_METATYPE(Status)
+
+namespace {
+
+QDateTime utc(int day, int hour, int minute, int second)
+{
+    return QDateTime(QDate(2024, 6, day), QTime(hour, minute, second), Qt::UTC);
+}
+
+// A record whose totals are its characters' sums.
+HistoryRecord makeRecord(const QDateTime &time, Kind kind, int extra,
+                         std::map<char32_t, CharacterCounts> characters)
+{
+    HistoryRecord record;
+    record.time = time;
+    record.kind = kind;
+    record.extra = extra;
+    for (const auto &[code, counts] : characters) {
+        record.sent += counts.sent;
+        record.correct += counts.correct;
+    }
+    record.characters = std::move(characters);
+    return record;
+}
+
+// Three checks of different kinds: mistakes, misses, a character beyond 16 bits written
+// for one sent, and a check of nothing.
+QList<HistoryRecord> sampleRecords()
+{
+    return {
+        makeRecord(utc(1, 18, 30, 5), Kind::Letters, 1,
+                   {{U'A', {2, 1, 0, {{U'E', 1}}}}, {U'B', {3, 2, 1, {}}}}),
+        makeRecord(utc(2, 7, 0, 0), Kind::Mixed, 0,
+                   {{U'?', {4, 1, 1, {{U'Ü', 1}, {U'\U0001F600', 1}}}},
+                    {0xC9, {1, 1, 0, {}}},
+                    {U'7', {10, 10, 0, {}}}}),
+        makeRecord(utc(3, 23, 59, 59), Kind::Text, 12, {}),
+    };
+}
+
+// Each sample record's line and where it ends in the file: the header comes first.
+QByteArray sampleFile(QList<qsizetype> *lineEnds = nullptr)
+{
+    QByteArray file;
+    for (const HistoryRecord &record : sampleRecords()) {
+        file = *appendedHistory(file, record);
+        if (lineEnds)
+            *lineEnds << file.size() - 1; // before the LF
+    }
+    return file;
+}
+
+const auto everyEntry = QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot;
+
+} // namespace
+
+class HistoryFileTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The documented line, field for field; the time in UTC to the second.
+    void historyLine_writesTheDocumentedFormat_data()
+    {
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<QByteArray>("line");
+
+        const QByteArray plain = "check 2024-06-01T18:30:05Z letters 5 3 1 "
+                                 "0041:2:1:0:0045=1 0042:3:2:1 end\n";
+        QTest::newRow("letters") << Change([](HistoryRecord &) {}) << plain;
+        QTest::newRow("time in another zone, with milliseconds") << Change([](HistoryRecord &r) {
+            r.time =
+                QDateTime(QDate(2024, 6, 1), QTime(20, 30, 5, 999), Qt::OffsetFromUTC, 2 * 3600);
+        }) << plain;
+        QTest::newRow("kinds") << Change([](HistoryRecord &r) { r.kind = Kind::Numbers; })
+                               << QByteArray(plain).replace("letters", "numbers");
+        QTest::newRow("codes of five and six digits, sorted")
+            << Change([](HistoryRecord &r) {
+                   r.characters[U'A'].mistakenFor = {{U'\U0010FFFD', 1}};
+                   r.characters[U'B'].missed = 0;
+                   r.characters[U'B'].mistakenFor = {{U'\U0001F600', 1}};
+               })
+            << QByteArray("check 2024-06-01T18:30:05Z letters 5 3 1 "
+                          "0041:2:1:0:10FFFD=1 0042:3:2:0:1F600=1 end\n");
+        QTest::newRow("nothing sent") << Change([](HistoryRecord &r) {
+            r = makeRecord(QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC), Kind::Text, 0, {});
+        }) << QByteArray("check 0001-01-01T00:00:00Z text 0 0 0 end\n");
+    }
+    void historyLine_writesTheDocumentedFormat()
+    {
+        QFETCH(Change, change);
+        QFETCH(QByteArray, line);
+        HistoryRecord record = sampleRecords().first();
+        change(record);
+        QVERIFY(isStorable(record));
+        QCOMPARE(historyLine(record), line);
+    }
+
+    // What the reader would refuse is never written.
+    void isStorable_countsMustAddUp_data()
+    {
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<bool>("storable");
+
+        QTest::newRow("as made") << Change([](HistoryRecord &) {}) << true;
+        QTest::newRow("total sent off") << Change([](HistoryRecord &r) { ++r.sent; }) << false;
+        QTest::newRow("total correct off")
+            << Change([](HistoryRecord &r) { --r.correct; }) << false;
+        QTest::newRow("more correct than sent") << Change([](HistoryRecord &r) {
+            r = makeRecord(r.time, r.kind, 0, {{U'A', {1, 2, 0, {}}}});
+        }) << false;
+        QTest::newRow("character's counts off")
+            << Change([](HistoryRecord &r) { r.characters[U'B'].missed = 0; }) << false;
+        QTest::newRow("character never sent")
+            << Change([](HistoryRecord &r) { r.characters[U'C'] = {}; }) << false;
+        QTest::newRow("mistaken none times")
+            << Change([](HistoryRecord &r) { r.characters[U'B'].mistakenFor[U'X'] = 0; }) << false;
+        QTest::newRow("negative extra") << Change([](HistoryRecord &r) { r.extra = -1; }) << false;
+        QTest::newRow("code a surrogate") << Change([](HistoryRecord &r) {
+            r.characters[U'A'].mistakenFor = {{char32_t(0xD800), 1}};
+        }) << false;
+        QTest::newRow("code beyond Unicode") << Change([](HistoryRecord &r) {
+            r.characters[U'A'].mistakenFor = {{char32_t(0x110000), 1}};
+        }) << false;
+        QTest::newRow("no time") << Change([](HistoryRecord &r) { r.time = QDateTime(); }) << false;
+        QTest::newRow("year 10000") << Change([](HistoryRecord &r) {
+            r.time = QDateTime(QDate(10000, 1, 1), QTime(0, 0), Qt::UTC);
+        }) << false;
+    }
+    void isStorable_countsMustAddUp()
+    {
+        QFETCH(Change, change);
+        QFETCH(bool, storable);
+        HistoryRecord record = sampleRecords().first();
+        change(record);
+        QCOMPARE(isStorable(record), storable);
+        QCOMPARE(appendedHistory(QByteArray(), record).has_value(), storable);
+    }
+
+    void appendHistory_roundTripsThroughANewFile()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("data/keyloft/history.txt"));
+        QCOMPARE(loadHistory(path).status, Status::Missing);
+
+        for (const HistoryRecord &record : sampleRecords())
+            QVERIFY(appendHistory(path, record).ok());
+
+        const HistoryReadResult read = loadHistory(path);
+        QCOMPARE(read.status, Status::Read);
+        QCOMPARE(read.records, sampleRecords());
+        QCOMPARE(read.skippedLines, 0);
+        QCOMPARE(readFile(path), sampleFile());
+        QVERIFY(readFile(path).startsWith("keyloft-history 1\n"));
+        QCOMPARE(QDir(dir.filePath(QStringLiteral("data/keyloft"))).entryList(everyEntry),
+                 QStringList{QStringLiteral("history.txt")});
+    }
+
+    // A file cut short anywhere keeps every record whose line is whole, and a record
+    // added to it afterwards joins them: the cut line is skipped, nothing else lost.
+    void truncatedFile_keepsEveryWholeRecord()
+    {
+        QList<qsizetype> lineEnds;
+        const QByteArray whole = sampleFile(&lineEnds);
+        const QList<HistoryRecord> records = sampleRecords();
+        const HistoryRecord added =
+            makeRecord(utc(9, 9, 9, 9), Kind::Numbers, 0, {{U'5', {1, 0, 1, {}}}});
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("history.txt"));
+
+        for (qsizetype size = 0; size <= whole.size(); ++size) {
+            QVERIFY(writeFile(path, whole.left(size)));
+            QList<HistoryRecord> intact;
+            for (qsizetype i = 0; i < lineEnds.size() && lineEnds[i] <= size; ++i)
+                intact << records[i];
+
+            const HistoryReadResult read = loadHistory(path);
+            QVERIFY2(read.records == intact, qPrintable(QStringLiteral("cut at %1").arg(size)));
+            QVERIFY(read.skippedLines <= 1);
+
+            QVERIFY(appendHistory(path, added).ok());
+            QVERIFY2(loadHistory(path).records == intact + QList<HistoryRecord>{added},
+                     qPrintable(QStringLiteral("added after a cut at %1").arg(size)));
+        }
+    }
+
+    // A bad line between two good records costs that line only.
+    void damagedLine_skippedAlone_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<bool>("valid");
+
+        const QByteArray good = "check 2024-06-01T18:30:05Z letters 5 3 1 "
+                                "0041:2:1:0:0045=1 0042:3:2:1 end";
+        const auto with = [&](const char *from, const char *to) {
+            return QByteArray(good).replace(from, to);
+        };
+        QTest::newRow("the good line itself") << good << true;
+        QTest::newRow("CR LF line end") << good + '\r' << true;
+        QTest::newRow("binary garbage") << QByteArray("\x89PNG\x1a\xff\xfe garbage") << false;
+        QTest::newRow("NUL byte") << withNul("check\0 2024") << false;
+        QTest::newRow("Latin-1 byte") << with("letters", "lett\xE9rs") << false;
+        QTest::newRow("unknown kind") << with("letters", "callsigns") << false;
+        QTest::newRow("unknown record") << with("check ", "note ") << false;
+        QTest::newRow("no end") << with(" end", "") << false;
+        QTest::newRow("something after the end") << good + " 0043:1:1:0" << false;
+        QTest::newRow("two blanks") << with("5 3", "5  3") << false;
+        QTest::newRow("blank at the end") << good + ' ' << false;
+        QTest::newRow("character's counts off") << with("0042:3:2:1", "0042:3:2:0") << false;
+        QTest::newRow("total sent off") << with("letters 5", "letters 6") << false;
+        QTest::newRow("total correct off") << with("5 3 1", "5 2 1") << false;
+        QTest::newRow("code twice") << with("0042:3:2:1", "0041:3:2:1") << false;
+        QTest::newRow("mistaken-for code twice")
+            << with("0041:2:1:0:0045=1", "0041:3:1:0:0045=1:0045=1") << false;
+        QTest::newRow("characters out of order")
+            << with("0041:2:1:0:0045=1 0042:3:2:1", "0042:3:2:1 0041:2:1:0:0045=1") << false;
+        QTest::newRow("mistaken-for codes out of order")
+            << with("0041:2:1:0:0045=1", "0041:3:1:0:0045=1:0044=1") << false;
+        QTest::newRow("characters out of order")
+            << with("0041:2:1:0:0045=1 0042:3:2:1", "0042:3:2:1 0041:2:1:0:0045=1") << false;
+        QTest::newRow("mistaken-for codes out of order")
+            << with("0041:2:1:0:0045=1", "0041:3:1:0:0045=1:0044=1") << false;
+        QTest::newRow("mistaken none times") << with("0045=1", "0045=0") << false;
+        QTest::newRow("mistaken-for without count") << with("0045=1", "0045") << false;
+        QTest::newRow("lower-case hex") << with("0045=1", "004e=1") << false;
+        QTest::newRow("three hex digits") << with("0042:", "042:") << false;
+        QTest::newRow("leading zero beyond four digits") << with("0042:", "00042:") << false;
+        QTest::newRow("surrogate code") << with("0045=1", "D800=1") << false;
+        QTest::newRow("code 0") << with("0045=1", "0000=1") << false;
+        QTest::newRow("leading zero in a count") << with("0042:3:2:1", "0042:3:2:01") << false;
+        QTest::newRow("signed count") << with("0042:3:2:1", "0042:+3:2:1") << false;
+        QTest::newRow("count beyond 32 bits")
+            << QByteArray("check 2024-06-01T18:30:05Z text 0 0 2147483648 end") << false;
+        QTest::newRow("largest count")
+            << QByteArray("check 2024-06-01T18:30:05Z text 0 0 2147483647 end") << true;
+        QTest::newRow("no such day") << with("2024-06-01", "2023-02-29") << false;
+        QTest::newRow("leap day") << with("2024-06-01", "2024-02-29") << true;
+        QTest::newRow("hour 24") << with("T18:", "T24:") << false;
+        QTest::newRow("time without Z") << with("05Z", "05") << false;
+        QTest::newRow("time with an offset") << with("05Z", "05+01:00") << false;
+        QTest::newRow("year 0") << with("2024-06-01", "0000-06-01") << false;
+        QTest::newRow("header again") << QByteArray("keyloft-history 1") << false;
+    }
+    void damagedLine_skippedAlone()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(bool, valid);
+        const QList<HistoryRecord> records = sampleRecords();
+        const QByteArray file =
+            "keyloft-history 1\n" + historyLine(records[0]) + line + '\n' + historyLine(records[1]);
+
+        const HistoryReadResult read = parseHistory(file);
+
+        QCOMPARE(read.status, Status::Read);
+        QCOMPARE(read.skippedLines, valid ? 0 : 1);
+        QCOMPARE(read.records.size(), valid ? 3 : 2);
+        QCOMPARE(read.records.first(), records[0]);
+        QCOMPARE(read.records.last(), records[1]);
+    }
+
+    // The header names the version; a file without one is read all the same, and one
+    // of a later version is neither read nor added to.
+    void header_data()
+    {
+        QTest::addColumn<QByteArray>("before"); // put before the sample's first record
+        QTest::addColumn<Status>("status");
+        QTest::addColumn<int>("records");
+        QTest::addColumn<int>("skipped");
+
+        QTest::newRow("header") << QByteArray("keyloft-history 1\n") << Status::Read << 1 << 0;
+        QTest::newRow("none") << QByteArray() << Status::Read << 1 << 0;
+        QTest::newRow("byte-order mark and empty lines first")
+            << QByteArray("\xEF\xBB\xBF\n\r\nkeyloft-history 1\r\n\n") << Status::Read << 1 << 0;
+        QTest::newRow("damaged") << QByteArray("keyloft-histor\n") << Status::Read << 1 << 1;
+        QTest::newRow("version 0") << QByteArray("keyloft-history 0\n") << Status::Read << 1 << 1;
+        QTest::newRow("later version")
+            << QByteArray("keyloft-history 2\n") << Status::Newer << 0 << 0;
+        QTest::newRow("much later version")
+            << QByteArray("keyloft-history 12\n") << Status::Newer << 0 << 0;
+    }
+    void header()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(Status, status);
+        QFETCH(int, records);
+        QFETCH(int, skipped);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("history.txt"));
+        const QByteArray file = before + historyLine(sampleRecords().first());
+        QVERIFY(writeFile(path, file));
+
+        const HistoryReadResult read = loadHistory(path);
+        QCOMPARE(read.status, status);
+        QCOMPARE(read.records.size(), records);
+        QCOMPARE(read.skippedLines, skipped);
+
+        const bool added = appendHistory(path, sampleRecords().last()).ok();
+        QCOMPARE(added, status != Status::Newer);
+        QCOMPARE(loadHistory(path).records.size(), added ? records + 1 : 0);
+        if (!added)
+            QCOMPARE(readFile(path), file);
+    }
+
+    // Appending keeps every byte there was, finishes a last line that lacks its end,
+    // and starts an empty file with the header.
+    void appendedHistory_keepsEveryByte_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("prefix"); // of the result, before the new line
+
+        QTest::newRow("empty") << QByteArray() << QByteArray("keyloft-history 1\n");
+        QTest::newRow("header only")
+            << QByteArray("keyloft-history 1\n") << QByteArray("keyloft-history 1\n");
+        QTest::newRow("last line without its end")
+            << QByteArray("keyloft-history 1\nnot a record")
+            << QByteArray("keyloft-history 1\nnot a record\n");
+        QTest::newRow("CR line ends, a CR last") << QByteArray("keyloft-history 1\r\ngarbage\r")
+                                                 << QByteArray("keyloft-history 1\r\ngarbage\r\n");
+        QTest::newRow("no header") << QByteArray("x\n") << QByteArray("x\n");
+        QTest::newRow("NUL bytes") << withNul("\0\0\n") << withNul("\0\0\n");
+    }
+    void appendedHistory_keepsEveryByte()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, prefix);
+        const HistoryRecord record = sampleRecords().first();
+        QCOMPARE(appendedHistory(before, record), std::optional(prefix + historyLine(record)));
+    }
+
+    // Something at the path that cannot be read whole or is no regular file: nothing
+    // read, nothing written, nothing waited for, no temporary file left.
+    void unreadableOrNotRegular_neverWritten_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<Status>("status");
+        QTest::newRow("unreadable file") << "unreadable file" << Status::Unreadable;
+        QTest::newRow("read error") << "read error" << Status::Unreadable;
+        QTest::newRow("FIFO") << "FIFO" << Status::NotRegular;
+        QTest::newRow("symlink to /dev/zero") << "symlink to /dev/zero" << Status::NotRegular;
+        QTest::newRow("folder") << "folder" << Status::NotRegular;
+    }
+    void unreadableOrNotRegular_neverWritten()
+    {
+        QFETCH(QString, kind);
+        QFETCH(Status, status);
+        if (kind == QLatin1String("unreadable file") && ::geteuid() == 0)
+            QSKIP("file permissions do not bind the superuser");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("history.txt"));
+        const QByteArray stored = sampleFile();
+        if (kind == QLatin1String("unreadable file")) {
+            QVERIFY(writeFile(path, stored));
+            QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+        } else if (kind == QLatin1String("read error")) {
+            // A regular file whose first read fails: the start of the address space.
+            QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), path));
+        } else if (kind == QLatin1String("FIFO")) {
+            QVERIFY(testfiles::makeFifo(path));
+        } else if (kind == QLatin1String("symlink to /dev/zero")) {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        } else {
+            QVERIFY(QDir().mkpath(path));
+        }
+        const QString entry = testfiles::entryKind(path);
+
+        const HistoryReadResult read = loadHistory(path);
+        QCOMPARE(read.status, status);
+        QVERIFY(!read.ok());
+        QVERIFY(read.records.isEmpty());
+        QVERIFY(read.error != 0);
+        const QString error = appendHistory(path, sampleRecords().first()).error;
+        QVERIFY2(error.startsWith(QStringLiteral("Cannot read history file \"%1\". ").arg(path)),
+                 qPrintable(error));
+
+        QCOMPARE(testfiles::entryKind(path), entry);
+        QCOMPARE(QDir(dir.path()).entryList(everyEntry).size(), 1);
+        if (kind == QLatin1String("unreadable file")) {
+            QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
+            QCOMPARE(readFile(path), stored);
+        }
+    }
+
+    // The disk fills while the new file is written: the old one stays whole. The file
+    // size limit stands in for the full disk, and binds the superuser too.
+    void writeFailure_leavesOldFile_fullDisk()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("history.txt"));
+        const QByteArray stored = sampleFile();
+        QVERIFY(writeFile(path, stored));
+
+        rlimit limit{};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+        const rlimit saved = limit;
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        const auto restore = qScopeGuard([&] {
+            ::setrlimit(RLIMIT_FSIZE, &saved);
+            std::signal(SIGXFSZ, oldHandler);
+        });
+        limit.rlim_cur = rlim_t(stored.size() + 10);
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+
+        const QString error = appendHistory(path, sampleRecords().first()).error;
+
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        QVERIFY2(error.startsWith(QStringLiteral("Cannot write history file \"%1\". ").arg(path)),
+                 qPrintable(error));
+        QCOMPARE(readFile(path), stored);
+        QCOMPARE(QDir(dir.path()).entryList(everyEntry),
+                 QStringList{QStringLiteral("history.txt")});
+    }
+
+    void writeFailure_leavesOldFile_readOnlyFolder()
+    {
+        if (::geteuid() == 0)
+            QSKIP("folder permissions do not bind the superuser");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString folder = dir.filePath(QStringLiteral("locked"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/history.txt");
+        const QByteArray stored = sampleFile();
+        QVERIFY(writeFile(path, stored));
+        const auto unlock = qScopeGuard([&] {
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner);
+        });
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+
+        const QString error = appendHistory(path, sampleRecords().first()).error;
+
+        QVERIFY2(error.startsWith(QStringLiteral("Cannot write history file \"%1\". ").arg(path)),
+                 qPrintable(error));
+        QCOMPARE(readFile(path), stored);
+        QCOMPARE(loadHistory(path).records, sampleRecords());
+    }
+
+    void appendHistory_refusesUnstorableRecord()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("history.txt"));
+        HistoryRecord record = sampleRecords().first();
+        ++record.sent;
+        QCOMPARE(appendHistory(path, record).error,
+                 QStringLiteral("Check cannot be stored: its counts do not add up"));
+        QVERIFY(!QFileInfo::exists(path));
+    }
+};
+
+QTEST_GUILESS_MAIN(HistoryFileTest)
+#include "historyfile_test.moc"
