@@ -6,7 +6,7 @@ set -euo pipefail
 
 build_packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-charts-dev libpulse-dev libsndfile1-dev qt6-qpa-plugins libgl-dev libxkbcommon-dev
+    qt6-base-dev qt6-charts-dev libqt6opengl6-dev libpulse-dev libsndfile1-dev qt6-qpa-plugins libgl-dev libxkbcommon-dev
     libqt6svg6
     fonts-dejavu-core fonts-liberation2
 )
