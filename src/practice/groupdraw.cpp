@@ -1,5 +1,6 @@
 #include "groupdraw.h"
 
+#include "characterweights.h"
 #include "randomsource.h"
 
 #include <array>
@@ -8,13 +9,17 @@ namespace keyloft::practice {
 
 namespace {
 
-char16_t letter(RandomSource &random)
+char16_t letter(RandomSource &random, const CharacterWeights *weights)
 {
+    if (weights)
+        return weights->drawLetter(random);
     return static_cast<char16_t>(u'A' + random.draw(26));
 }
 
-char16_t digit(RandomSource &random)
+char16_t digit(RandomSource &random, const CharacterWeights *weights)
 {
+    if (weights)
+        return weights->drawDigit(random);
     return static_cast<char16_t>(u'0' + random.draw(10));
 }
 
@@ -26,20 +31,21 @@ constexpr std::array<char16_t, 7> kAccented{0xC1, 0xC4, 0xC5, 0xC9, 0xD1, 0xD6, 
 
 } // namespace
 
-char16_t GroupDraw::next(RandomSource &random, Options options) const
+char16_t GroupDraw::next(RandomSource &random, Options options,
+                         const CharacterWeights *weights) const
 {
     random.reseed();
     switch (m_kind) {
     case Kind::Letters:
-        return letter(random);
+        return letter(random, weights);
     case Kind::Numbers:
-        return digit(random);
+        return digit(random, weights);
     case Kind::Mixed:
         break;
     }
 
     // Seven chances in ten of a letter; the second draw follows without re-seeding.
-    char16_t code = random.draw(10) >= 7 ? digit(random) : letter(random);
+    char16_t code = random.draw(10) >= 7 ? digit(random, weights) : letter(random, weights);
     if (options.punctuation) {
         random.reseed();
         if (const char16_t mark = punctuationFor(random.draw(40)))

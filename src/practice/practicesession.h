@@ -9,6 +9,7 @@
 #include <QtGlobal>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace keyloft::keying {
@@ -46,6 +47,16 @@ public:
     void setRunEndedCallback(std::function<void()> callback)
     {
         m_runs.setRunEndedCallback(std::move(callback));
+    }
+
+    // Adaptive practice, off (nullopt) by default: see RandomRun::setAdaptiveWeights.
+    void setAdaptiveWeights(std::optional<CharacterWeights> weights)
+    {
+        m_randomRun.setAdaptiveWeights(std::move(weights));
+    }
+    const std::optional<CharacterWeights> &adaptiveWeights() const
+    {
+        return m_randomRun.adaptiveWeights();
     }
 
     // The send buttons.

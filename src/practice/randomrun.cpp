@@ -5,6 +5,7 @@
 #include "runhost.h"
 
 #include <QString>
+#include <utility>
 
 namespace keyloft::practice {
 
@@ -51,6 +52,11 @@ void RandomRun::btnMixedClick()
     start(GroupDraw::Kind::Mixed);
 }
 
+void RandomRun::setAdaptiveWeights(std::optional<CharacterWeights> weights)
+{
+    m_weights = std::move(weights);
+}
+
 void RandomRun::start(GroupDraw::Kind kind)
 {
     m_control.execute([this, kind] { run(GroupDraw(kind)); });
@@ -70,7 +76,8 @@ void RandomRun::run(GroupDraw draw)
                 return;
             // The marks are read afresh for every character: a change applies at once.
             const char16_t code =
-                draw.next(m_random, {m_host.punctuationChecked(), m_host.accentedChecked()});
+                draw.next(m_random, {m_host.punctuationChecked(), m_host.accentedChecked()},
+                          m_weights ? &*m_weights : nullptr);
             const bool lower = draw.readsLowerCase() && m_host.lowerCaseChecked();
             appendAndShow(QString(QChar(lower ? lowerAscii(code) : code)));
             record.noteSend(code, m_sender.GapsEnabled());

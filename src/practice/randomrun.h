@@ -1,8 +1,10 @@
 #pragma once
 
+#include "characterweights.h"
 #include "groupdraw.h"
 
 #include <QtGlobal>
+#include <optional>
 
 class QString;
 
@@ -33,6 +35,12 @@ public:
     // Mixed button: letters and digits, seasoned with marks and accented capitals.
     void btnMixedClick();
 
+    // Adaptive practice: with weights, every letter and digit is drawn by them (see
+    // GroupDraw::next); without (the default), the draws are the plain ones. Read for
+    // every character, so a change applies from the next one.
+    void setAdaptiveWeights(std::optional<CharacterWeights> weights);
+    const std::optional<CharacterWeights> &adaptiveWeights() const { return m_weights; }
+
     static constexpr int GroupLength = 5;
 
 private:
@@ -44,6 +52,7 @@ private:
     RunHost &m_host;
     keying::MorseSender &m_sender;
     RandomSource &m_random;
+    std::optional<CharacterWeights> m_weights;
 };
 
 } // namespace keyloft::practice
