@@ -14,8 +14,8 @@ using keyloft::practice::checkCopy;
 
 namespace {
 
-constexpr int Characters = 10000;
-constexpr double ErrorRate = 0.05;
+constexpr int kCharacters = 10000;
+constexpr double kErrorRate = 0.05;
 
 double threadMilliseconds()
 {
@@ -35,10 +35,10 @@ int main()
 
     QString sent;
     QString copy;
-    for (int i = 0; i < Characters; ++i) {
+    for (int i = 0; i < kCharacters; ++i) {
         const QChar ch = randomLetter();
         sent += ch;
-        if (chance(random) >= ErrorRate) {
+        if (chance(random) >= kErrorRate) {
             copy += ch;
         } else {
             const double kind = chance(random);

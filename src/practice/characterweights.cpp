@@ -26,8 +26,8 @@ std::optional<int> slotOf(char16_t code)
 int weightFor(double errorRate)
 {
     const double e = std::clamp(errorRate, 0.0, 1.0);
-    return CharacterWeights::FloorWeight +
-           static_cast<int>(std::lround(CharacterWeights::ErrorWeight * e));
+    return CharacterWeights::kFloorWeight +
+           static_cast<int>(std::lround(CharacterWeights::kErrorWeight * e));
 }
 
 // The entry whose cumulative weight range holds draw (0 <= draw < sum of weights).
@@ -45,8 +45,8 @@ template <std::size_t N> int pick(const std::array<int, N> &weights, int draw)
 
 CharacterWeights::CharacterWeights()
 {
-    m_letters.fill(FloorWeight);
-    m_digits.fill(FloorWeight);
+    m_letters.fill(kFloorWeight);
+    m_digits.fill(kFloorWeight);
     updateTotals();
 }
 

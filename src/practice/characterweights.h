@@ -11,19 +11,19 @@ class RandomSource;
 // drawn in proportion to how often the student gets each wrong, so that weak characters
 // come up more often while none drops out.
 //
-// A character's weight is FloorWeight + round(ErrorWeight * e), with e its error rate
+// A character's weight is kFloorWeight + round(kErrorWeight * e), with e its error rate
 // in 0..1 (the share of the times it was sent that it was not copied right). A character
-// always got right keeps FloorWeight, 1/11 of the weight of one always got wrong: it
-// still comes up, at a tenth of the rate of the weakest. Shares are within a class:
+// always got right keeps kFloorWeight, 1/11 of the weight of one always got wrong: it
+// still comes up, at 1/11 of the rate of the weakest possible. Shares are within a class:
 // letters against letters, digits against digits; the letter-or-digit choice of a
 // Mixed run and its marks and accented capitals keep their own draws.
 class CharacterWeights
 {
 public:
-    static constexpr int FloorWeight = 100;
-    static constexpr int ErrorWeight = 1000;
+    static constexpr int kFloorWeight = 100;
+    static constexpr int kErrorWeight = 1000;
 
-    // Every letter and digit at FloorWeight: draws as even as the plain runs'.
+    // Every letter and digit at kFloorWeight: draws as even as the plain runs'.
     CharacterWeights();
 
     // Weights from error rates keyed by character (A to Z, 0 to 9; a to z count as

@@ -9,14 +9,14 @@ namespace keyloft::practice {
 
 namespace {
 
-constexpr char32_t Break = U' ';
+constexpr char32_t kBreak = U' ';
 // Far above any real cost, and far enough below the int limit that adding a step's
 // cost to it cannot overflow.
-constexpr int Unreachable = std::numeric_limits<int>::max() / 4;
+constexpr int kUnreachable = std::numeric_limits<int>::max() / 4;
 
 int singleCost(char32_t symbol)
 {
-    return symbol == Break ? 1 : 2;
+    return symbol == kBreak ? 1 : 2;
 }
 
 // The written symbols as the rows read them, from index 1; index 0 stands in for the
@@ -26,11 +26,11 @@ struct Columns
     explicit Columns(std::u32string_view written)
     {
         symbols.push_back(0);
-        unequalCost.push_back(Unreachable);
+        unequalCost.push_back(kUnreachable);
         cost.push_back(0);
         for (const char32_t ch : written) {
             symbols.push_back(ch);
-            unequalCost.push_back(ch == Break ? Unreachable : 2);
+            unequalCost.push_back(ch == kBreak ? kUnreachable : 2);
             cost.push_back(singleCost(ch));
         }
     }
@@ -66,11 +66,11 @@ public:
     void firstRow(int *row) const
     {
         const int end = last(0);
-        row[0] = Unreachable;
+        row[0] = kUnreachable;
         row[1] = 0;
         for (int j = 1; j <= end; ++j)
             row[j + 1] = row[j] + m_columns.cost[std::size_t(j)];
-        row[end + 2] = Unreachable;
+        row[end + 2] = kUnreachable;
     }
 
     // Row i >= 1 from row i - 1; with steps, the step each cell's least cost came by
@@ -83,14 +83,14 @@ public:
         const int *above = previous - first(i - 1);
         int *out = row + 1 - begin;
         const char32_t s = m_sent[std::size_t(i - 1)];
-        const bool sentBreak = s == Break;
+        const bool sentBreak = s == kBreak;
         const int missedCost = singleCost(s);
         const char32_t *symbols = m_columns.symbols.data();
         const int *unequal = m_columns.unequalCost.data();
         const int *costs = m_columns.cost.data();
-        row[0] = Unreachable;
+        row[0] = kUnreachable;
         for (int j = begin; j <= end; ++j) {
-            const int pair = s == symbols[j] ? 0 : sentBreak ? Unreachable : unequal[j];
+            const int pair = s == symbols[j] ? 0 : sentBreak ? kUnreachable : unequal[j];
             int best = above[j] + pair;
             AlignStep step = AlignStep::Pair;
             const int missed = above[j + 1] + missedCost;
@@ -103,11 +103,11 @@ public:
                 best = extra;
                 step = AlignStep::Extra;
             }
-            out[j] = std::min(best, Unreachable);
+            out[j] = std::min(best, kUnreachable);
             if (steps)
                 steps[j - begin] = step;
         }
-        row[end - begin + 2] = Unreachable;
+        row[end - begin + 2] = kUnreachable;
     }
 
 private:
@@ -124,7 +124,7 @@ private:
 // (row 0, interval, 2 * interval, ...) for the traceback.
 struct ForwardPass
 {
-    int cost = Unreachable;
+    int cost = kUnreachable;
     std::vector<std::vector<int>> checkpoints;
 };
 

@@ -15,17 +15,17 @@ namespace keyloft::shell {
 
 namespace {
 
-constexpr QByteArrayView Utf8Bom("\xEF\xBB\xBF");
-constexpr QByteArrayView HeaderWord("keyloft-history");
-constexpr QByteArrayView RecordWord("check");
-constexpr QByteArrayView EndWord("end");
+constexpr QByteArrayView kUtf8Bom("\xEF\xBB\xBF");
+constexpr QByteArrayView kHeaderWord("keyloft-history");
+constexpr QByteArrayView kRecordWord("check");
+constexpr QByteArrayView kEndWord("end");
 
 struct KindName
 {
     HistoryRecord::RunKind kind;
     QByteArrayView name;
 };
-constexpr std::array<KindName, 4> KindNames{{
+constexpr std::array<KindName, 4> kKindNames{{
     {HistoryRecord::RunKind::Letters, "letters"},
     {HistoryRecord::RunKind::Numbers, "numbers"},
     {HistoryRecord::RunKind::Mixed, "mixed"},
@@ -34,7 +34,7 @@ constexpr std::array<KindName, 4> KindNames{{
 
 QByteArray header()
 {
-    return HeaderWord.toByteArray() + ' ' + QByteArray::number(HistoryFormatVersion) + '\n';
+    return kHeaderWord.toByteArray() + ' ' + QByteArray::number(kHistoryFormatVersion) + '\n';
 }
 
 bool isCodePoint(char32_t code)
@@ -122,7 +122,7 @@ std::optional<QDateTime> parseTime(QByteArrayView field)
 
 std::optional<HistoryRecord::RunKind> parseKind(QByteArrayView field)
 {
-    for (const KindName &entry : KindNames) {
+    for (const KindName &entry : kKindNames) {
         if (field == entry.name)
             return entry.kind;
     }
@@ -163,7 +163,7 @@ bool parseCharacter(QByteArrayView field, char32_t &code, CharacterCounts &count
 std::optional<HistoryRecord> parseRecord(QByteArrayView line)
 {
     const QList<QByteArrayView> fields = split(line, ' ');
-    if (fields.size() < 7 || fields.front() != RecordWord || fields.back() != EndWord)
+    if (fields.size() < 7 || fields.front() != kRecordWord || fields.back() != kEndWord)
         return std::nullopt;
     HistoryRecord record;
     const auto time = parseTime(fields[1]);
@@ -194,10 +194,10 @@ std::optional<HistoryRecord> parseRecord(QByteArrayView line)
 // The version a header line declares; nullopt for a line that is no header.
 std::optional<int> headerVersion(QByteArrayView line)
 {
-    if (!line.startsWith(HeaderWord) || line.size() < HeaderWord.size() + 2 ||
-        line.at(HeaderWord.size()) != ' ')
+    if (!line.startsWith(kHeaderWord) || line.size() < kHeaderWord.size() + 2 ||
+        line.at(kHeaderWord.size()) != ' ')
         return std::nullopt;
-    const auto version = parseCount(line.sliced(HeaderWord.size() + 1));
+    const auto version = parseCount(line.sliced(kHeaderWord.size() + 1));
     if (!version || *version < 1)
         return std::nullopt;
     return version;
@@ -206,8 +206,8 @@ std::optional<int> headerVersion(QByteArrayView line)
 // Calls f(line) for each line of the file, line ends and a leading byte-order mark off.
 template <typename F> void forEachLine(QByteArrayView bytes, F f)
 {
-    if (bytes.startsWith(Utf8Bom))
-        bytes = bytes.sliced(Utf8Bom.size());
+    if (bytes.startsWith(kUtf8Bom))
+        bytes = bytes.sliced(kUtf8Bom.size());
     while (!bytes.isEmpty()) {
         const qsizetype end = bytes.indexOf('\n');
         QByteArrayView line = end < 0 ? bytes : bytes.first(end);
@@ -227,7 +227,7 @@ bool isLaterVersion(QByteArrayView bytes)
         if (line.isEmpty())
             return true;
         const auto version = headerVersion(line);
-        later = version && *version > HistoryFormatVersion;
+        later = version && *version > kHistoryFormatVersion;
         return false;
     });
     return later;
@@ -295,9 +295,9 @@ HistoryReadResult parseHistory(QByteArrayView bytes)
         if (std::exchange(first, false)) {
             if (const auto version = headerVersion(line)) {
                 // Nothing of a later version's file is understood: no records at all.
-                if (*version > HistoryFormatVersion)
+                if (*version > kHistoryFormatVersion)
                     result.status = HistoryReadResult::Status::Newer;
-                return *version <= HistoryFormatVersion;
+                return *version <= kHistoryFormatVersion;
             }
         }
         if (auto record = parseRecord(line))
@@ -311,11 +311,11 @@ HistoryReadResult parseHistory(QByteArrayView bytes)
 
 HistoryReadResult loadHistory(const QString &path)
 {
-    FileContents file = readRegularFile(path, MaxHistoryBytes + 1);
+    FileContents file = readRegularFile(path, kMaxHistoryBytes + 1);
     HistoryReadResult result;
     switch (file.status) {
     case FileContents::Status::Read:
-        if (file.bytes.size() > MaxHistoryBytes) {
+        if (file.bytes.size() > kMaxHistoryBytes) {
             result.status = HistoryReadResult::Status::Unreadable;
             result.error = EFBIG;
             return result;
@@ -356,10 +356,10 @@ bool isStorable(const HistoryRecord &record)
 
 QByteArray historyLine(const HistoryRecord &record)
 {
-    QByteArray line = RecordWord.toByteArray();
+    QByteArray line = kRecordWord.toByteArray();
     line += ' ';
     line += timeText(record.time);
-    for (const KindName &entry : KindNames) {
+    for (const KindName &entry : kKindNames) {
         if (entry.kind == record.kind)
             line += ' ' + entry.name.toByteArray();
     }
@@ -374,7 +374,7 @@ QByteArray historyLine(const HistoryRecord &record)
         for (const auto &[written, count] : counts.mistakenFor)
             line += ':' + codeText(written) + '=' + QByteArray::number(count);
     }
-    line += ' ' + EndWord.toByteArray() + '\n';
+    line += ' ' + kEndWord.toByteArray() + '\n';
     return line;
 }
 
@@ -401,8 +401,8 @@ HistoryWriteResult appendHistory(const QString &path, const HistoryRecord &recor
         result.error = QStringLiteral("Check cannot be stored: its counts do not add up");
         return result;
     }
-    const FileContents file = readRegularFile(path, MaxHistoryBytes + 1);
-    if (file.status == FileContents::Status::Read && file.bytes.size() > MaxHistoryBytes) {
+    const FileContents file = readRegularFile(path, kMaxHistoryBytes + 1);
+    if (file.status == FileContents::Status::Read && file.bytes.size() > kMaxHistoryBytes) {
         result.error = QStringLiteral("Cannot read history file \"%1\". %2")
                            .arg(fullPath(path), systemReason(EFBIG));
         return result;

@@ -42,9 +42,9 @@ namespace keyloft::shell {
 // header of a later version stops reading (nothing of it is understood), and nothing
 // is added to such a file.
 
-inline constexpr int HistoryFormatVersion = 1;
+inline constexpr int kHistoryFormatVersion = 1;
 // A larger file is not read (nor added to): a fault, not a history.
-inline constexpr qsizetype MaxHistoryBytes = 256 * 1024 * 1024;
+inline constexpr qsizetype kMaxHistoryBytes = 256 * 1024 * 1024;
 
 struct HistoryReadResult
 {
@@ -54,7 +54,7 @@ struct HistoryReadResult
         Missing,    // no file yet: no records
         Newer,      // written by a later version: no records, and not to be added to
         NotRegular, // a folder, FIFO, socket or device: nothing read
-        Unreadable, // could not be read whole, or larger than MaxHistoryBytes
+        Unreadable, // could not be read whole, or larger than kMaxHistoryBytes
     };
 
     Status status = Status::Missing;

@@ -30,16 +30,16 @@ private:
     std::mt19937 m_engine{7654321u};
 };
 
-const QString Letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-const QString Digits = QStringLiteral("0123456789");
-const QString Marks = QStringLiteral("\"'-/:=?@,.");
-const QString Accented = QString::fromUtf8("ÁÄÅÉÑÖÜ");
+const QString kLetters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+const QString kDigits = QStringLiteral("0123456789");
+const QString kMarks = QStringLiteral("\"'-/:=?@,.");
+const QString kAccented = QString::fromUtf8("ÁÄÅÉÑÖÜ");
 
 // Every letter and digit got right, except the given ones.
 Rates ratesWith(const Rates &errors)
 {
     Rates rates;
-    for (const QChar ch : Letters + Digits)
+    for (const QChar ch : kLetters + kDigits)
         rates[ch.unicode()] = 0.0;
     for (const auto &[ch, rate] : errors)
         rates[ch] = rate;
@@ -90,9 +90,9 @@ private slots:
         int digits = 0;
         for (const QChar ch : QStringLiteral("ABCDZ0579"))
             out << ch + QString::number(table.weight(ch.unicode()));
-        for (const QChar ch : Letters)
+        for (const QChar ch : kLetters)
             letters += table.weight(ch.unicode());
-        for (const QChar ch : Digits)
+        for (const QChar ch : kDigits)
             digits += table.weight(ch.unicode());
         QCOMPARE(out.join(QLatin1Char(' ')), weights);
         QCOMPARE(table.letterTotal(), letters);
@@ -232,10 +232,10 @@ private slots:
                 counts.erase(symbol.unicode());
             }
         };
-        check(Letters, letters, true);
-        check(Digits, digits, true);
-        check(Marks, marks, false);
-        check(Accented, accentedShare, false);
+        check(kLetters, letters, true);
+        check(kDigits, digits, true);
+        check(kMarks, marks, false);
+        check(kAccented, accentedShare, false);
         QVERIFY2(counts.empty(), "a code outside the four classes was drawn");
     }
 
