@@ -44,9 +44,9 @@ QString cell(char32_t code, const char *style)
 {
     const QString text = code == 0 ? QStringLiteral("\u00B7") : characterText(code);
     const QString escaped = code == U' ' ? QStringLiteral("&nbsp;") : text.toHtmlEscaped();
-    return *style ? QStringLiteral("<span style=\"%1\">%2</span>")
-                        .arg(QLatin1String(style), escaped)
-                  : escaped;
+    return *style
+               ? QStringLiteral("<span style=\"%1\">%2</span>").arg(QLatin1String(style), escaped)
+               : escaped;
 }
 
 constexpr const char *kWrongStyle = "color:#ffffff;background:#c00000";
@@ -115,11 +115,12 @@ CheckCopyWindow::CheckCopyWindow(QWidget *parent)
 
     auto *copyLabel = new QLabel(tr("&Your copy:"));
     copyLabel->setBuddy(m_copy);
-    auto *legend = new QLabel(
-        tr("Sent above, your copy below. <span style=\"%1\">&nbsp;Wrong&nbsp;</span> "
-           "<span style=\"%2\">&nbsp;Missed&nbsp;</span> <span style=\"%3\">&nbsp;Extra&nbsp;</span>")
-            .arg(QLatin1String(kWrongStyle), QLatin1String(kMissedStyle),
-                 QLatin1String(kExtraStyle)));
+    auto *legend =
+        new QLabel(tr("Sent above, your copy below. <span style=\"%1\">&nbsp;Wrong&nbsp;</span> "
+                      "<span style=\"%2\">&nbsp;Missed&nbsp;</span> <span "
+                      "style=\"%3\">&nbsp;Extra&nbsp;</span>")
+                       .arg(QLatin1String(kWrongStyle), QLatin1String(kMissedStyle),
+                            QLatin1String(kExtraStyle)));
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close);
     buttons->addButton(m_checkButton, QDialogButtonBox::ActionRole);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
@@ -145,12 +146,13 @@ void CheckCopyWindow::setRun(const practice::RunRecord &record)
     clearResult();
     const bool checkable = m_run.kind() != practice::RunRecord::Kind::None && !m_run.isEmpty();
     m_checkButton->setEnabled(checkable);
-    m_runLabel->setText(
-        checkable ? tr("Last run: %1, %n character(s) sent.", nullptr,
-                       int(m_run.characterCount()))
-                        .arg(runName(m_run.kind()))
-                  : tr("No run to check yet: send Letters, Numbers, Mixed or Text, "
-                       "copy what you hear, then type or paste your copy here."));
+    const int count = int(m_run.characterCount());
+    m_runLabel->setText(checkable ? (count == 1 ? tr("Last run: %1, 1 character sent.")
+                                                : tr("Last run: %1, %2 characters sent."))
+                                        .arg(runName(m_run.kind()))
+                                        .arg(count)
+                                  : tr("No run to check yet: send Letters, Numbers, Mixed or Text, "
+                                       "copy what you hear, then type or paste your copy here."));
 }
 
 void CheckCopyWindow::check()

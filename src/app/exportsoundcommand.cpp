@@ -16,8 +16,8 @@ using exporting::SoundFormat;
 
 QString filterFor(SoundFormat format)
 {
-    return QStringLiteral("%1 (*.%2)").arg(exporting::formatName(format),
-                                           exporting::formatSuffix(format));
+    return QStringLiteral("%1 (*.%2)")
+        .arg(exporting::formatName(format), exporting::formatSuffix(format));
 }
 
 // The formats this system's libsndfile can write at the export's rate, as filters.
@@ -46,12 +46,13 @@ ExportSoundCommand::ExportSoundCommand(QWidget *window, const WindowHost &host)
     m_dialog->setDefaultSuffix(QStringLiteral("ogg"));
     m_dialog->selectNameFilter(filterFor(SoundFormat::OggVorbis));
     // A name typed without a suffix takes the one of the chosen kind of file.
-    QObject::connect(m_dialog, &QFileDialog::filterSelected, m_dialog, [this](const QString &filter) {
-        for (const SoundFormat format : exporting::allSoundFormats()) {
-            if (filter == filterFor(format))
-                m_dialog->setDefaultSuffix(exporting::formatSuffix(format));
-        }
-    });
+    QObject::connect(m_dialog, &QFileDialog::filterSelected, m_dialog,
+                     [this](const QString &filter) {
+                         for (const SoundFormat format : exporting::allSoundFormats()) {
+                             if (filter == filterFor(format))
+                                 m_dialog->setDefaultSuffix(exporting::formatSuffix(format));
+                         }
+                     });
     m_dialog->setSizeGripEnabled(true);
 }
 

@@ -41,14 +41,12 @@ PracticeTools::PracticeTools(QMainWindow &window, QMenu *helpMenu, WindowHost &h
         return [this, tool] { runGuarded(&m_window, [this, tool] { (this->*tool)(); }); };
     };
     connect(m_menu.checkCopy, &QAction::triggered, this, guarded(&PracticeTools::openCheckCopy));
-    connect(m_menu.statistics, &QAction::triggered, this,
-            guarded(&PracticeTools::openStatistics));
+    connect(m_menu.statistics, &QAction::triggered, this, guarded(&PracticeTools::openStatistics));
     connect(m_menu.exportSound, &QAction::triggered, this, guarded(&PracticeTools::exportSound));
     connect(m_menu.adaptive, &QAction::toggled, this, &PracticeTools::setAdaptive);
     // Sending holds the event loop: nothing that takes long may start under it.
-    connect(m_menu.menu, &QMenu::aboutToShow, this, [this] {
-        m_menu.exportSound->setEnabled(!m_session.runs().isRunActive());
-    });
+    connect(m_menu.menu, &QMenu::aboutToShow, this,
+            [this] { m_menu.exportSound->setEnabled(!m_session.runs().isRunActive()); });
     m_session.setRunEndedCallback([this] {
         if (m_checkCopy)
             m_checkCopy->setRun(m_session.lastRun());
@@ -127,8 +125,7 @@ void PracticeTools::exportSound()
     m_export->run();
 }
 
-void PracticeTools::storeCheck(const practice::CheckResult &result,
-                               practice::RunRecord::Kind kind)
+void PracticeTools::storeCheck(const practice::CheckResult &result, practice::RunRecord::Kind kind)
 {
     runGuarded(m_checkCopy, [&] {
         const std::optional<shell::HistoryRecord> record =

@@ -17,8 +17,8 @@
 #include <QLineSeries>
 #include <QScatterSeries>
 #include <QSpinBox>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 namespace keyloft::app {
 
@@ -106,7 +106,9 @@ void StatisticsWindow::reload()
     else if (!read.ok())
         note = tr("The history file cannot be read.");
     else if (read.skippedLines > 0)
-        note = tr("%n damaged line(s) of the history were skipped.", nullptr, read.skippedLines);
+        note = read.skippedLines == 1
+                   ? tr("1 damaged line of the history was skipped.")
+                   : tr("%1 damaged lines of the history were skipped.").arg(read.skippedLines);
     m_summary->setProperty("note", note);
     redraw();
 }
@@ -134,11 +136,12 @@ void StatisticsWindow::redraw()
     qint64 characters = 0;
     for (const shell::HistoryRecord &record : records)
         characters += record.sent;
-    QString summary = records.isEmpty()
-                          ? tr("No checks yet. Check a copy (Practice > Check Copy...) "
+    QString summary =
+        records.isEmpty() ? tr("No checks yet. Check a copy (Practice > Check Copy...) "
                                "and its results are kept here.")
-                          : tr("%n check(s), %1 characters sent.", nullptr, int(records.size()))
-                                .arg(characters);
+        : records.size() == 1
+            ? tr("1 check, %1 characters sent.").arg(characters)
+            : tr("%1 checks, %2 characters sent.").arg(records.size()).arg(characters);
     const QString note = m_summary->property("note").toString();
     if (!note.isEmpty())
         summary += QLatin1Char(' ') + note;
@@ -146,7 +149,7 @@ void StatisticsWindow::redraw()
 
     // Per character: most missed in the recent checks first.
     m_charted.clear();
-    auto *recentSet = new QBarSet(tr("Last %n check(s)", nullptr, last));
+    auto *recentSet = new QBarSet(last == 1 ? tr("Last check") : tr("Last %1 checks").arg(last));
     auto *allTimeSet = new QBarSet(tr("All time"));
     for (const shell::CharacterAccuracy &character : recent) {
         m_charted << characterText(character.character);
@@ -205,8 +208,8 @@ void StatisticsWindow::redraw()
     auto *percent = percentAxis();
     sessionChart->addAxis(time, Qt::AlignBottom);
     sessionChart->addAxis(percent, Qt::AlignLeft);
-    for (QAbstractSeries *series : {static_cast<QAbstractSeries *>(line),
-                                    static_cast<QAbstractSeries *>(points)}) {
+    for (QAbstractSeries *series :
+         {static_cast<QAbstractSeries *>(line), static_cast<QAbstractSeries *>(points)}) {
         series->attachAxis(time);
         series->attachAxis(percent);
     }

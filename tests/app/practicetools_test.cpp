@@ -2,10 +2,10 @@
 #include "app/designfonts.h"
 #include "app/practicetools.h"
 #include "app/statisticswindow.h"
-#include "common/testfiles.h"
-#include "export/soundformat.h"
+#include "export/soundexport.h"
 #include "modalscript.h"
 #include "shell/historyfile.h"
+#include "testfiles.h"
 #include "windowfixture.h"
 
 #include <QAction>
@@ -185,13 +185,17 @@ void PracticeToolsTest::checkCopy_followsEachNewRun()
     QCOMPARE(check->run().text(), QStringLiteral("FIRST"));
 
     // A Letters run stopped in its third character: the record holds what was sent.
-    m_clock->onEvent = [this](const KeyingEvent &event) {
-        if (event.kind == KeyingEvent::Kind::Events && host().textLength() >= 3)
+    const qsizetype before = host().text().size();
+    bool stopped = false;
+    m_clock->onEvent = [this, &stopped](const KeyingEvent &event) {
+        if (event.kind == KeyingEvent::Kind::Events && host().textLength() >= 3 && !stopped) {
+            stopped = true;
             click(QStringLiteral("btnStop"));
+        }
     };
     click(QStringLiteral("btnLetters"));
     m_clock->onEvent = nullptr;
-    const QString written = host().text().trimmed().toUpper();
+    const QString written = host().text().mid(before).trimmed().toUpper();
     QCOMPARE(check->run().text(), written);
     QCOMPARE(check->run().kind(), keyloft::practice::RunRecord::Kind::Letters);
 }
@@ -223,8 +227,8 @@ void PracticeToolsTest::statistics_mostMissedFirstAndDamageShown()
     QVERIFY(keyloft::shell::appendHistory(tools().historyPath(),
                                           checkOf(now, {{U'A', 10, 10}, {U'B', 10, 5}}))
                 .ok());
-    QVERIFY(keyloft::shell::appendHistory(
-                tools().historyPath(), checkOf(now.addSecs(60), {{U'C', 10, 2}, {U'A', 4, 4}}))
+    QVERIFY(keyloft::shell::appendHistory(tools().historyPath(),
+                                          checkOf(now.addSecs(60), {{U'C', 10, 2}, {U'A', 4, 4}}))
                 .ok());
     // A line damaged in the middle of the file loses that line only.
     QByteArray bytes = readFile(tools().historyPath());
@@ -247,9 +251,13 @@ void PracticeToolsTest::exportSound_writesTheTextFromTheCaret()
     ModalScript script({path});
     child<QAction>(QStringLiteral("mnuExportSound"))->trigger();
     QCOMPARE(script.seen(), QStringList({"ExportDialog"}));
-    // PARIS at speed 100: a 75 ms dot, 50 units with its word break less the last gap.
-    const qint64 frames = soundFrames(path);
-    QVERIFY2(frames > 48 * 75 * 40 && frames < 48 * 75 * 50, qPrintable(QString::number(frames)));
+    // From the caret, at the window's speed, tone and spacing.
+    keyloft::exporting::ExportOptions options;
+    options.speedPosition = host().speedPosition();
+    options.pitchHz = host().pitchHz();
+    options.spacingFactor = host().spacingFactor();
+    const qint64 paris = keyloft::exporting::soundDurationMs(QStringLiteral("PARIS"), options);
+    QCOMPARE(soundFrames(path), paris * options.sampleRate / 1000);
 }
 
 void PracticeToolsTest::exportSound_cancelledOrEmptyWritesNothing()
