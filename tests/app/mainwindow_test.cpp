@@ -449,7 +449,9 @@ void MainWindowTest::menuTitles()
     QStringList titles;
     for (const QAction *action : m_window->menuBar()->actions())
         titles.append(action->text());
-    QCOMPARE(titles, QStringList({"&File", "&Options", "&Help"}));
+    // The window's own menus keep their titles and order; the Practice menu stands
+    // between them and Help.
+    QCOMPARE(titles, QStringList({"&File", "&Options", "&Practice", "&Help"}));
 }
 
 void MainWindowTest::shortcutsInertWhileFileMenuDisabled_data()
