@@ -12,7 +12,7 @@ build_packages=(
 )
 test_packages=(
     pulseaudio pulseaudio-utils sox multimon-ng xvfb xauth
-    clang-14 libclang-rt-14-dev
+    clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14 git
     desktop-file-utils appstream cw
     dpkg-dev x11-utils openbox xdotool
     pipewire pipewire-pulse wireplumber dbus dbus-user-session
