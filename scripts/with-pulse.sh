@@ -47,17 +47,37 @@ pactl set-default-sink keyloft
 # stalls, and a recording of its monitor starts late. A stream of zeros keeps it
 # running in real time (it ends with the server); wait until the sink has caught up.
 pacat -d keyloft --raw --rate=48000 --channels=1 --format=s16le --latency-msec=20 \
-    </dev/zero >/dev/null 2>&1 &
+    </dev/zero >/dev/null 2>"$runtime/keepalive.log" &
+keepalive_pid=$!
 sink_latency_us() {
     pactl list sinks | sed -n 's/^[[:space:]]*Latency: \([0-9]*\) usec.*/\1/p' | head -n 1
 }
-for _ in $(seq 100); do
+# Tests that measure the sound would fail later, and for no reason they could name:
+# a sink that does not get there is an error of its own.
+latency=""
+caught_up=false
+deadline=$((SECONDS + 10))
+while ((SECONDS < deadline)) && running "$keepalive_pid"; do
     if [[ -n $(pactl list short sink-inputs) ]]; then
         latency=$(sink_latency_us)
-        [[ -n $latency && $latency -lt 50000 ]] && break
+        if [[ -n $latency && $latency -lt 50000 ]]; then
+            caught_up=true
+            break
+        fi
     fi
     sleep 0.05
 done
+if ! $caught_up; then
+    if running "$keepalive_pid"; then
+        echo "with-pulse: the null sink has not caught up with real time after 10 s" \
+            "(latency: ${latency:-unknown} us, wanted below 50000 us):" >&2
+    else
+        echo "with-pulse: the stream that keeps the null sink in real time stopped:" >&2
+        cat "$runtime/keepalive.log" >&2 2>/dev/null || true
+    fi
+    tail -n 20 "$runtime/server.log" >&2 2>/dev/null || true
+    exit 1
+fi
 
 status=0
 "$@" || status=$?
