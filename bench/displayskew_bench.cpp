@@ -28,6 +28,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -141,8 +142,9 @@ private:
                     if (m_seen[i])
                         continue;
                     const QPoint at = m_cells[i].rect.topLeft() - m_bounds.topLeft();
-                    if (m_cells[i].shows(pixels + at.y() * m_bounds.width() + at.x(),
-                                         m_bounds.width()))
+                    const std::ptrdiff_t offset =
+                        std::ptrdiff_t{at.y()} * m_bounds.width() + at.x();
+                    if (m_cells[i].shows(pixels + offset, m_bounds.width()))
                         m_seen[i] = now;
                 }
                 std::free(reply);
@@ -287,8 +289,8 @@ struct Bench
                     window.host().setPitch(pitch);
                     // The next element queued, whatever it is, takes the new value.
                     const std::int64_t next = engine.queuedEnd();
-                    asked.push_back({when, next});
-                    changes.push_back({Clock::now(), next});
+                    asked.emplace_back(when, next);
+                    changes.emplace_back(Clock::now(), next);
                 });
             }
         });

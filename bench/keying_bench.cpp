@@ -5,6 +5,7 @@
 #include "toneedges.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -17,7 +18,7 @@ int main()
     constexpr std::string_view text = "PARIS PARIS CQ TEST 73";
     constexpr int pitchHz = 750;
     constexpr int sampleRate = 48000;
-    constexpr int speedPositions[] = {30, 100, 150};
+    constexpr std::array speedPositions{30, 100, 150};
     constexpr int rounds = 5;
 
     double maxError = 0;

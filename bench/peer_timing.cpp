@@ -157,7 +157,7 @@ int main(int argc, char *argv[])
     for (std::size_t i = 0; i + 1 < found.size(); ++i) {
         const std::int64_t gapMs =
             expected[i + 1].startMs - expected[i].startMs - expected[i].durationMs;
-        if (gapMs < 5 * dotMs)
+        if (gapMs < std::int64_t{5} * dotMs)
             inWords = std::max(inWords, std::abs((found[i + 1].start - found[i].end) -
                                                  static_cast<double>(gapMs) * perMs));
     }

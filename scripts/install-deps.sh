@@ -2,7 +2,16 @@
 # Installs the Debian packages that Keyloft needs and that are missing.
 # Usage: install-deps.sh [build|test]   (test adds the tools the test suite uses)
 # Quiet and quick when everything is already there.
+# KEYLOFT_SKIP_DEPS=1 skips it all, for a system whose packages are looked after some
+# other way. On a system without dpkg and apt-get it names the Debian packages needed
+# and stops, unless KEYLOFT_SKIP_DEPS=1 says to go on without them.
 set -euo pipefail
+
+skip=false
+[[ -n ${KEYLOFT_SKIP_DEPS:-} && ${KEYLOFT_SKIP_DEPS} != 0 ]] && skip=true
+if $skip && command -v dpkg-query >/dev/null && command -v apt-get >/dev/null; then
+    exit 0
+fi
 
 build_packages=(
     cmake ninja-build g++ pkg-config
@@ -12,16 +21,43 @@ build_packages=(
 )
 test_packages=(
     pulseaudio pulseaudio-utils sox multimon-ng xvfb xauth
-    clang-14 libclang-rt-14-dev
+    clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14 git
     desktop-file-utils appstream cw
     dpkg-dev x11-utils openbox xdotool
     pipewire pipewire-pulse wireplumber dbus dbus-user-session
     util-linux
 )
 
+case ${1:-build} in
+build | test) ;;
+*)
+    echo "usage: $(basename "$0") [build|test]" >&2
+    exit 2
+    ;;
+esac
 wanted=("${build_packages[@]}")
-if [[ "${1:-build}" == test ]]; then
+if [[ ${1:-build} == test ]]; then
     wanted+=("${test_packages[@]}")
+fi
+
+if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
+    echo "install-deps: no dpkg or apt-get here, so nothing is checked or installed." >&2
+    echo "Keyloft needs these Debian 12 packages, or what this system has in their place:" >&2
+    line="   "
+    for pkg in "${wanted[@]}"; do
+        if ((${#line} + ${#pkg} > 88)); then
+            echo "$line" >&2
+            line="   "
+        fi
+        line+=" $pkg"
+    done
+    echo "$line" >&2
+    if $skip; then
+        echo "KEYLOFT_SKIP_DEPS is set: going on as if they were installed." >&2
+        exit 0
+    fi
+    echo "Install them, then run again with KEYLOFT_SKIP_DEPS=1 to go on." >&2
+    exit 1
 fi
 
 missing=()

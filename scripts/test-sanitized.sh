@@ -22,12 +22,13 @@ mkdir -p "$logs"
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:check_initialization_order=1:strict_init_order=1:log_path=$logs/asan"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$logs/ubsan"
 
-# The sanitized build runs some times slower, and the tests that measure the sound
-# to the sample can miss on a busy machine: a failed test gets a second run. A
-# sanitizer report fails the run all the same, since every attempt leaves its log.
+# Each test runs once: a test that fails here, if only now and then, is a fault to
+# find, not to retry away. The sanitized build runs some times slower; the tests that
+# measure the sound to the sample still keep their margins, since they run alone
+# (RUN_SERIAL), with the processors to themselves and the sound server.
 status=0
 (cd "$build" &&
-    "$root/scripts/with-pulse.sh" ctest --output-on-failure -j"$(nproc)" --repeat until-pass:2) ||
+    "$root/scripts/with-pulse.sh" ctest --output-on-failure -j"$(nproc)") ||
     status=$?
 
 reports=("$logs"/*)

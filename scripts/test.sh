@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the whole test suite through CTest; then
-# the same suite built with the address, leak and undefined-behaviour sanitizers
+# Installs what is missing, checks the layout of the sources (check-format.sh), builds,
+# lints the sources (lint.sh), and runs the whole test suite through CTest; then the
+# same suite built with the address, leak and undefined-behaviour sanitizers
 # (test-sanitized.sh); then each fuzz target for a bounded time (fuzz.sh).
-# Usage: test.sh [--quick]   (--quick: the plain suite only)
+# Usage: test.sh [--quick]   (--quick: the plain suite only, and the lint of src/ only,
+# not of tests/ and bench/)
 # Fuzzing lasts 60 s per target under CI (CI=true), 10 s otherwise, or
 # $KEYLOFT_FUZZ_SECONDS.
 set -euo pipefail
@@ -18,7 +20,15 @@ case "${1:-}" in
 esac
 
 "$root/scripts/install-deps.sh" test
+echo "== format"
+"$root/scripts/check-format.sh"
 "$root/scripts/build.sh"
+echo "== lint"
+if $quick; then
+    "$root/scripts/lint.sh"
+else
+    "$root/scripts/lint.sh" --all
+fi
 echo "== test suite"
 # Through a private sound server, so that the sound path is tested for real.
 (cd "${KEYLOFT_BUILD_DIR:-$root/build}" &&

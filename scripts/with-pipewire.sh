@@ -11,6 +11,7 @@
 # folder, the servers have a session bus of their own, and no sound card, camera or
 # Bluetooth device is opened.
 set -euo pipefail
+source "$(dirname "$0")/lib/servers.sh"
 
 if [[ $# -eq 0 ]]; then
     echo "usage: $(basename "$0") COMMAND [ARGS...]" >&2
@@ -33,56 +34,15 @@ unset PULSE_SINK PULSE_SOURCE PULSE_RUNTIME_PATH PIPEWIRE_REMOTE PIPEWIRE_CORE \
 # Server pids in start order; stopped in reverse, the bus last.
 server_pids=()
 
-# Whether a process runs. One that has ended but is not yet reaped counts as gone:
-# after this script is killed, its servers are left to init, which may reap late.
-running() {
-    local stat
-    read -r stat 2>/dev/null <"/proc/$1/stat" || return 1
-    [[ ${stat##*) } != Z* ]]
-}
-
 stop_servers() {
-    local pids=() pid i
+    local pids=()
     if [[ -f $servers/pids ]]; then
         mapfile -t pids <"$servers/pids"
     fi
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        pid=${pids[i]}
-        # The command may have killed or stopped a server itself (fault tests do).
-        if kill "$pid" 2>/dev/null; then
-            kill -CONT "$pid" 2>/dev/null || true
-            for _ in $(seq 50); do
-                running "$pid" || break
-                sleep 0.1
-            done
-            kill -9 "$pid" 2>/dev/null || true
-        fi
-    done
+    stop_processes "${pids[@]}"
     rm -rf "$runtime"
 }
-
-# A watcher cleans up even when this script is killed with SIGKILL (e.g. by a
-# test runner's timeout), where no trap runs. It holds none of our output pipes,
-# so whoever reads them is not kept waiting.
-script_pid=$$
-(
-    trap '' INT TERM
-    while kill -0 "$script_pid" 2>/dev/null; do
-        sleep 1
-    done
-    stop_servers
-) </dev/null >/dev/null 2>&1 &
-watcher_pid=$!
-disown "$watcher_pid"
-
-cleanup() {
-    # The watcher shrugs off SIGTERM, so that it outlives a signal sent to the group.
-    kill -KILL "$watcher_pid" 2>/dev/null || true
-    stop_servers
-}
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+stop_servers_on_exit
 
 wireplumber_config=$servers/config/wireplumber
 mkdir -p "$servers"/{home,data,state} \

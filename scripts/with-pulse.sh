@@ -7,6 +7,7 @@
 # record the sink with: parec -d keyloft.monitor --latency-msec=10 ...
 # No other server on the machine is touched: everything lives in a fresh runtime folder.
 set -euo pipefail
+source "$(dirname "$0")/lib/servers.sh"
 
 if [[ $# -eq 0 ]]; then
     echo "usage: $(basename "$0") COMMAND [ARGS...]" >&2
@@ -23,43 +24,13 @@ export KEYLOFT_SOUND_SERVER=pulseaudio
 export PULSE_STATE_PATH=$runtime/state
 unset PULSE_SINK PULSE_SOURCE
 
-stop_server() {
+stop_servers() {
     if [[ -f $KEYLOFT_PULSE_PID_FILE ]]; then
-        local pid
-        pid=$(<"$KEYLOFT_PULSE_PID_FILE")
-        # The command may have killed or stopped the server itself (fault tests do).
-        if kill "$pid" 2>/dev/null; then
-            kill -CONT "$pid" 2>/dev/null || true
-            for _ in $(seq 50); do
-                kill -0 "$pid" 2>/dev/null || break
-                sleep 0.1
-            done
-            kill -9 "$pid" 2>/dev/null || true
-        fi
+        stop_processes "$(<"$KEYLOFT_PULSE_PID_FILE")"
     fi
     rm -rf "$runtime"
 }
-
-# A watcher cleans up even when this script is killed with SIGKILL (e.g. by a
-# test runner's timeout), where no trap runs. It holds none of our output pipes,
-# so whoever reads them is not kept waiting.
-script_pid=$$
-(
-    trap '' INT TERM
-    while kill -0 "$script_pid" 2>/dev/null; do
-        sleep 1
-    done
-    stop_server
-) </dev/null >/dev/null 2>&1 &
-watcher_pid=$!
-
-cleanup() {
-    kill "$watcher_pid" 2>/dev/null || true
-    stop_server
-}
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+stop_servers_on_exit
 
 pulseaudio --daemonize=yes --exit-idle-time=-1 --system=no --use-pid-file=yes -n \
     --load="module-native-protocol-unix auth-anonymous=1 socket=$runtime/pulse/native" \
@@ -76,17 +47,37 @@ pactl set-default-sink keyloft
 # stalls, and a recording of its monitor starts late. A stream of zeros keeps it
 # running in real time (it ends with the server); wait until the sink has caught up.
 pacat -d keyloft --raw --rate=48000 --channels=1 --format=s16le --latency-msec=20 \
-    </dev/zero >/dev/null 2>&1 &
+    </dev/zero >/dev/null 2>"$runtime/keepalive.log" &
+keepalive_pid=$!
 sink_latency_us() {
     pactl list sinks | sed -n 's/^[[:space:]]*Latency: \([0-9]*\) usec.*/\1/p' | head -n 1
 }
-for _ in $(seq 100); do
+# Tests that measure the sound would fail later, and for no reason they could name:
+# a sink that does not get there is an error of its own.
+latency=""
+caught_up=false
+deadline=$((SECONDS + 10))
+while ((SECONDS < deadline)) && running "$keepalive_pid"; do
     if [[ -n $(pactl list short sink-inputs) ]]; then
         latency=$(sink_latency_us)
-        [[ -n $latency && $latency -lt 50000 ]] && break
+        if [[ -n $latency && $latency -lt 50000 ]]; then
+            caught_up=true
+            break
+        fi
     fi
     sleep 0.05
 done
+if ! $caught_up; then
+    if running "$keepalive_pid"; then
+        echo "with-pulse: the null sink has not caught up with real time after 10 s" \
+            "(latency: ${latency:-unknown} us, wanted below 50000 us):" >&2
+    else
+        echo "with-pulse: the stream that keeps the null sink in real time stopped:" >&2
+        cat "$runtime/keepalive.log" >&2 2>/dev/null || true
+    fi
+    tail -n 20 "$runtime/server.log" >&2 2>/dev/null || true
+    exit 1
+fi
 
 status=0
 "$@" || status=$?

@@ -7,7 +7,12 @@ namespace keyloft::keying {
 // What one character code sounds like. Pure data: knows nothing of timing or sound.
 struct MorseCode
 {
-    enum class Kind { Silent, Elements, WordBreak };
+    enum class Kind
+    {
+        Silent,
+        Elements,
+        WordBreak
+    };
 
     Kind kind = Kind::Silent;
     // For Kind::Elements: one '.' (dot) or '-' (dash) per element, in the order sounded.

@@ -30,7 +30,7 @@ private:
     bool m_counterProgrammed = false;    // a control word for counter 2 was written
     bool m_expectHighByte = false;
     std::uint8_t m_lowByte = 0;
-    std::uint32_t m_divisor = 0;         // 0 until loaded; a loaded 0 counts 65536
+    std::uint32_t m_divisor = 0; // 0 until loaded; a loaded 0 counts 65536
     double m_lastReported = 0;
 };
 

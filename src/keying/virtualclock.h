@@ -11,7 +11,13 @@ namespace keyloft::keying {
 // One thing the keying did, on the virtual time line.
 struct KeyingEvent
 {
-    enum class Kind { Tone, Silence, SpeakerOff, Events };
+    enum class Kind
+    {
+        Tone,
+        Silence,
+        SpeakerOff,
+        Events
+    };
 
     Kind kind;
     std::int64_t startMs; // virtual time when it began

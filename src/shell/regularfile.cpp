@@ -51,7 +51,7 @@ FileContents readRegularFile(const QString &path, qsizetype maxBytes)
     QByteArray &bytes = contents.bytes;
     // The size is a hint only: files in /proc say 0, and a file may grow while it is read.
     bytes.reserve(qMin(qsizetype(info.st_size) + 1, limit));
-    constexpr qsizetype Chunk = 64 * 1024;
+    constexpr qsizetype Chunk = qsizetype{64} * 1024;
     while (bytes.size() < limit) {
         const qsizetype want = qMin(Chunk, limit - bytes.size());
         const qsizetype had = bytes.size();

@@ -18,7 +18,7 @@ QString settingsPathBeside(const QString &executablePath)
 
 QString settingsFilePath(const QString &executablePath, const QString &configFolder)
 {
-    const QString beside = settingsPathBeside(executablePath);
+    QString beside = settingsPathBeside(executablePath);
     const QFileInfo info(beside);
     if (info.exists() || QFileInfo(info.absolutePath()).isWritable())
         return beside;

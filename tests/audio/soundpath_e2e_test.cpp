@@ -20,6 +20,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <array>
 #include <csignal>
 #include <thread>
 
@@ -128,7 +129,7 @@ void SoundPathE2eTest::portPath_soundsTheSpeakersSquareWave()
     // Averaged over one period of the square wave (64 samples at 750 Hz).
     const std::vector<ToneSpan> tones = findTones(signal, 64);
     QCOMPARE(tones.size(), std::size_t{2});
-    const double lengthsMs[] = {tones[0].length() / 48.0, tones[1].length() / 48.0};
+    const std::array lengthsMs{tones[0].length() / 48.0, tones[1].length() / 48.0};
     // The port path keeps time by polling a millisecond tick count.
     QVERIFY2(
         std::abs(lengthsMs[0] - 225) < 5 && std::abs(lengthsMs[1] - 75) < 5,

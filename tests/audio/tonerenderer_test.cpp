@@ -355,14 +355,14 @@ void ToneRendererTest::squareWaveChange_takesEffectAtItsSample()
     std::vector<float> samples(24000);
     renderer.render(samples.data(), samples.size());
 
-    const auto sounding = [&](std::size_t from, std::size_t to) {
+    const auto sounding = [&](std::ptrdiff_t from, std::ptrdiff_t to) {
         return std::any_of(samples.begin() + from, samples.begin() + to,
                            [](float s) { return s != 0.0f; });
     };
     QVERIFY(!sounding(0, 4800));
     QVERIFY(sounding(4800, 4800 + 64));
     QVERIFY(sounding(14400 - 64, 14400));
-    QVERIFY(!sounding(14400 + renderer.edgeSamples(), samples.size()));
+    QVERIFY(!sounding(14400 + renderer.edgeSamples(), std::ssize(samples)));
 }
 
 QTEST_APPLESS_MAIN(ToneRendererTest)

@@ -94,8 +94,8 @@ private slots:
         QTest::newRow("E at defaults") << "E" << 100 << 1 << "T75 o S75 | S225 | |";
         QTest::newRow("T is one dash") << "T" << 100 << 1 << "T225 o S75 | S225 | |";
         QTest::newRow("space: word gap then letter gap") << " " << 100 << 1 << "S150 | S225 | |";
-        QTest::newRow("CR LF: two word breaks")
-            << "\r\n" << 100 << 1 << "S150 | S225 | | S150 | S225 | |";
+        QTest::newRow("CR LF: two word breaks") << "\r\n"
+                                                << 100 << 1 << "S150 | S225 | | S150 | S225 | |";
         QTest::newRow("two spaces") << "  " << 100 << 1 << "S150 | S225 | | S150 | S225 | |";
         QTest::newRow("tab: no pause") << "\t" << 100 << 1 << "|";
         QTest::newRow("lower case: silent") << "e" << 100 << 1 << "|";
@@ -103,12 +103,13 @@ private slots:
         QTest::newRow("a diaeresis 228: silent") << QString(QChar(228)) << 100 << 1 << "|";
         QTest::newRow("speed 30") << "E" << 30 << 1 << "T145 o S145 | S435 | |";
         QTest::newRow("speed 150") << "E" << 150 << 1 << "T25 o S25 | S75 | |";
-        QTest::newRow("spacing 10: letter gap 30 units") << "E" << 100 << 10
-                                                         << "T75 o S75 | S2250 | |";
+        QTest::newRow("spacing 10: letter gap 30 units")
+            << "E" << 100 << 10 << "T75 o S75 | S2250 | |";
         QTest::newRow("spacing 10: word break 20+30 units")
             << " " << 100 << 10 << "S1500 | S2250 | |";
-        QTest::newRow("A diaeresis") << QString(QChar(196)) << 100 << 1
-                                     << "T75 o S75 | T225 o S75 | T75 o S75 | T225 o S75 | S225 | |";
+        QTest::newRow("A diaeresis")
+            << QString(QChar(196)) << 100 << 1
+            << "T75 o S75 | T225 o S75 | T75 o S75 | T225 o S75 | S225 | |";
     }
     void send_tracesMatchTiming()
     {

@@ -2,7 +2,6 @@
 #include "keying/porttonepath.h"
 
 #include <QTest>
-
 #include <vector>
 
 using keyloft::keying::EmulatedSpeaker;

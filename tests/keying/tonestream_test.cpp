@@ -167,13 +167,13 @@ void ToneStreamTest::squareWave_placedWhereTheSoundWillBe()
     // 200 ms from now, which lies beyond them.
     stream.read(buffer.data(), buffer.size()); // 4800..9600
     int loud = 0;
-    for (std::size_t i = 0; i < buffer.size(); ++i)
-        loud += std::abs(buffer[i]) > 1000 ? 1 : 0;
+    for (const std::int16_t sample : buffer)
+        loud += std::abs(sample) > 1000 ? 1 : 0;
     QVERIFY2(loud < kRate / 100, qPrintable(QString::number(loud)));
     stream.read(buffer.data(), buffer.size()); // 9600..14400
     loud = 0;
-    for (std::size_t i = 0; i < buffer.size(); ++i)
-        loud += std::abs(buffer[i]) > 1000 ? 1 : 0;
+    for (const std::int16_t sample : buffer)
+        loud += std::abs(sample) > 1000 ? 1 : 0;
     QVERIFY2(loud > kRate / 20, qPrintable(QString::number(loud)));
 }
 

@@ -45,6 +45,10 @@ namespace {
 
 using Change = std::function<void(Settings &)>;
 
+// Sizes of the large files, as QByteArray counts them.
+constexpr qsizetype KiB = 1024;
+constexpr qsizetype MiB = 1024 * KiB;
+
 Settings defaultsWith(const Change &change)
 {
     Settings s;
@@ -218,7 +222,7 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<Change>("expected");
 
-        QByteArray garbage(256 * 1024, Qt::Uninitialized);
+        QByteArray garbage(256 * KiB, Qt::Uninitialized);
         QRandomGenerator random(20240611);
         random.fillRange(reinterpret_cast<quint32 *>(garbage.data()), garbage.size() / 4);
         QTest::newRow("binary garbage") << garbage << Change([](Settings &) {});
@@ -226,8 +230,8 @@ private slots:
         // Keys at both ends of 50 MB of other lines: the whole file is searched.
         QByteArray huge = "[Morse]\r\nFreq=900\r\n";
         const QByteArray filler = "; " + QByteArray(98, 'x') + "\r\n";
-        huge.reserve(50 * 1024 * 1024 + 64);
-        while (huge.size() < 50 * 1024 * 1024)
+        huge.reserve(50 * MiB + 64);
+        while (huge.size() < 50 * MiB)
             huge += filler;
         huge += "Speed=120\r\n";
         QTest::newRow("50 MB file") << huge << Change([](Settings &s) {
@@ -235,14 +239,13 @@ private slots:
             s.speed = 120;
         });
 
-        QTest::newRow("line of 1 MB")
-            << "[Morse]\nFont=" + QByteArray(1024 * 1024, 'A') + "\nFreq=900\n"
-            << Change([](Settings &s) {
-                   s.fontName = QString(2047, u'A');
-                   s.freq = 900;
-               });
+        QTest::newRow("line of 1 MB") << "[Morse]\nFont=" + QByteArray(MiB, 'A') + "\nFreq=900\n"
+                                      << Change([](Settings &s) {
+                                             s.fontName = QString(2047, u'A');
+                                             s.freq = 900;
+                                         });
         QTest::newRow("value of 1 MB of blanks and a number")
-            << "[Morse]\nFreq=" + QByteArray(1024 * 1024, ' ') + "900\n"
+            << "[Morse]\nFreq=" + QByteArray(MiB, ' ') + "900\n"
             << Change([](Settings &s) { s.freq = 900; });
         QTest::newRow("NUL bytes")
             << withNul("[Morse]\0\r\nFreq=900\0\r\nSpeed=120\r\n\0Delay=3\r\nCase=0\r\n\0")

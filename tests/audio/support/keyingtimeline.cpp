@@ -45,8 +45,8 @@ TimingMatch matchTiming(const std::vector<ToneSpan> &found,
         }
         if (i + 1 == found.size())
             break;
-        const double gapMs = static_cast<double>(expected[i + 1].startMs - expected[i].startMs -
-                                                 expected[i].durationMs);
+        const auto gapMs = static_cast<double>(expected[i + 1].startMs - expected[i].startMs -
+                                               expected[i].durationMs);
         const double gapError = (found[i + 1].start - found[i].end) - gapMs * perMs;
         if (std::abs(gapError) > match.maxGapError) {
             match.maxGapError = std::abs(gapError);

@@ -1,0 +1,2 @@
+// A header that the other files reach by its path.
+#pragma once
