@@ -17,6 +17,8 @@ declare -A allowed=(
     [audio]="keying"
     [practice]="keying"
     [shell]=""
+    [export]="keying practice"
+    [exportcli]="export keying practice shell"
     [app]="*"
 )
 

@@ -123,7 +123,9 @@ bool IniFile::save(const QString &path) const
     file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(m_data) != m_data.size()) {
+    // commit() renames what reached the disk even when the last buffered bytes could
+    // not be written (a full disk): flush first, and keep the old file if that fails.
+    if (file.write(m_data) != m_data.size() || !file.flush()) {
         file.cancelWriting();
         return false;
     }

@@ -147,7 +147,9 @@ TextSaveResult saveTextFile(const QString &path, const QString &text, TextEncodi
     file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
         return fail(reason(file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    // commit() renames what reached the disk even when the last buffered bytes could
+    // not be written (a full disk): flush first, and keep the old file if that fails.
+    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
         const QString why = reason(file.errorString());
         file.cancelWriting();
         return fail(why);
