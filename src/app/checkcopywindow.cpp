@@ -139,6 +139,8 @@ CheckCopyWindow::CheckCopyWindow(QWidget *parent)
     setRun({});
 }
 
+// The copy stays: a student types it while the run sounds, and the run's end must not
+// take it away.
 void CheckCopyWindow::setRun(const practice::RunRecord &record)
 {
     m_run = record;

@@ -24,7 +24,8 @@ class CheckCopyWindow final : public QDialog
 public:
     explicit CheckCopyWindow(QWidget *parent = nullptr);
 
-    // The run to check a copy of; a run of kind None (none yet) can't be checked.
+    // The run to check a copy of; a run of kind None (none yet) can't be checked. The
+    // copy typed so far is kept, the result of an earlier check cleared.
     void setRun(const practice::RunRecord &record);
     const practice::RunRecord &run() const { return m_run; }
 

@@ -181,8 +181,12 @@ void PracticeToolsTest::checkCopy_onlyRunsCanBeChecked()
 void PracticeToolsTest::checkCopy_followsEachNewRun()
 {
     CheckCopyWindow *check = openCheckCopy();
+    // Copied while the run sounds: the run's end keeps what was typed.
+    auto *copyEdit = check->findChild<QPlainTextEdit *>(QStringLiteral("copyEdit"));
+    copyEdit->setPlainText(QStringLiteral("FIR"));
     sendText(QStringLiteral("FIRST"));
     QCOMPARE(check->run().text(), QStringLiteral("FIRST"));
+    QCOMPARE(copyEdit->toPlainText(), QStringLiteral("FIR"));
 
     // A Letters run stopped in its third character: the record holds what was sent.
     const qsizetype before = host().text().size();

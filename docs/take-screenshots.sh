@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Takes the README's pictures of the Practice menu's windows from the real program:
+# a Text run sounded through a private sound server, its copy checked, and the
+# statistics of that check beside a history of earlier ones. Run it under
+# tests/app/with-openbox.sh and scripts/with-pulse.sh, from a built tree:
+#   tests/app/with-openbox.sh scripts/with-pulse.sh docs/take-screenshots.sh build/src/app/keyloft
+set -euo pipefail
+program=$(realpath "$1")
+out=$(cd "$(dirname "$0")" && pwd)/images
+work=$(mktemp -d -t keyloft-shots.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+export XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
+mkdir -p "$XDG_DATA_HOME/keyloft"
+
+# Earlier checks: a student getting better over two weeks, weakest at Q, Y and P.
+python3 - "$XDG_DATA_HOME/keyloft/history.txt" <<'PY'
+import random, sys, datetime
+random.seed(7)
+lines = ["keyloft-history 1"]
+start = datetime.datetime(2026, 12, 1, 19, 0)
+weak = {"Q": 0.45, "Y": 0.35, "P": 0.3, "H": 0.2, "V": 0.15}
+for day in range(14):
+    counts = {}
+    sent = correct = 0
+    for _ in range(150):
+        c = chr(ord("A") + random.randrange(26))
+        miss = weak.get(c, 0.04) * (1 - day / 20)
+        entry = counts.setdefault(c, [0, 0, 0])
+        entry[0] += 1
+        if random.random() < miss:
+            entry[2] += 1
+        else:
+            entry[1] += 1
+    fields = []
+    for c in sorted(counts):
+        s, r, m = counts[c]
+        sent += s
+        correct += r
+        fields.append("%04X:%d:%d:%d" % (ord(c), s, r, m))
+    when = (start + datetime.timedelta(days=day)).strftime("%Y-%m-%dT%H:%M:%SZ")
+    lines.append("check %s letters %d %d 0 %s end" % (when, sent, correct, " ".join(fields)))
+open(sys.argv[1], "w").write("\n".join(lines) + "\n")
+PY
+
+cd "$work"
+cp "$program" ./keyloft
+./keyloft &
+pid=$!
+window=
+for _ in $(seq 50); do
+    window=$(xdotool search --name '^Keyloft$' 2>/dev/null | head -1) && [[ -n $window ]] && break
+    sleep 0.2
+done
+xdotool windowactivate --sync "$window"
+sleep 1
+# The text to send, typed into the text area, sent from its start.
+xdotool key Tab Tab Tab Tab Tab
+xdotool type --delay 20 "CQ CQ DE K1ABC K"
+xdotool key ctrl+Home
+# From the text area, the fourth stop of the tab round is Text.
+xdotool key Tab Tab Tab Tab space
+sleep 32
+# What the student copied: one letter wrong, one extra.
+xdotool key alt+p c
+sleep 1
+xdotool type --delay 20 "CQ CQ DE K1ABD KK"
+xdotool key alt+c
+sleep 1
+import -window root "$work/check.png"
+xdotool key Escape
+sleep 0.5
+xdotool key alt+p s
+sleep 2
+import -window root "$work/statistics.png"
+kill -TERM "$pid"
+wait "$pid" || true
+convert "$work/check.png" -trim +repage "$out/check-copy.png"
+convert "$work/statistics.png" -trim +repage "$out/statistics.png"
