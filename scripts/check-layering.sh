@@ -6,8 +6,8 @@
 # keying core free of Qt and the shell free of the sound path.
 # Usage: check-layering.sh [SOURCE_ROOT]   (default: src/ of this checkout)
 # Reads every source and header under each folder of SOURCE_ROOT. Prints each include
-# that breaks a rule as FILE:LINE: #include ...: RULE, and each folder that has no
-# rule, and fails if there is any.
+# that breaks a rule as "FILE:LINE: #include PATH reaches FOLDER; RULE", and each
+# folder that has no rule, and fails if there is any.
 set -euo pipefail
 export LC_ALL=C
 

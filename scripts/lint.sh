@@ -45,12 +45,14 @@ if [[ ${#files[@]} -eq 0 ]]; then
     mapfile -t files < <(cd "$root" && git ls-files -- "${folders[@]/%//*.cpp}" |
         sed "s|^|$root/|")
 fi
-# Only what the build compiles has compile commands (fuzz/ is a build of its own).
+# Only what the build compiles has compile commands: not the fixtures of the tests,
+# which are never compiled, nor fuzz/, a build of its own. Only a file asked for by
+# name is worth a word when it is left out.
 built=()
 for file in "${files[@]}"; do
     if grep -qF "\"file\": \"$file\"" "$database"; then
         built+=("$file")
-    else
+    elif ! $whole_set; then
         echo "lint: skipped, not in the build: ${file#"$root"/}" >&2
     fi
 done
