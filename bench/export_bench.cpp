@@ -60,7 +60,8 @@ int main()
         }
         const double speed = static_cast<double>(durationMs) / elapsed.count();
         std::printf("export speed, %s: %.0f x real time (%.1f s, %.1f MB)\n", qPrintable(name),
-                    speed, elapsed.count() / 1000.0, QFileInfo(path).size() / 1e6);
+                    speed, elapsed.count() / 1000.0,
+                    static_cast<double>(QFileInfo(path).size()) / 1e6);
         if (format == SoundFormat::OggVorbis)
             oggSpeed = speed;
         QFile::remove(path);

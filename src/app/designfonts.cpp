@@ -45,7 +45,7 @@ QString firstInstalled(const QStringList &faces)
 QString resolveWindowFace()
 {
     // Liberation Sans has Arial's metrics, the nearest stock match of the design face.
-    const QString face =
+    QString face =
         firstInstalled({kWindowFace, QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
     if (!face.isEmpty())
         return face;

@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <algorithm>
+#include <array>
 
 namespace keyloft::app {
 
@@ -199,8 +200,8 @@ void MainWindowUi::createPanel()
 
     // The scale marks and legends are only shown: nothing refers to them afterwards.
     const QString marksDescription = tr("Words per minute at this speed, approximately");
-    const std::pair<const char *, QPoint> marks[] = {
-        {"6", {20, 32}}, {"8", {96, 32}}, {"12", {168, 32}}, {"20", {236, 32}}};
+    const std::array<std::pair<const char *, QPoint>, 4> marks = {
+        {{"6", {20, 32}}, {"8", {96, 32}}, {"12", {168, 32}}, {"20", {236, 32}}}};
     int number = 1;
     for (const auto &[text, place] : marks) {
         QLabel *mark =

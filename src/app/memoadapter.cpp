@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
+#include <ranges>
 
 namespace keyloft::app {
 
@@ -139,8 +140,8 @@ void MemoAdapter::joinSoftBreaks()
     m_appending = true;
     QTextCursor cursor(document);
     cursor.beginEditBlock();
-    for (auto number = m_softBlocks.rbegin(); number != m_softBlocks.rend(); ++number) {
-        cursor.setPosition(document->findBlockByNumber(*number).position() - 1);
+    for (const int number : std::ranges::reverse_view(m_softBlocks)) {
+        cursor.setPosition(document->findBlockByNumber(number).position() - 1);
         cursor.deleteChar();
     }
     cursor.endEditBlock();

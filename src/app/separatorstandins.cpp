@@ -10,11 +10,11 @@ struct StandIn
     char16_t standIn;
 };
 
-constexpr StandIn StandIns[] = {
+constexpr std::array<StandIn, 3> StandIns = {{
     {0x2029, 0xDC29},
     {0xFDD0, 0xDDD0},
     {0xFDD1, 0xDDD1},
-};
+}};
 
 // What c becomes, or 0 when it stays.
 char16_t replacement(char16_t c, bool toStandIn)

@@ -184,7 +184,7 @@ void StatisticsWindow::redraw()
     line->setName(tr("Copied correctly"));
     points->setMarkerSize(7);
     for (const shell::CheckAccuracy &check : shell::accuracyOverTime(records)) {
-        const double at = double(check.time.toMSecsSinceEpoch());
+        const auto at = double(check.time.toMSecsSinceEpoch());
         line->append(at, check.percent());
         points->append(at, check.percent());
     }

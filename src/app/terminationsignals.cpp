@@ -10,7 +10,7 @@ namespace keyloft::app {
 
 namespace {
 
-int g_pipe[2] = {-1, -1};
+std::array<int, 2> g_pipe = {-1, -1};
 constexpr std::array kSignals{SIGTERM, SIGHUP, SIGINT};
 
 void noteSignal(int)
@@ -25,12 +25,12 @@ void noteSignal(int)
 TerminationSignals::TerminationSignals(std::function<void()> onSignal, QObject *parent)
     : QObject(parent), m_onSignal(std::move(onSignal))
 {
-    if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    if (::pipe2(g_pipe.data(), O_CLOEXEC | O_NONBLOCK) != 0)
         return;
     m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, [this] {
-        char bytes[16];
-        while (::read(g_pipe[0], bytes, sizeof bytes) > 0) {
+        std::array<char, 16> bytes{};
+        while (::read(g_pipe[0], bytes.data(), bytes.size()) > 0) {
         }
         if (m_onSignal)
             m_onSignal();

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOptionSlider>
+#include <array>
 
 namespace keyloft::app {
 
@@ -87,8 +88,9 @@ void TrackBar::paintEvent(QPaintEvent *event)
         if (mark < minimum() || mark > maximum())
             continue;
         const qreal x = pixelForPosition(mark) + 0.5;
-        const QPointF triangle[] = {{x - 3, qreal(base)}, {x + 3, qreal(base)}, {x, base - 3.5}};
-        painter.drawPolygon(triangle, 3);
+        const std::array<QPointF, 3> triangle = {
+            {{x - 3, qreal(base)}, {x + 3, qreal(base)}, {x, base - 3.5}}};
+        painter.drawPolygon(triangle.data(), int(triangle.size()));
     }
 }
 

@@ -98,7 +98,7 @@ void WindowHost::appendText(const QString &tail)
         return;
     const int end = m_ui.Memo->document()->characterCount() - 1;
     const int from = std::max(0, end - static_cast<int>(MemoAdapter::fromCrLf(tail).size()));
-    const MemoSoundView::Piece piece = m_memoView->hide(from, end);
+    const auto piece = m_memoView->hide(from, end);
     m_follower->atNextSound([this, piece] { m_memoView->reveal(piece); });
 }
 

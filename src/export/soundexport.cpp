@@ -171,8 +171,9 @@ ExportResult exportSound(const QString &text, const QString &path, const ExportO
                 return false;
             }
             const std::int64_t written = clock.writtenSamples();
-            const double fraction =
-                written >= totalSamples ? 1.0 : static_cast<double>(written) / totalSamples;
+            const double fraction = written >= totalSamples ? 1.0
+                                                            : static_cast<double>(written) /
+                                                                  static_cast<double>(totalSamples);
             if (progress && !progress(fraction)) {
                 cancelled = true;
                 return false;

@@ -3,6 +3,7 @@
 #include "shell/settings.h"
 
 #include <QCommandLineParser>
+#include <array>
 #include <limits>
 
 namespace keyloft::exporting::cli {
@@ -73,7 +74,7 @@ ParsedArguments parseArguments(const QStringList &arguments)
     const auto range = [](int min, int max, int preset) {
         return QStringLiteral(" (%1 to %2, default %3)").arg(min).arg(max).arg(preset);
     };
-    const NumberOption numbers[] = {
+    const std::array<NumberOption, 5> numbers = {{
         {{QStringLiteral("speed"),
           QStringLiteral("Speed position, higher is faster") +
               range(O::kMinSpeed, O::kMaxSpeed, options.speedPosition) + '.',
@@ -113,7 +114,7 @@ ParsedArguments parseArguments(const QStringList &arguments)
          0,
          std::numeric_limits<int>::max(),
          &options.from},
-    };
+    }};
     for (const NumberOption &number : numbers)
         parser.addOption(number.option);
     const QCommandLineOption formatOption(

@@ -153,7 +153,7 @@ std::vector<AlignStep> traceBack(const BandedTable &table, const ForwardPass &pa
                                  int columns)
 {
     const int n = table.rowCount() - 1;
-    const std::size_t width = std::size_t(table.width());
+    const auto width = std::size_t(table.width());
     std::vector<AlignStep> reversed;
     std::vector<AlignStep> steps(std::size_t(interval) * width);
     std::vector<int> previous(width + 2);

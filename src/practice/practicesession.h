@@ -52,7 +52,7 @@ public:
     // Adaptive practice, off (nullopt) by default: see RandomRun::setAdaptiveWeights.
     void setAdaptiveWeights(std::optional<CharacterWeights> weights)
     {
-        m_randomRun.setAdaptiveWeights(std::move(weights));
+        m_randomRun.setAdaptiveWeights(weights);
     }
     const std::optional<CharacterWeights> &adaptiveWeights() const
     {

@@ -54,7 +54,7 @@ void RandomRun::btnMixedClick()
 
 void RandomRun::setAdaptiveWeights(std::optional<CharacterWeights> weights)
 {
-    m_weights = std::move(weights);
+    m_weights = weights;
 }
 
 void RandomRun::start(GroupDraw::Kind kind)

@@ -127,7 +127,7 @@ void InfoWindowsTest::createdHiddenWithTheirLook()
 
 void InfoWindowsTest::aboutContents()
 {
-    AboutWindow *about = m_window->findChild<AboutWindow *>();
+    auto *about = m_window->findChild<AboutWindow *>();
     about->show();
     auto *panel = about->findChild<QFrame *>(QStringLiteral("Panel1"));
     QVERIFY(panel);
@@ -157,7 +157,7 @@ void InfoWindowsTest::aboutContents()
 
 void InfoWindowsTest::helpContents()
 {
-    HelpWindow *help = m_window->findChild<HelpWindow *>();
+    auto *help = m_window->findChild<HelpWindow *>();
     help->show();
     QPlainTextEdit *text = help->textArea();
     QCOMPARE(text->objectName(), QStringLiteral("Memo1"));
@@ -289,7 +289,7 @@ void InfoWindowsTest::helpKeepsSelectionAndScrollBetweenOpenings()
     {
         ModalScript onModal([&](QWidget *active) {
             QTextCursor cursor = text->textCursor();
-            cursor.setPosition(text->toPlainText().indexOf(QStringLiteral("procedural")));
+            cursor.setPosition(int(text->toPlainText().indexOf(QStringLiteral("procedural"))));
             cursor.movePosition(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
             text->setTextCursor(cursor);
             text->ensureCursorVisible();
@@ -314,7 +314,7 @@ void InfoWindowsTest::helpKeepsSelectionAndScrollBetweenOpenings()
 
 void InfoWindowsTest::helpTextReadOnlyButSelectable()
 {
-    HelpWindow *help = m_window->findChild<HelpWindow *>();
+    auto *help = m_window->findChild<HelpWindow *>();
     help->show();
     QPlainTextEdit *text = help->textArea();
     const QString before = text->toPlainText();
@@ -333,7 +333,7 @@ void InfoWindowsTest::helpTextReadOnlyButSelectable()
 // the widget's own font metrics and layout.
 void InfoWindowsTest::helpTextFitsItsBox()
 {
-    HelpWindow *help = m_window->findChild<HelpWindow *>();
+    auto *help = m_window->findChild<HelpWindow *>();
     help->show();
     QPlainTextEdit *text = help->textArea();
     QCOMPARE(text->document()->blockCount(), 25);

@@ -6,6 +6,7 @@
 #include "app/spinedit.h"
 #include "app/trackbar.h"
 #include "captions.h"
+#include "keying/dotlength.h"
 #include "keying/virtualclock.h"
 #include "modalscript.h"
 #include "shell/apptitle.h"
@@ -25,6 +26,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <array>
 #include <optional>
 #include <stdexcept>
 
@@ -42,9 +44,9 @@ using Kind = KeyingEvent::Kind;
 namespace keyloft::keying {
 char *toString(const KeyingEvent &event)
 {
-    static const char *const kinds[] = {"Tone", "Silence", "SpeakerOff", "Events"};
+    static constexpr std::array kinds{"Tone", "Silence", "SpeakerOff", "Events"};
     return qstrdup(QStringLiteral("%1@%2(%3 ms, %4 Hz)")
-                       .arg(QLatin1String(kinds[int(event.kind)]))
+                       .arg(QLatin1String(kinds.at(std::size_t(event.kind))))
                        .arg(event.startMs)
                        .arg(event.durationMs)
                        .arg(event.freqHz)
@@ -513,11 +515,11 @@ void MainWindowTest::optionSwitchInvertsOnlyItsMark()
                            host().accentedChecked()};
     };
     const QList<bool> before = marks();
-    const int which = QStringList({"mnuLowerCase", "mnuPunct", "mnuScan"}).indexOf(option);
+    const auto which = QStringList({"mnuLowerCase", "mnuPunct", "mnuScan"}).indexOf(option);
 
     // Clicked in the open menu, as the user does.
     auto *menu = child<QMenu>(QStringLiteral("Options1"));
-    QAction *item = child<QAction>(option);
+    auto *item = child<QAction>(option);
     const auto click = [menu, item] {
         menu->popup(QPoint(0, 0));
         QVERIFY(QTest::qWaitForWindowExposed(menu));
@@ -716,19 +718,21 @@ void MainWindowTest::controlsDriveTheKeying()
     host().setPitch(pitch);
     host().setSpacingFactor(spacing);
 
-    const int dot = 175 - speed;
+    const int dot = keyloft::keying::dotLengthAtSend(speed);
+    // Start times, in dot units; durations are whole dots too.
+    const auto at = [dot](std::int64_t units) { return units * dot; };
     const std::vector<KeyingEvent> expected = {
         {Kind::Tone, 0, dot, pitch},
-        {Kind::SpeakerOff, dot, 0, 0},
-        {Kind::Silence, dot, dot, 0},
-        {Kind::Events, 2 * dot, 0, 0},
-        {Kind::Tone, 2 * dot, 3 * dot, pitch},
-        {Kind::SpeakerOff, 5 * dot, 0, 0},
-        {Kind::Silence, 5 * dot, dot, 0},
-        {Kind::Events, 6 * dot, 0, 0},
-        {Kind::Silence, 6 * dot, 3 * dot * spacing, 0},
-        {Kind::Events, 6 * dot + 3 * dot * spacing, 0, 0},
-        {Kind::Events, 6 * dot + 3 * dot * spacing, 0, 0},
+        {Kind::SpeakerOff, at(1), 0, 0},
+        {Kind::Silence, at(1), dot, 0},
+        {Kind::Events, at(2), 0, 0},
+        {Kind::Tone, at(2), 3 * dot, pitch},
+        {Kind::SpeakerOff, at(5), 0, 0},
+        {Kind::Silence, at(5), dot, 0},
+        {Kind::Events, at(6), 0, 0},
+        {Kind::Silence, at(6), 3 * dot * spacing, 0},
+        {Kind::Events, at(6 + 3 * spacing), 0, 0},
+        {Kind::Events, at(6 + 3 * spacing), 0, 0},
     };
     window().session().sender().setGapsEnabled(true);
     const std::vector<KeyingEvent> events = sendAndRecord(u'A');

@@ -118,7 +118,7 @@ void MemoAdapterTest::selectionOverLineBreaks()
     m_memo->setText(QStringLiteral("CQ CQ\r\nDE KEYLOFT\r\nK"));
     // The text sender selects one character at a time, CR and LF included.
     const QString text = m_memo->text();
-    m_memo->setSelStart(text.indexOf(u'K'));
+    m_memo->setSelStart(int(text.indexOf(u'K')));
     m_memo->setSelLength(1);
     QCOMPARE(m_edit->textCursor().selectedText(), QStringLiteral("K"));
     QCOMPARE(m_memo->selStart(), text.indexOf(u'K'));

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <map>
+#include <ranges>
 
 using keyloft::app::MainWindow;
 using keyloft::app::MainWindowUi;
@@ -144,8 +145,8 @@ Painted WindowRunsTest::painted() const
                              .arg(extra.cursor.selectionEnd());
     }
     std::sort(hidden.begin(), hidden.end());
-    for (auto it = hidden.rbegin(); it != hidden.rend(); ++it)
-        text.remove(it->first, it->second - it->first);
+    for (const auto &[from, to] : std::ranges::reverse_view(hidden))
+        text.remove(from, to - from);
     return {text, heardRange,
             child<keyloft::app::BusyLamp>(QStringLiteral("Shape1"))->shownColor()};
 }

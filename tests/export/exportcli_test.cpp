@@ -32,7 +32,7 @@ struct Run
 // Runs the tool in `folder` with the arguments; beforeStart, if set, runs in the
 // child just before it starts the tool.
 Run runTool(const QString &folder, const QStringList &arguments,
-            std::function<void()> beforeStart = {})
+            const std::function<void()> &beforeStart = {})
 {
     QProcess process;
     process.setWorkingDirectory(folder);
@@ -271,7 +271,7 @@ private slots:
         const Run run = runTool(dir.path(), {QStringLiteral("long.txt"), fileName}, [] {
             // Ignored, the signal lets the write fail with EFBIG instead of ending the tool.
             std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{32 * 1024, 32 * 1024};
+            const rlimit limit{rlim_t{32} * 1024, rlim_t{32} * 1024};
             ::setrlimit(RLIMIT_FSIZE, &limit);
         });
 

@@ -313,7 +313,7 @@ private slots:
                 if (kind < 2.0 / 3)
                     copy += ch;
             }
-            const std::size_t wanted = std::size_t(double(copy.size()) * lengthRatio);
+            const auto wanted = std::size_t(double(copy.size()) * lengthRatio);
             if (wanted < copy.size())
                 copy.resize(wanted);
             while (copy.size() < wanted)

@@ -174,7 +174,7 @@ private slots:
             ++counts[draw.next(*random, {punct, accented})];
 
         const auto check = [&](const QString &symbols, double classShare) {
-            const double p = classShare / symbols.size();
+            const double p = classShare / double(symbols.size());
             const double tolerance = 5 * std::sqrt(p * (1 - p) / samples);
             for (const QChar symbol : symbols) {
                 const double share = double(counts[symbol.unicode()]) / samples;

@@ -16,6 +16,7 @@ void ScriptedPump::processEvents()
     }
     // By index and with a copy of the action: an action may schedule more steps or
     // process events itself (the Stop action does), re-entering this function.
+    // NOLINTNEXTLINE(modernize-loop-convert): a step may add steps, moving the elements.
     for (std::size_t i = 0; i < m_steps.size(); ++i) {
         if (m_steps[i].done || !m_steps[i].when())
             continue;
