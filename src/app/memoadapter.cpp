@@ -9,7 +9,6 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
-#include <ranges>
 
 namespace keyloft::app {
 
@@ -140,10 +139,11 @@ void MemoAdapter::joinSoftBreaks()
     m_appending = true;
     QTextCursor cursor(document);
     cursor.beginEditBlock();
-    for (const int number : std::ranges::reverse_view(m_softBlocks)) {
+    // From the back, so that the blocks still to join keep their numbers.
+    std::for_each(m_softBlocks.rbegin(), m_softBlocks.rend(), [&](int number) {
         cursor.setPosition(document->findBlockByNumber(number).position() - 1);
         cursor.deleteChar();
-    }
+    });
     cursor.endEditBlock();
     m_appending = false;
     m_softBlocks.clear();

@@ -40,6 +40,15 @@ QValueAxis *percentAxis()
     return axis;
 }
 
+// A removed axis is the caller's to delete.
+void clearAxes(QChart *chart)
+{
+    for (QAbstractAxis *axis : chart->axes()) {
+        chart->removeAxis(axis);
+        delete axis;
+    }
+}
+
 QChartView *makeView(const QString &name)
 {
     auto *view = new QChartView(new QChart);
@@ -166,8 +175,7 @@ void StatisticsWindow::redraw()
     bars->append(allTimeSet);
     QChart *characterChart = m_characterView->chart();
     characterChart->removeAllSeries();
-    for (QAbstractAxis *axis : characterChart->axes())
-        characterChart->removeAxis(axis);
+    clearAxes(characterChart);
     characterChart->setTitle(tr("Accuracy per character, most missed first"));
     characterChart->addSeries(bars);
     auto *categories = new QBarCategoryAxis;
@@ -190,8 +198,7 @@ void StatisticsWindow::redraw()
     }
     QChart *sessionChart = m_sessionView->chart();
     sessionChart->removeAllSeries();
-    for (QAbstractAxis *axis : sessionChart->axes())
-        sessionChart->removeAxis(axis);
+    clearAxes(sessionChart);
     sessionChart->setTitle(tr("Accuracy of each check"));
     sessionChart->addSeries(line);
     sessionChart->addSeries(points);

@@ -19,7 +19,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <map>
-#include <ranges>
 
 using keyloft::app::MainWindow;
 using keyloft::app::MainWindowUi;
@@ -145,8 +144,9 @@ Painted WindowRunsTest::painted() const
                              .arg(extra.cursor.selectionEnd());
     }
     std::sort(hidden.begin(), hidden.end());
-    for (const auto &[from, to] : std::ranges::reverse_view(hidden))
-        text.remove(from, to - from);
+    std::for_each(hidden.rbegin(), hidden.rend(), [&text](const std::pair<int, int> &piece) {
+        text.remove(piece.first, piece.second - piece.first);
+    });
     return {text, heardRange,
             child<keyloft::app::BusyLamp>(QStringLiteral("Shape1"))->shownColor()};
 }
