@@ -17,7 +17,7 @@ declare -A allowed=(
     [audio]="keying"
     [practice]="keying"
     [shell]=""
-    [export]="keying practice"
+    [export]="keying practice shell"
     [exportcli]="export keying practice shell"
     [app]="*"
 )

@@ -1,5 +1,7 @@
 #include "soundfilewriter.h"
 
+#include "shell/systemreason.h"
+
 #include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
@@ -8,24 +10,8 @@
 
 namespace keyloft::exporting {
 
-namespace {
-
-// The reason as the message format wants it: no trailing blanks or full stops.
-QString trimmedReason(QString text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && (text.at(end - 1) == u'.' || text.at(end - 1).isSpace()))
-        --end;
-    text.truncate(end);
-    return text;
-}
-
-QString systemReason(int error)
-{
-    return trimmedReason(QString::fromStdString(std::generic_category().message(error)));
-}
-
-} // namespace
+using shell::systemReason;
+using shell::trimmedReason;
 
 // libsndfile's virtual I/O over the save file. The encoders only write, seek back
 // to finish their headers and ask where they are; nothing is read.

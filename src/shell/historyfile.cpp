@@ -1,6 +1,7 @@
 #include "shell/historyfile.h"
 
 #include "shell/regularfile.h"
+#include "shell/systemreason.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -272,14 +273,6 @@ bool countsAddUp(const CharacterCounts &counts)
 QString fullPath(const QString &path)
 {
     return QFileInfo(path).absoluteFilePath();
-}
-
-QString systemReason(int error)
-{
-    QString text = QString::fromStdString(std::generic_category().message(error));
-    while (text.endsWith(u'.'))
-        text.chop(1);
-    return text;
 }
 
 } // namespace

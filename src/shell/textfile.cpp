@@ -1,6 +1,7 @@
 #include "shell/textfile.h"
 
 #include "shell/regularfile.h"
+#include "shell/systemreason.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -19,22 +20,6 @@ constexpr qsizetype MaxFileBytes = 3 * MemoCapacity;
 QString capacityMessage()
 {
     return QStringLiteral("Text exceeds memo capacity");
-}
-
-// The system's description without the trailing blanks and full stops the message
-// format does not want.
-QString reason(QString text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && (text.at(end - 1) == u'.' || text.at(end - 1).isSpace()))
-        --end;
-    text.truncate(end);
-    return text;
-}
-
-QString systemReason(int error)
-{
-    return reason(QString::fromStdString(std::generic_category().message(error)));
 }
 
 QString fileMessage(const char *format, const QString &path, const QString &why)
@@ -146,11 +131,11 @@ TextSaveResult saveTextFile(const QString &path, const QString &text, TextEncodi
     QSaveFile file(path);
     file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
-        return fail(reason(file.errorString()));
+        return fail(trimmedReason(file.errorString()));
     // commit() renames what reached the disk even when the last buffered bytes could
     // not be written (a full disk): flush first, and keep the old file if that fails.
     if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
-        const QString why = reason(file.errorString());
+        const QString why = trimmedReason(file.errorString());
         file.cancelWriting();
         return fail(why);
     }
