@@ -12,32 +12,17 @@ fi
 
 runtime=$(mktemp -d -t keyloft-openbox.XXXXXX)
 pids=()
+# shellcheck source=../../scripts/lib/servers.sh
+source "$(dirname "$0")/../../scripts/lib/servers.sh"
 
-stop_all() {
-    local pid
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
+# The display and its manager go when this script does, however it ends; the watcher
+# that stop_servers_on_exit leaves behind reads the processes from the file.
+stop_servers() {
+    # shellcheck disable=SC2046
+    stop_processes $(cat "$runtime/pids" 2>/dev/null)
     rm -rf "$runtime"
 }
-
-# A watcher stops the display even when this script is killed with SIGKILL (e.g. by a
-# test runner's timeout), where no trap runs.
-script_pid=$$
-(
-    trap '' INT TERM
-    while kill -0 "$script_pid" 2>/dev/null; do
-        sleep 1
-    done
-    for pid in $(cat "$runtime/pids" 2>/dev/null); do
-        kill "$pid" 2>/dev/null || true
-    done
-    rm -rf "$runtime"
-) </dev/null >/dev/null 2>&1 &
-watcher_pid=$!
-trap 'kill "$watcher_pid" 2>/dev/null || true; stop_all' EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+stop_servers_on_exit
 
 # Xvfb picks a free display number and writes it to descriptor 3.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$runtime/display" \
