@@ -36,14 +36,19 @@ PracticeTools::PracticeTools(QMainWindow &window, QMenu *helpMenu, WindowHost &h
       m_dataFolder(std::move(dataFolder)), m_menu(&window, helpMenu),
       m_export(std::make_unique<ExportSoundCommand>(&window, host))
 {
-    m_menu.adaptive->setChecked(isAdaptive());
+    m_menu.adaptive->setChecked(
+        QSettings(settingsPath(), QSettings::IniFormat).value(kAdaptiveKey, false).toBool());
     const auto guarded = [this](void (PracticeTools::*tool)()) {
         return [this, tool] { runGuarded(&m_window, [this, tool] { (this->*tool)(); }); };
     };
     connect(m_menu.checkCopy, &QAction::triggered, this, guarded(&PracticeTools::openCheckCopy));
     connect(m_menu.statistics, &QAction::triggered, this, guarded(&PracticeTools::openStatistics));
     connect(m_menu.exportSound, &QAction::triggered, this, guarded(&PracticeTools::exportSound));
-    connect(m_menu.adaptive, &QAction::toggled, this, &PracticeTools::setAdaptive);
+    // The switch's own mark is the state; a change is kept and applied once.
+    connect(m_menu.adaptive, &QAction::toggled, this, [this](bool on) {
+        QSettings(settingsPath(), QSettings::IniFormat).setValue(kAdaptiveKey, on);
+        updateWeights();
+    });
     // Sending holds the event loop: nothing that takes long may start under it.
     connect(m_menu.menu, &QMenu::aboutToShow, this,
             [this] { m_menu.exportSound->setEnabled(!m_session.runs().isRunActive()); });
@@ -73,17 +78,12 @@ QString PracticeTools::settingsPath() const
 
 bool PracticeTools::isAdaptive() const
 {
-    return QSettings(settingsPath(), QSettings::IniFormat).value(kAdaptiveKey, false).toBool();
+    return m_menu.adaptive->isChecked();
 }
 
 void PracticeTools::setAdaptive(bool on)
 {
-    {
-        QSettings settings(settingsPath(), QSettings::IniFormat);
-        settings.setValue(kAdaptiveKey, on);
-    }
     m_menu.adaptive->setChecked(on);
-    updateWeights();
 }
 
 void PracticeTools::updateWeights()

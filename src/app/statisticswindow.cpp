@@ -19,6 +19,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <map>
 
 namespace keyloft::app {
 
@@ -118,7 +119,7 @@ void StatisticsWindow::reload()
         note = read.skippedLines == 1
                    ? tr("1 damaged line of the history was skipped.")
                    : tr("%1 damaged lines of the history were skipped.").arg(read.skippedLines);
-    m_summary->setProperty("note", note);
+    m_readNote = note;
     redraw();
 }
 
@@ -151,24 +152,22 @@ void StatisticsWindow::redraw()
         : records.size() == 1
             ? tr("1 check, %1 characters sent.").arg(characters)
             : tr("%1 checks, %2 characters sent.").arg(records.size()).arg(characters);
-    const QString note = m_summary->property("note").toString();
-    if (!note.isEmpty())
-        summary += QLatin1Char(' ') + note;
+    if (!m_readNote.isEmpty())
+        summary += QLatin1Char(' ') + m_readNote;
     m_summary->setText(summary);
 
     // Per character: most missed in the recent checks first.
     m_charted.clear();
     auto *recentSet = new QBarSet(last == 1 ? tr("Last check") : tr("Last %1 checks").arg(last));
     auto *allTimeSet = new QBarSet(tr("All time"));
+    std::map<char32_t, double> allTimeAccuracy;
+    for (const shell::CharacterAccuracy &ever : allTime)
+        allTimeAccuracy[ever.character] = ever.accuracy();
     for (const shell::CharacterAccuracy &character : recent) {
         m_charted << characterText(character.character);
         *recentSet << 100.0 * character.accuracy();
-        double whole = 100.0;
-        for (const shell::CharacterAccuracy &ever : allTime) {
-            if (ever.character == character.character)
-                whole = 100.0 * ever.accuracy();
-        }
-        *allTimeSet << whole;
+        // Every character of the recent checks is among all of them.
+        *allTimeSet << 100.0 * allTimeAccuracy[character.character];
     }
     auto *bars = new QBarSeries;
     bars->append(recentSet);

@@ -40,6 +40,8 @@ private:
 
     const QString m_historyPath;
     QList<shell::HistoryRecord> m_records;
+    // What the last reading of the file has to say beside the counts; empty if nothing.
+    QString m_readNote;
     QStringList m_charted;
 
     QComboBox *m_kind;
