@@ -13,7 +13,7 @@
 //
 // Needs an X server and a sound server: bench/display_bench.sh provides both.
 #include "app/mainwindow.h"
-#include "app/memoadapter.h"
+#include "app/textarea/memoadapter.h"
 #include "audio/audioengine.h"
 #include "audio/toneoutput.h"
 

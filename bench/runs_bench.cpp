@@ -7,7 +7,7 @@
 //   of 1,000 characters.
 // Costs are the processor time of the GUI thread, so a busy machine skews them less.
 #include "app/mainwindow.h"
-#include "app/memoadapter.h"
+#include "app/textarea/memoadapter.h"
 #include "keying/virtualclock.h"
 
 #include <QApplication>

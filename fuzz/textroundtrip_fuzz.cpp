@@ -3,8 +3,8 @@
 // offscreen platform, through the text area's model) and taken back. The text must come
 // back unchanged, no character turned into a line break or lost, so that saving gives
 // the bytes of the loaded text; without line breaks, the very bytes of the file.
-#include "app/memoadapter.h"
-#include "app/separatorstandins.h"
+#include "app/textarea/memoadapter.h"
+#include "app/textarea/separatorstandins.h"
 #include "shell/textfile.h"
 
 #include <QApplication>

@@ -11,7 +11,9 @@
 set -euo pipefail
 export LC_ALL=C
 
-# The folders each library may include besides itself; * is every folder.
+# The folders each library may include besides itself; * is every folder. A folder
+# inside a library that has a rule of its own (app/widgets) is a unit of its own: its
+# files are held to its rule, and an include that reaches it reaches that unit.
 declare -A allowed=(
     [keying]=""
     [audio]="keying"
@@ -20,6 +22,10 @@ declare -A allowed=(
     [export]="keying practice shell"
     [exportcli]="export keying practice shell"
     [app]="*"
+    # The rooms of the program: each feature's windows, and widgets of no feature.
+    [app/widgets]=""
+    [app/textarea]="keying"
+    [app/practicemenu]="app app/widgets export keying practice shell"
 )
 
 if [[ $# -gt 1 || ${1:-} == -* ]]; then
@@ -55,6 +61,16 @@ normalize() {
     )
 }
 
+# Sets `unit` to the unit that the root-relative PATH lies in: its first folder, or
+# its first two where those have a rule of their own.
+unit_of() {
+    local first=${1%%/*} rest=${1#*/}
+    unit=$first
+    if [[ $rest == */* && -v allowed[$first/${rest%%/*}] ]]; then
+        unit=$first/${rest%%/*}
+    fi
+}
+
 # Sets `target` to the library folder that an include reaches, or to "" for a header
 # outside the project (Qt, the system, files that moc or uic generate). FOLDER is the
 # including file's folder under the root; FORM is " or <.
@@ -63,12 +79,14 @@ target_of() {
     target=""
     # A quoted include is looked up beside the including file first.
     if [[ $form == '"' ]] && normalize "$folder/$path" && [[ -f $root/$normal ]]; then
-        target=${normal%%/*}
+        unit_of "$normal"
+        target=$unit
         return
     fi
     # Then under the include root, which every library exports.
     if normalize "$path" && [[ $normal == */* && -d $root/${normal%%/*} ]]; then
-        target=${normal%%/*}
+        unit_of "$normal"
+        target=$unit
     fi
 }
 
@@ -84,8 +102,11 @@ rule_of() {
 include_pattern='^[[:space:]]*#[[:space:]]*include[[:space:]]*(["<])([^">]+)[">]'
 violations=0
 sources=0
-for dir in "$root"/*/; do
-    library=$(basename "$dir")
+for dir in "$root"/*/ "$root"/*/*/; do
+    library=${dir#"$root"/}
+    library=${library%/}
+    # A folder inside a library is checked as a unit only where it has a rule.
+    [[ $library == */* && ! -v allowed[$library] ]] && continue
     if [[ ! -v allowed[$library] ]]; then
         echo "$shown/$library: no layering rule for the folder $library"
         violations=$((violations + 1))
@@ -93,8 +114,11 @@ for dir in "$root"/*/; do
     fi
     [[ ${allowed[$library]} == "*" ]] && continue
     while IFS= read -r -d '' file; do
-        sources=$((sources + 1))
         relative=${file#"$root"/}
+        unit_of "$relative"
+        # Files of a unit inside this folder are held to that unit's rule.
+        [[ $unit == "$library" ]] || continue
+        sources=$((sources + 1))
         folder=${relative%/*}
         number=0
         while IFS= read -r line || [[ -n $line ]]; do

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "infowindow.h"
+#include "app/infowindow.h"
 
 class QLabel;
 

@@ -1,4 +1,4 @@
-#include "accesskeys.h"
+#include "app/accesskeys.h"
 
 #include <QSet>
 

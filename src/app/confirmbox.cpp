@@ -1,4 +1,4 @@
-#include "confirmbox.h"
+#include "app/confirmbox.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "designfonts.h"
+#include "app/designfonts.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

@@ -1,4 +1,4 @@
-#include "desktopplacement.h"
+#include "app/desktopplacement.h"
 
 #include <QEvent>
 #include <QGuiApplication>

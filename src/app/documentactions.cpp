@@ -1,7 +1,7 @@
-#include "documentactions.h"
+#include "app/documentactions.h"
 
-#include "confirmbox.h"
-#include "memoadapter.h"
+#include "app/confirmbox.h"
+#include "app/textarea/memoadapter.h"
 #include "shell/usererror.h"
 
 namespace keyloft::app {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/textfiledialog.h"
 #include "shell/textfile.h"
-#include "textfiledialog.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "errorbox.h"
+#include "app/errorbox.h"
 
 #include "shell/apptitle.h"
 #include "shell/usererror.h"

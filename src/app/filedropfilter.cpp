@@ -1,4 +1,4 @@
-#include "filedropfilter.h"
+#include "app/filedropfilter.h"
 
 #include <QDropEvent>
 #include <QMimeData>

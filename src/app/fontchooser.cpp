@@ -1,4 +1,4 @@
-#include "fontchooser.h"
+#include "app/fontchooser.h"
 
 #include <QCheckBox>
 #include <QFontDatabase>

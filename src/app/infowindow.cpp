@@ -1,8 +1,8 @@
-#include "infowindow.h"
+#include "app/infowindow.h"
 
-#include "anchorlayout.h"
-#include "designfonts.h"
-#include "pushbutton.h"
+#include "app/designfonts.h"
+#include "app/widgets/anchorlayout.h"
+#include "app/widgets/pushbutton.h"
 
 #include <QKeyEvent>
 

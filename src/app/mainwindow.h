@@ -1,8 +1,8 @@
 #pragma once
 
-#include "mainwindowui.h"
+#include "app/mainwindowui.h"
+#include "app/windowhost.h"
 #include "practice/practicesession.h"
-#include "windowhost.h"
 
 #include <QMainWindow>
 #include <memory>

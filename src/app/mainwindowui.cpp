@@ -1,15 +1,15 @@
-#include "mainwindowui.h"
+#include "app/mainwindowui.h"
 
-#include "accesskeys.h"
-#include "anchorlayout.h"
-#include "busylamp.h"
-#include "designfonts.h"
-#include "fontchooser.h"
-#include "pushbutton.h"
-#include "speedfigures.h"
-#include "spinedit.h"
-#include "trackbar.h"
-#include "windowhost.h"
+#include "app/accesskeys.h"
+#include "app/designfonts.h"
+#include "app/fontchooser.h"
+#include "app/speedfigures.h"
+#include "app/widgets/anchorlayout.h"
+#include "app/widgets/busylamp.h"
+#include "app/widgets/pushbutton.h"
+#include "app/widgets/spinedit.h"
+#include "app/widgets/trackbar.h"
+#include "app/windowhost.h"
 
 #include <QAction>
 #include <QFrame>

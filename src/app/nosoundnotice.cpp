@@ -1,4 +1,4 @@
-#include "nosoundnotice.h"
+#include "app/nosoundnotice.h"
 
 #include <QMessageBox>
 

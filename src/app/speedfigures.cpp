@@ -1,4 +1,4 @@
-#include "speedfigures.h"
+#include "app/speedfigures.h"
 
 #include "keying/dotlength.h"
 

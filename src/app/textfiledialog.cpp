@@ -1,4 +1,4 @@
-#include "textfiledialog.h"
+#include "app/textfiledialog.h"
 
 #include <QFileDialog>
 

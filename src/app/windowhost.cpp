@@ -1,14 +1,14 @@
-#include "windowhost.h"
+#include "app/windowhost.h"
 
-#include "busylamp.h"
-#include "designfonts.h"
-#include "mainwindowui.h"
-#include "memoadapter.h"
-#include "memosoundview.h"
+#include "app/designfonts.h"
+#include "app/mainwindowui.h"
+#include "app/textarea/memoadapter.h"
+#include "app/textarea/memosoundview.h"
+#include "app/textarea/soundfollower.h"
+#include "app/widgets/busylamp.h"
+#include "app/widgets/spinedit.h"
+#include "app/widgets/trackbar.h"
 #include "practice/runcontrol.h"
-#include "soundfollower.h"
-#include "spinedit.h"
-#include "trackbar.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
-#include "windowsettings.h"
+#include "app/windowsettings.h"
 
-#include "windowhost.h"
+#include "app/windowhost.h"
 
 #include <QFont>
 

@@ -5,7 +5,7 @@
 #include "app/documentactions.h"
 #include "app/errorbox.h"
 #include "app/mainwindow.h"
-#include "app/memoadapter.h"
+#include "app/textarea/memoadapter.h"
 #include "keying/virtualclock.h"
 #include "modalscript.h"
 #include "testfiles.h"

@@ -2,8 +2,8 @@
 // their names and loads the first; no control takes them as text.
 #include "app/designfonts.h"
 #include "app/mainwindow.h"
-#include "app/memoadapter.h"
-#include "app/spinedit.h"
+#include "app/textarea/memoadapter.h"
+#include "app/widgets/spinedit.h"
 #include "keying/virtualclock.h"
 #include "modalscript.h"
 #include "windowfixture.h"

@@ -1,4 +1,4 @@
-#include "app/memoadapter.h"
+#include "app/textarea/memoadapter.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPlainTextEdit>

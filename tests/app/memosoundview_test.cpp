@@ -2,7 +2,7 @@
 // heard yet are not drawn at all, and the character being heard is highlighted even
 // where the editor's own selection lies over it. Read from the painted pixels.
 #include "app/designfonts.h"
-#include "app/memosoundview.h"
+#include "app/textarea/memosoundview.h"
 
 #include <QPlainTextEdit>
 #include <QTest>

@@ -1,6 +1,6 @@
 // When the screen shows a change: at once without sound, otherwise when the sound
 // queued at the moment of the change is heard, in the order the changes were made.
-#include "app/soundfollower.h"
+#include "app/textarea/soundfollower.h"
 
 #include <QTest>
 

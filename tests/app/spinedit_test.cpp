@@ -1,4 +1,4 @@
-#include "app/spinedit.h"
+#include "app/widgets/spinedit.h"
 
 #include <QApplication>
 #include <QLineEdit>

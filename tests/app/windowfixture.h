@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/mainwindow.h"
-#include "app/memoadapter.h"
+#include "app/textarea/memoadapter.h"
 #include "app/windowhost.h"
 #include "keying/virtualclock.h"
 

@@ -4,7 +4,7 @@
 #include "app/designfonts.h"
 #include "app/helpwindow.h"
 #include "app/mainwindow.h"
-#include "app/pushbutton.h"
+#include "app/widgets/pushbutton.h"
 #include "keying/virtualclock.h"
 #include "modalscript.h"
 #include "windowfixture.h"

@@ -1,9 +1,9 @@
 // The practice runs driven through the real main window: its buttons, menus and
 // close box, its text area and lamp, with the keying on a virtual clock.
-#include "app/busylamp.h"
 #include "app/designfonts.h"
 #include "app/mainwindow.h"
-#include "app/memoadapter.h"
+#include "app/textarea/memoadapter.h"
+#include "app/widgets/busylamp.h"
 #include "keying/dotlength.h"
 #include "keying/virtualclock.h"
 #include "morsedecoder.h"

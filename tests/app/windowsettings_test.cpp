@@ -2,8 +2,8 @@
 // every close writes the controls into it.
 #include "app/designfonts.h"
 #include "app/mainwindow.h"
-#include "app/memoadapter.h"
-#include "app/spinedit.h"
+#include "app/textarea/memoadapter.h"
+#include "app/widgets/spinedit.h"
 #include "keying/virtualclock.h"
 #include "modalscript.h"
 #include "shell/settings.h"

@@ -2,7 +2,7 @@
 // "keyloft" is recorded from its monitor and measured. Runs under
 // scripts/with-pulse.sh, which gives each run a private server.
 #include "app/mainwindow.h"
-#include "app/memoadapter.h"
+#include "app/textarea/memoadapter.h"
 #include "audio/audioengine.h"
 #include "audio/soundtonepath.h"
 #include "audio/speakeradapter.h"

@@ -1,4 +1,4 @@
-#include "separatorstandins.h"
+#include "app/textarea/separatorstandins.h"
 
 namespace keyloft::app {
 

@@ -1,4 +1,4 @@
-#include "checkhistory.h"
+#include "app/practicemenu/checkhistory.h"
 
 #include "shell/historystats.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/practicemenu/practicemenu.h"
 #include "practice/copycheck.h"
 #include "practice/runrecord.h"
-#include "practicemenu.h"
 
 #include <QObject>
 #include <QString>

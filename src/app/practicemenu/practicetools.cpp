@@ -1,15 +1,15 @@
-#include "practicetools.h"
+#include "app/practicemenu/practicetools.h"
 
-#include "checkcopywindow.h"
-#include "checkhistory.h"
-#include "errorbox.h"
-#include "exportsoundcommand.h"
+#include "app/errorbox.h"
+#include "app/practicemenu/checkcopywindow.h"
+#include "app/practicemenu/checkhistory.h"
+#include "app/practicemenu/exportsoundcommand.h"
+#include "app/practicemenu/statisticswindow.h"
+#include "app/windowhost.h"
 #include "practice/characterweights.h"
 #include "practice/practicesession.h"
 #include "shell/historyfile.h"
 #include "shell/usererror.h"
-#include "statisticswindow.h"
-#include "windowhost.h"
 
 #include <QAction>
 #include <QDateTime>

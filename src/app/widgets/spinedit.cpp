@@ -1,4 +1,4 @@
-#include "spinedit.h"
+#include "app/widgets/spinedit.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "statisticswindow.h"
+#include "app/practicemenu/statisticswindow.h"
 
 #include "shell/historyfile.h"
 #include "shell/historystats.h"

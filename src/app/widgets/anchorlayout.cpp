@@ -1,4 +1,4 @@
-#include "anchorlayout.h"
+#include "app/widgets/anchorlayout.h"
 
 #include <QWidget>
 #include <QWidgetItem>

@@ -1,4 +1,4 @@
-#include "trackbar.h"
+#include "app/widgets/trackbar.h"
 
 #include <QPainter>
 #include <QProxyStyle>

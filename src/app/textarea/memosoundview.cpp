@@ -1,4 +1,4 @@
-#include "memosoundview.h"
+#include "app/textarea/memosoundview.h"
 
 #include <QPlainTextEdit>
 #include <QTextBlock>

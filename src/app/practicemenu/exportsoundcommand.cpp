@@ -1,8 +1,8 @@
-#include "exportsoundcommand.h"
+#include "app/practicemenu/exportsoundcommand.h"
 
+#include "app/windowhost.h"
 #include "export/soundexport.h"
 #include "shell/usererror.h"
-#include "windowhost.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "practicemenu.h"
+#include "app/practicemenu/practicemenu.h"
 
 #include <QAction>
 #include <QMainWindow>

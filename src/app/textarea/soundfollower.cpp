@@ -1,4 +1,4 @@
-#include "soundfollower.h"
+#include "app/textarea/soundfollower.h"
 
 #include <algorithm>
 

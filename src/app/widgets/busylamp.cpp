@@ -1,4 +1,4 @@
-#include "busylamp.h"
+#include "app/widgets/busylamp.h"
 
 #include <QPainter>
 

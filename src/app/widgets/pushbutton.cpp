@@ -1,4 +1,4 @@
-#include "pushbutton.h"
+#include "app/widgets/pushbutton.h"
 
 #include <QKeyEvent>
 

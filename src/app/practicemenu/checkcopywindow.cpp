@@ -1,4 +1,4 @@
-#include "checkcopywindow.h"
+#include "app/practicemenu/checkcopywindow.h"
 
 #include <QDialogButtonBox>
 #include <QFontDatabase>

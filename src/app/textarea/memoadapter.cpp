@@ -1,6 +1,6 @@
-#include "memoadapter.h"
+#include "app/textarea/memoadapter.h"
 
-#include "separatorstandins.h"
+#include "app/textarea/separatorstandins.h"
 
 #include <QEvent>
 #include <QPlainTextEdit>
