@@ -92,11 +92,8 @@ bool AudioEngine::waitForLead(std::int64_t end, std::optional<std::int64_t> wake
 {
     const std::int64_t target = end - m_leadSamples;
     const auto stallLimit = std::chrono::milliseconds(m_options.stallMs);
-    std::optional<keying::ToneStream::Clock::time_point> wakeAt;
-    if (wakeAtAudible)
-        wakeAt = m_stream->whenAudible(*wakeAtAudible);
     for (;;) {
-        switch (m_stream->waitUntil(target, stallLimit, wakeAt)) {
+        switch (m_stream->waitUntil(target, stallLimit, wakeAtAudible)) {
         case keying::ToneStream::WaitResult::Reached:
             // Woken too late: the stream has rendered past the segment's end, so
             // silence stretches the time before the next one.

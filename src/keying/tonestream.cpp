@@ -49,7 +49,7 @@ void ToneStream::setSquareWave(double hz)
 
 ToneStream::WaitResult ToneStream::waitUntil(std::int64_t position,
                                              std::chrono::milliseconds stallLimit,
-                                             std::optional<Clock::time_point> wakeAt)
+                                             std::optional<std::int64_t> wakeAtAudible)
 {
     std::unique_lock lock(m_mutex);
     const Clock::time_point entered = Clock::now();
@@ -60,25 +60,37 @@ ToneStream::WaitResult ToneStream::waitUntil(std::int64_t position,
                 catchUpLocked(now);
                 return WaitResult::Reached;
             }
-            if (wakeAt && now >= *wakeAt)
+            if (wakeAtAudible && clockPositionLocked(now) >= *wakeAtAudible)
                 return WaitResult::Woken;
             // The deadline is fixed by the time line, not by when we got here, so
             // late wake-ups never add up over a run.
             Clock::time_point until = clockTimeLocked(position);
-            if (wakeAt)
-                until = std::min(until, *wakeAt);
+            if (wakeAtAudible)
+                until = std::min(until, clockTimeLocked(*wakeAtAudible));
             m_progress.wait_until(lock, until);
             continue;
         }
         if (m_renderer.position() >= position)
             return WaitResult::Reached;
-        if (wakeAt && now >= *wakeAt)
+        // Woken only once the sample is heard, so that a caller who wakes to show it
+        // always finds it due: a wake time reckoned from a report the output has not
+        // renewed (a suspended server) would lie in the past and wake it at once,
+        // again and again.
+        if (wakeAtAudible && audibleLocked(now) >= *wakeAtAudible)
             return WaitResult::Woken;
         // Each read notifies; an output that has gone quiet wakes us at its stall limit.
         const Clock::time_point giveUp = std::max(m_lastRead, entered) + stallLimit;
         if (now >= giveUp)
             return WaitResult::Stalled;
-        m_progress.wait_until(lock, wakeAt ? std::min(giveUp, *wakeAt) : giveUp);
+        Clock::time_point until = giveUp;
+        if (wakeAtAudible) {
+            // A sample not yet rendered cannot be heard before the next read, which
+            // notifies; one rendered is heard when the output's report says.
+            const Clock::time_point heard = whenAudibleLocked(*wakeAtAudible);
+            if (*wakeAtAudible <= m_renderer.position() && heard > now)
+                until = std::min(until, heard);
+        }
+        m_progress.wait_until(lock, until);
     }
 }
 
@@ -144,6 +156,11 @@ std::int64_t ToneStream::audibleLocked(Clock::time_point now) const
 ToneStream::Clock::time_point ToneStream::whenAudible(std::int64_t position) const
 {
     std::lock_guard lock(m_mutex);
+    return whenAudibleLocked(position);
+}
+
+ToneStream::Clock::time_point ToneStream::whenAudibleLocked(std::int64_t position) const
+{
     if (m_onClock)
         return clockTimeLocked(position);
     const std::int64_t ahead = position - m_played;

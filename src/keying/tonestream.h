@@ -47,13 +47,15 @@ public:
     {
         Reached, // the position has passed
         Stalled, // an output reads the stream and has read nothing for stallLimit
-        Woken    // wakeAt came first
+        Woken    // the sample at wakeAtAudible was heard first
     };
-    // Blocks until the sample at `position` has passed, or until wakeAt. Returns
+    // Blocks until the sample at `position` has passed, or until the sample at
+    // wakeAtAudible is heard (audiblePosition()), whichever comes first. Returns
     // Stalled instead when an output reads the stream and has read nothing for
     // stallLimit: the caller then decides whether to switchToClock() and wait again.
+    // Uses no processor time while it waits, however long the output holds still.
     WaitResult waitUntil(std::int64_t position, std::chrono::milliseconds stallLimit,
-                         std::optional<Clock::time_point> wakeAt = std::nullopt);
+                         std::optional<std::int64_t> wakeAtAudible = std::nullopt);
 
     // From now on samples pass with the monotonic clock, starting from the audible
     // position (what the output had rendered but not played is kept as silence);
@@ -85,6 +87,7 @@ private:
     std::int64_t clockPositionLocked(Clock::time_point now) const;
     Clock::time_point clockTimeLocked(std::int64_t position) const;
     std::int64_t audibleLocked(Clock::time_point now) const;
+    Clock::time_point whenAudibleLocked(std::int64_t position) const;
 
     const int m_sampleRate;
     mutable std::mutex m_mutex;
