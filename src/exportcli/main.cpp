@@ -87,8 +87,9 @@ int main(int argc, char *argv[])
         std::signal(signal, noteInterrupt);
     ProgressLine progress;
     const exporting::ExportResult result = exporting::exportSound(
-        text.text, request.soundPath, request.options, [&progress](double fraction) {
-            progress.show(fraction);
+        text.text, request.soundPath, request.options,
+        [&progress](const exporting::ExportStep &step) {
+            progress.show(step.fraction());
             return interruptedBy == 0;
         });
     progress.end();

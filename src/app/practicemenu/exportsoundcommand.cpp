@@ -1,18 +1,46 @@
 #include "app/practicemenu/exportsoundcommand.h"
 
 #include "app/windowhost.h"
+#include "export/exportjob.h"
 #include "export/soundexport.h"
 #include "shell/usererror.h"
 
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QProgressDialog>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
 
 namespace keyloft::app {
 
 namespace {
 
 using exporting::SoundFormat;
+
+// How long an export may take before its progress window shows: a short text is
+// written before the window would be worth showing, and the window still paints
+// within a fifth of a second.
+constexpr int kQuietWaitMs = 100;
+// How often the progress window looks at the export: a cancel ends it in about this.
+constexpr int kPollMs = 25;
+// The progress bar's steps: a step of 900 hours of sound is a few seconds.
+constexpr int kProgressSteps = 10000;
+
+// Milliseconds as hours, minutes and seconds: "1:02:03", "2:03".
+QString clockTime(std::int64_t ms)
+{
+    const std::int64_t seconds = ms / 1000;
+    const auto twoDigits = [](std::int64_t n) {
+        return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+    };
+    if (seconds >= 3600)
+        return QStringLiteral("%1:%2:%3")
+            .arg(seconds / 3600)
+            .arg(twoDigits(seconds / 60 % 60), twoDigits(seconds % 60));
+    return QStringLiteral("%1:%2").arg(seconds / 60).arg(twoDigits(seconds % 60));
+}
 
 QString filterFor(SoundFormat format)
 {
@@ -83,21 +111,56 @@ void ExportSoundCommand::run()
         throw shell::UserError(choice.error);
     options.format = choice.format;
 
-    QProgressDialog progress(tr("Writing %1...").arg(QFileInfo(path).fileName()), tr("Cancel"), 0,
-                             1000, m_window);
+    // The export runs on a thread of its own: the window paints, and Cancel is taken
+    // between two pieces of the file, milliseconds apart.
+    exporting::ExportJob job(text, path, options);
+    // A short text is written before a progress window would be worth showing.
+    if (!job.waitFor(std::chrono::milliseconds(kQuietWaitMs)))
+        showProgress(job, QFileInfo(path).fileName());
+    const exporting::ExportResult &result = job.result();
+    if (result.outcome == exporting::ExportResult::Outcome::Failed)
+        throw shell::UserError(result.error);
+}
+
+void ExportSoundCommand::showProgress(exporting::ExportJob &job, const QString &fileName)
+{
+    QProgressDialog progress(m_window);
     progress.setObjectName(QStringLiteral("ExportProgress"));
     progress.setWindowTitle(tr("Export Sound"));
     progress.setWindowModality(Qt::WindowModal);
-    // A short text is written before a progress window would be worth showing.
-    progress.setMinimumDuration(500);
-    const exporting::ExportResult result =
-        exporting::exportSound(text, path, options, [&progress](double fraction) {
-            progress.setValue(static_cast<int>(fraction * 1000));
-            return !progress.wasCanceled();
-        });
-    progress.reset();
-    if (result.outcome == exporting::ExportResult::Outcome::Failed)
-        throw shell::UserError(result.error);
+    progress.setMinimumDuration(0);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    progress.setRange(0, kProgressSteps);
+    progress.setCancelButtonText(tr("Cancel"));
+    QEventLoop loop;
+    QTimer poll;
+    const auto update = [&] {
+        if (job.isFinished()) {
+            loop.quit();
+            return;
+        }
+        const std::int64_t total = job.totalMs();
+        if (total == 0) {
+            progress.setLabelText(tr("Measuring the text for %1...").arg(fileName));
+            return;
+        }
+        const std::int64_t written = std::min(job.writtenMs(), total);
+        progress.setLabelText(tr("Writing %1: %2 of %3 of sound")
+                                  .arg(fileName, clockTime(written), clockTime(total)));
+        progress.setValue(static_cast<int>(written * kProgressSteps / total));
+    };
+    QObject::connect(&poll, &QTimer::timeout, &loop, update);
+    QObject::connect(&progress, &QProgressDialog::canceled, &loop, [&] {
+        job.cancel();
+        progress.hide();
+    });
+    update();
+    progress.show();
+    poll.start(kPollMs);
+    loop.exec();
+    // The job has ended; a cancelled one has dropped its file.
+    job.waitFor(std::chrono::milliseconds::max());
 }
 
 } // namespace keyloft::app
