@@ -170,7 +170,7 @@ ExportResult exportSound(const QString &text, const QString &path, const ExportO
         const double hoursPerFile =
             static_cast<double>(kMaxWavBytes) / kBytesPerSample / options.sampleRate / 3600.0;
         return failure(QStringLiteral("The sound lasts %1 hours, and a WAV file at %2 Hz holds "
-                                      "at most %3: choose FLAC, Ogg Vorbis or MP3")
+                                      "at most %3 hours: choose FLAC, Ogg Vorbis or MP3")
                            .arg(static_cast<double>(durationMs) / 3'600'000.0, 0, 'f', 1)
                            .arg(options.sampleRate)
                            .arg(hoursPerFile, 0, 'f', 1));

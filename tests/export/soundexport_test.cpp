@@ -365,7 +365,7 @@ void SoundExportTest::refused_clearMessageAndNoFile_data()
     // 2,000 word breaks of 7.25 s each and an E; 32 bits of bytes hold 3.1 hours at 192 kHz.
     QTest::newRow("too long for WAV")
         << wav << QString(2000, u' ') + u'E' << 30 << 750 << 10 << 192000
-        << "The sound lasts 4.0 hours, and a WAV file at 192000 Hz holds at most 3.1: choose "
+        << "The sound lasts 4.0 hours, and a WAV file at 192000 Hz holds at most 3.1 hours: choose "
            "FLAC, Ogg Vorbis or MP3";
 }
 
