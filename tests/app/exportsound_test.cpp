@@ -1,11 +1,15 @@
 #include "app/designfonts.h"
+#include "app/documentactions.h"
 #include "app/practicemenu/practicetools.h"
 #include "modalscript.h"
+#include "testfiles.h"
 #include "windowfixture.h"
 
 #include <QAction>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -22,6 +26,7 @@ private slots:
     void cleanup() { closeWindow(); }
 
     void longExport_showsTimeWrittenAndCancels();
+    void dialog_lastFolderTextsNameAndLastFormat();
 
 private:
     QString dataFile(const QString &name) const { return QDir(m_dataHome->path()).filePath(name); }
@@ -71,6 +76,65 @@ void ExportSoundTest::longExport_showsTimeWrittenAndCancels()
     // Cancelled: no file, nor a temporary one.
     QCOMPARE(QDir(m_dataHome->path()).entryList({QStringLiteral("long*")}, QDir::Files),
              QStringList());
+}
+
+void ExportSoundTest::dialog_lastFolderTextsNameAndLastFormat()
+{
+    QVERIFY(QDir(m_dataHome->path()).mkpath(QStringLiteral("texts")));
+    QVERIFY(QDir(m_dataHome->path()).mkpath(QStringLiteral("sounds")));
+    const QString textPath = dataFile(QStringLiteral("texts/lesson one.txt"));
+    QVERIFY(testfiles::writeFile(textPath, "PARIS"));
+    window().documents().WMDropFiles({textPath});
+
+    struct Seen
+    {
+        QString folder;
+        QString name;
+        QString filter;
+    };
+    const auto look = [](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        return Seen{dialog->directory().absolutePath(),
+                    dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->text(),
+                    dialog->selectedNameFilter()};
+    };
+    const QString sounds = dataFile(QStringLiteral("sounds"));
+    Seen first;
+    {
+        // The text's folder and name; FLAC chosen, into another folder.
+        ModalScript script([&](QWidget *modal) {
+            first = look(modal);
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            dialog->selectNameFilter(QStringLiteral("FLAC (*.flac)"));
+            emit dialog->filterSelected(QStringLiteral("FLAC (*.flac)"));
+            dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))
+                ->setText(QDir(sounds).filePath(QStringLiteral("take")));
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        exportSound();
+    }
+    QCOMPARE(first.folder, dataFile(QStringLiteral("texts")));
+    QCOMPARE(first.name, QStringLiteral("lesson one.ogg"));
+    QVERIFY(QFile::exists(QDir(sounds).filePath(QStringLiteral("take.flac"))));
+
+    // At the next start: the folder and format last chosen, under the text's name.
+    createWindow(true);
+    window().show();
+    window().documents().WMDropFiles({textPath});
+    Seen second;
+    {
+        ModalScript script([&](QWidget *modal) {
+            second = look(modal);
+            modal->close();
+        });
+        exportSound();
+    }
+    QCOMPARE(second.folder, sounds);
+    QCOMPARE(second.name, QStringLiteral("lesson one.flac"));
+    QCOMPARE(second.filter, QStringLiteral("FLAC (*.flac)"));
+    // Kept with the Practice menu's settings, never in the window's.
+    const QByteArray practice = testfiles::readFile(m_window->practiceTools().settingsPath());
+    QVERIFY2(practice.contains("Format=flac"), practice.constData());
 }
 
 QTEST_MAIN(ExportSoundTest)

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QProgressDialog>
+#include <QSettings>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -23,6 +24,9 @@ using exporting::SoundFormat;
 // written before the window would be worth showing, and the window still paints
 // within a fifth of a second.
 constexpr int kQuietWaitMs = 100;
+// The Practice menu's settings: the folder and format of the last export.
+const auto kFolderKey = QStringLiteral("Export/Folder");
+const auto kFormatKey = QStringLiteral("Export/Format");
 // How often the progress window looks at the export: a cancel ends it in about this.
 constexpr int kPollMs = 25;
 // The progress bar's steps: a step of 900 hours of sound is a few seconds.
@@ -61,8 +65,10 @@ QStringList writableFilters()
 
 } // namespace
 
-ExportSoundCommand::ExportSoundCommand(QWidget *window, const WindowHost &host)
-    : m_window(window), m_host(host), m_dialog(new QFileDialog(window))
+ExportSoundCommand::ExportSoundCommand(QWidget *window, const WindowHost &host,
+                                       QString settingsPath, std::function<QString()> documentPath)
+    : m_window(window), m_host(host), m_settingsPath(std::move(settingsPath)),
+      m_documentPath(std::move(documentPath)), m_dialog(new QFileDialog(window))
 {
     m_dialog->setObjectName(QStringLiteral("ExportDialog"));
     m_dialog->setWindowTitle(tr("Export Sound"));
@@ -71,8 +77,6 @@ ExportSoundCommand::ExportSoundCommand(QWidget *window, const WindowHost &host)
     m_dialog->setAcceptMode(QFileDialog::AcceptSave);
     m_dialog->setFileMode(QFileDialog::AnyFile);
     m_dialog->setNameFilters(writableFilters());
-    m_dialog->setDefaultSuffix(QStringLiteral("ogg"));
-    m_dialog->selectNameFilter(filterFor(SoundFormat::OggVorbis));
     // A name typed without a suffix takes the one of the chosen kind of file.
     QObject::connect(m_dialog, &QFileDialog::filterSelected, m_dialog,
                      [this](const QString &filter) {
@@ -82,10 +86,41 @@ ExportSoundCommand::ExportSoundCommand(QWidget *window, const WindowHost &host)
                          }
                      });
     m_dialog->setSizeGripEnabled(true);
+
+    const QSettings settings(m_settingsPath, QSettings::IniFormat);
+    const std::optional<SoundFormat> format =
+        exporting::formatForSuffix(settings.value(kFormatKey).toString());
+    selectFormat(format && exporting::canWrite(*format, keying::ToneRenderer::kDefaultSampleRate)
+                     ? *format
+                     : SoundFormat::OggVorbis);
+}
+
+void ExportSoundCommand::selectFormat(SoundFormat format)
+{
+    m_dialog->selectNameFilter(filterFor(format));
+    m_dialog->setDefaultSuffix(exporting::formatSuffix(format));
+}
+
+void ExportSoundCommand::remember(const QString &path, SoundFormat format) const
+{
+    QSettings settings(m_settingsPath, QSettings::IniFormat);
+    settings.setValue(kFolderKey, QFileInfo(path).absolutePath());
+    settings.setValue(kFormatKey, exporting::formatSuffix(format));
 }
 
 QString ExportSoundCommand::chooseFile()
 {
+    const QString document = m_documentPath ? m_documentPath() : QString();
+    const QString folder =
+        QSettings(m_settingsPath, QSettings::IniFormat).value(kFolderKey).toString();
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        m_dialog->setDirectory(folder);
+    else if (!document.isEmpty())
+        m_dialog->setDirectory(QFileInfo(document).absolutePath());
+    // The text's own name, as the sound of it.
+    if (!document.isEmpty())
+        m_dialog->selectFile(QFileInfo(document).completeBaseName() + QLatin1Char('.') +
+                             m_dialog->defaultSuffix());
     if (m_dialog->exec() != QDialog::Accepted)
         return {};
     const QStringList chosen = m_dialog->selectedFiles();
@@ -110,6 +145,7 @@ void ExportSoundCommand::run()
     if (!choice.format)
         throw shell::UserError(choice.error);
     options.format = choice.format;
+    remember(path, *choice.format);
 
     // The export runs on a thread of its own: the window paints, and Cancel is taken
     // between two pieces of the file, milliseconds apart.

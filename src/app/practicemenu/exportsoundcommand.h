@@ -1,7 +1,10 @@
 #pragma once
 
+#include "export/soundformat.h"
+
 #include <QCoreApplication>
 #include <QString>
+#include <functional>
 
 class QFileDialog;
 class QWidget;
@@ -24,13 +27,17 @@ class ExportSoundCommand final
     Q_DECLARE_TR_FUNCTIONS(keyloft::app::ExportSoundCommand)
 
 public:
-    ExportSoundCommand(QWidget *window, const WindowHost &host);
+    // settingsPath: the Practice menu's settings file, where the folder and format last
+    // chosen are kept. documentPath: the file the text came from, empty for none.
+    ExportSoundCommand(QWidget *window, const WindowHost &host, QString settingsPath,
+                       std::function<QString()> documentPath = {});
     ExportSoundCommand(const ExportSoundCommand &) = delete;
     ExportSoundCommand &operator=(const ExportSoundCommand &) = delete;
 
     void run();
 
-    // The file chooser, kept so that it remembers the folder and name last chosen.
+    // The file chooser. It opens in the folder last exported to (else the text's own),
+    // with the text's file name under the suffix of the format last chosen.
     QFileDialog *dialog() const { return m_dialog; }
 
 private:
@@ -39,8 +46,15 @@ private:
     // Shows the job's progress with Cancel until it has ended.
     void showProgress(exporting::ExportJob &job, const QString &fileName);
 
+    // Selects format's filter and makes its suffix the default.
+    void selectFormat(exporting::SoundFormat format);
+    // Keeps the folder and format of a file exported, for the next time.
+    void remember(const QString &path, exporting::SoundFormat format) const;
+
     QWidget *m_window;
     const WindowHost &m_host;
+    const QString m_settingsPath;
+    std::function<QString()> m_documentPath;
     QFileDialog *m_dialog;
 };
 
