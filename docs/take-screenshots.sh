@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Takes the README's pictures of the Practice menu's windows from the real program:
-# a Text run sounded through a private sound server, its copy checked, and the
-# statistics of that check beside a history of earlier ones. Run it under
+# Takes the README's picture of Check Copy from the real program: a Text run sounded
+# through a private sound server and its copy checked, beside a history of earlier
+# checks. The Statistics window's pictures: take-statistics-screenshots.sh. Run it under
 # tests/app/with-openbox.sh and scripts/with-pulse.sh, from a built tree:
 #   tests/app/with-openbox.sh scripts/with-pulse.sh docs/take-screenshots.sh build/src/app/keyloft
 set -euo pipefail
@@ -67,12 +67,6 @@ xdotool type --delay 20 "CQ CQ DE K1ABD KK"
 xdotool key alt+c
 sleep 1
 import -window root "$work/check.png"
-xdotool key Escape
-sleep 0.5
-xdotool key alt+p s
-sleep 2
-import -window root "$work/statistics.png"
 kill -TERM "$pid"
 wait "$pid" || true
 convert "$work/check.png" -trim +repage "$out/check-copy.png"
-convert "$work/statistics.png" -trim +repage "$out/statistics.png"

@@ -31,6 +31,7 @@ bool DocumentActions::saveStep()
         shell::saveTextFile(m_saveDialog.fileName(), m_memo.text(), m_encoding);
     if (!saved.ok())
         fail(saved.error);
+    m_documentPath = m_saveDialog.fileName();
     return true;
 }
 
@@ -38,6 +39,7 @@ void DocumentActions::clear()
 {
     m_memo.setText(QString());
     m_encoding = shell::TextEncoding::Latin1;
+    m_documentPath.clear();
 }
 
 void DocumentActions::load(const QString &fileName)
@@ -46,6 +48,7 @@ void DocumentActions::load(const QString &fileName)
     if (!loaded.ok())
         fail(loaded.error);
     m_encoding = loaded.encoding;
+    m_documentPath = fileName;
     // The same text again leaves the text area alone: caret, selection and undo stay.
     if (loaded.text != m_memo.text())
         m_memo.setText(loaded.text);

@@ -16,8 +16,9 @@ class MemoAdapter;
 // The text area as a document: File > New, Open... and Save As..., and a file dropped
 // onto the window. Before New, Open or a drop replaces text the user has changed, a
 // confirmation box offers to save it first ("Save Text?", for a drop "Save Current
-// Text?"). Keeps no document name: each file dialog remembers only the name last chosen
-// in it.
+// Text?"). Each file dialog remembers only the name last chosen in it; the file the
+// text last came from or went to is known (documentPath()) for others to suggest names
+// by, and shown nowhere.
 //
 // A text is saved in the encoding its file was read in; a new text in Latin-1 when
 // every character fits, else in UTF-8.
@@ -38,6 +39,9 @@ public:
     void SaveAs1Click();
     // Loads the first of the dropped files; the others are ignored.
     void WMDropFiles(const QStringList &fileNames);
+
+    // The file the text was last read from or saved to; empty for a new text.
+    const QString &documentPath() const { return m_documentPath; }
 
     // The encoding the text came in, and is saved in if every character fits it.
     shell::TextEncoding encoding() const { return m_encoding; }
@@ -63,6 +67,7 @@ private:
     TextFileDialog m_openDialog;
     TextFileDialog m_saveDialog;
     shell::TextEncoding m_encoding = shell::TextEncoding::Latin1;
+    QString m_documentPath;
 };
 
 } // namespace keyloft::app

@@ -45,7 +45,8 @@ MainWindow::MainWindow(keying::KeyingClock &clock, keying::EventPump *events, QW
     m_helpWindow = new HelpWindow(this);
     // Beyond the window's own menus: the Practice menu, before Help.
     m_practiceTools =
-        new PracticeTools(*this, m_ui.Help1, m_host, m_session, PracticeTools::defaultDataFolder());
+        new PracticeTools(*this, m_ui.Help1, m_host, m_session, PracticeTools::defaultDataFolder(),
+                          [this] { return m_documents->documentPath(); });
 
     m_fileDrops = new FileDropFilter(
         [this](const QStringList &names) { runGuarded(this, [&] { WMDropFiles(names); }); }, this);

@@ -41,14 +41,24 @@ public:
 class DurationClock final : public keying::KeyingClock
 {
 public:
-    void PlayTone(int, int durationMs) override { m_ms += std::max(durationMs, 0); }
+    void PlayTone(int, int durationMs) override
+    {
+        m_ms += std::max(durationMs, 0);
+        m_hasTone = true;
+    }
     void SpeakerOff() override {}
     void Sleep(int durationMs) override { m_ms += std::max(durationMs, 0); }
     std::int64_t ms() const { return m_ms; }
+    // False for a text of blanks and characters the code table does not know.
+    bool hasTone() const { return m_hasTone; }
 
 private:
     std::int64_t m_ms = 0;
+    bool m_hasTone = false;
 };
+
+// Characters measured between two looks at a cancel: a few milliseconds' work.
+constexpr int kMeasureStride = 4096;
 
 // Keys text on clock as a Text run does, from its start position to the end, with
 // the gaps enabled as a run's start leaves them. afterCharacter may stop it by
@@ -141,15 +151,26 @@ ExportResult exportSound(const QString &text, const QString &path, const ExportO
 
     // The renderer rounds the time line's milliseconds to samples as a whole, so the
     // file's length is known before a sample is rendered.
-    const std::int64_t durationMs = soundDurationMs(text, options);
+    DurationClock measure;
+    int measured = 0;
+    bool cancelled = false;
+    sendText(text, options, measure, [&] {
+        if (++measured % kMeasureStride != 0 || !progress)
+            return true;
+        cancelled = !progress(ExportStep{});
+        return !cancelled;
+    });
+    if (cancelled)
+        return {ExportResult::Outcome::Cancelled, {}, 0};
+    const std::int64_t durationMs = measure.ms();
     const std::int64_t totalSamples = (durationMs * options.sampleRate + 500) / 1000;
-    if (totalSamples == 0)
+    if (totalSamples == 0 || !measure.hasTone())
         return failure(QStringLiteral("There is nothing to export: the text sounds nothing"));
     if (*choice.format == SoundFormat::Wav && totalSamples * kBytesPerSample > kMaxWavBytes) {
         const double hoursPerFile =
             static_cast<double>(kMaxWavBytes) / kBytesPerSample / options.sampleRate / 3600.0;
         return failure(QStringLiteral("The sound lasts %1 hours, and a WAV file at %2 Hz holds "
-                                      "at most %3: choose FLAC, Ogg Vorbis or MP3")
+                                      "at most %3 hours: choose FLAC, Ogg Vorbis or MP3")
                            .arg(static_cast<double>(durationMs) / 3'600'000.0, 0, 'f', 1)
                            .arg(options.sampleRate)
                            .arg(hoursPerFile, 0, 'f', 1));
@@ -163,18 +184,13 @@ ExportResult exportSound(const QString &text, const QString &path, const ExportO
     // cancel takes effect at once, and an hour's progress moves in fine steps.
     const std::int64_t piece = options.sampleRate;
     bool failed = false;
-    bool cancelled = false;
     const auto writePieces = [&](std::int64_t atLeast) {
         while (clock.queuedSamples() >= atLeast) {
             if (!clock.writeQueued(piece)) {
                 failed = true;
                 return false;
             }
-            const std::int64_t written = clock.writtenSamples();
-            const double fraction = written >= totalSamples ? 1.0
-                                                            : static_cast<double>(written) /
-                                                                  static_cast<double>(totalSamples);
-            if (progress && !progress(fraction)) {
+            if (progress && !progress({clock.writtenSamples(), totalSamples})) {
                 cancelled = true;
                 return false;
             }

@@ -4,6 +4,7 @@
 #include "soundformat.h"
 
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -34,10 +35,25 @@ struct ExportOptions
     std::optional<SoundFormat> format;
 };
 
-// Called after each piece of the file has been written with the fraction of the
-// sound written so far, 0..1; the last call, once all is written, gives 1. Returning
-// false cancels the export.
-using ExportProgress = std::function<bool(double fraction)>;
+// How far an export has come, in samples of the sound.
+struct ExportStep
+{
+    std::int64_t written = 0;
+    // The sound's whole length; 0 while it is still being measured.
+    std::int64_t total = 0;
+
+    // written / total, 0..1; 0 while the length is being measured.
+    double fraction() const
+    {
+        return total > 0 ? std::min(1.0, static_cast<double>(written) / static_cast<double>(total))
+                         : 0.0;
+    }
+};
+
+// Called while the text is measured (every few thousand characters, total 0), then after
+// each piece of the file has been written; the last call, once all is written, has
+// written == total. Returning false cancels the export.
+using ExportProgress = std::function<bool(const ExportStep &step)>;
 
 struct ExportResult
 {
@@ -73,7 +89,9 @@ FormatChoice chooseFormat(const QString &path, const ExportOptions &options);
 // Keys text into a sound file at path, from options.from to the end, exactly as a
 // Text run would send it: the same sender, character rule and tone renderer. Renders
 // and encodes one second of sound at a time, far faster than it plays, reporting
-// progress (and taking a cancel) between pieces on the calling thread. The file
+// progress (and taking a cancel) between pieces on the calling thread; see ExportJob
+// to run it on a thread of its own. A text without a character that sounds a tone
+// is refused as nothing to export. The file
 // appears at path, whole, only once everything has been written; a failure or a
 // cancel leaves no file behind and an earlier file at path as it was.
 ExportResult exportSound(const QString &text, const QString &path, const ExportOptions &options,

@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <sndfile.h>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace keyloft::exporting {
 
@@ -68,8 +70,31 @@ SoundFileWriter::~SoundFileWriter()
     discard();
 }
 
+bool SoundFileWriter::openStandardOutput()
+{
+    struct stat status = {};
+    if (::fstat(STDOUT_FILENO, &status) != 0)
+        return fail(systemReason(errno));
+    if (m_format == SoundFormat::Wav && !S_ISREG(status.st_mode)) {
+        return fail(QStringLiteral("A WAV file cannot be written as a stream, for its header "
+                                   "holds its length: write it to a file, or choose FLAC, "
+                                   "Ogg Vorbis or MP3"));
+    }
+    SF_INFO format{};
+    format.samplerate = m_sampleRate;
+    format.channels = 1;
+    format.format = sndfileFormat(m_format);
+    // The descriptor stays open: it is the process's, not ours.
+    m_sound = sf_open_fd(STDOUT_FILENO, SFM_WRITE, &format, SF_FALSE);
+    if (!m_sound)
+        return fail(trimmedReason(QString::fromUtf8(sf_strerror(nullptr))));
+    return true;
+}
+
 bool SoundFileWriter::open()
 {
+    if (isStandardOutput())
+        return openStandardOutput();
     const QFileInfo info(m_path);
     // QSaveFile words these refusals itself; report them as the system does.
     if (info.isDir())
@@ -114,6 +139,8 @@ bool SoundFileWriter::commit()
         return fail(m_writeError.isEmpty()
                         ? trimmedReason(QString::fromUtf8(sf_error_number(closed)))
                         : m_writeError);
+    if (isStandardOutput())
+        return true;
     if (!m_file.commit())
         return fail(trimmedReason(m_file.errorString()));
     return true;
@@ -137,6 +164,11 @@ QString SoundFileWriter::failureReason() const
 {
     if (!m_writeError.isEmpty())
         return m_writeError;
+    if (isStandardOutput()) {
+        // libsndfile writes the descriptor itself and keeps no errno: the system's
+        // reason is its own.
+        return trimmedReason(QString::fromUtf8(sf_strerror(m_sound)));
+    }
     if (m_file.error() != QFileDevice::NoError)
         return trimmedReason(m_file.errorString());
     return trimmedReason(QString::fromUtf8(sf_strerror(m_sound)));
@@ -144,8 +176,9 @@ QString SoundFileWriter::failureReason() const
 
 bool SoundFileWriter::fail(const QString &reason)
 {
-    m_error = QStringLiteral("Cannot create file \"%1\". %2")
-                  .arg(QFileInfo(m_path).absoluteFilePath(), reason);
+    m_error = isStandardOutput() ? QStringLiteral("Cannot write to standard output. %1").arg(reason)
+                                 : QStringLiteral("Cannot create file \"%1\". %2")
+                                       .arg(QFileInfo(m_path).absoluteFilePath(), reason);
     discard();
     return false;
 }

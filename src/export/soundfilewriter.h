@@ -15,9 +15,16 @@ namespace keyloft::exporting {
 // file only when commit() succeeds: until then the encoder writes into a QSaveFile,
 // that is a temporary file in the path's folder, renamed over the path at the end.
 // A failed or discarded file leaves nothing behind and an earlier file as it was.
+//
+// The path kStandardOutput is the process's standard output, written as it comes: a
+// file there is finished by seeking back like any other, a pipe takes the formats
+// that libsndfile writes as a stream (FLAC, Ogg Vorbis, MP3; not WAV, whose header
+// needs the length). What went out before a failure or a discard stays out.
 class SoundFileWriter
 {
 public:
+    static constexpr QStringView kStandardOutput = u"-";
+
     SoundFileWriter(const QString &path, SoundFormat format, int sampleRate);
     ~SoundFileWriter();
     SoundFileWriter(const SoundFileWriter &) = delete;
@@ -34,7 +41,8 @@ public:
     // Drops what was written. Also done by the destructor when commit() was not.
     void discard();
 
-    // Why the last call failed: "Cannot create file "<full path>". <reason>".
+    // Why the last call failed: "Cannot create file "<full path>". <reason>", or
+    // "Cannot write to standard output. <reason>".
     const QString &error() const { return m_error; }
     int sampleRate() const { return m_sampleRate; }
 
@@ -42,6 +50,8 @@ private:
     friend struct SoundFileIo;
 
     bool fail(const QString &reason);
+    bool openStandardOutput();
+    bool isStandardOutput() const { return m_path == kStandardOutput; }
     // Why the file (or, failing that, the encoder) went wrong, as the message wants it.
     QString failureReason() const;
 

@@ -67,10 +67,13 @@ ParsedArguments parseArguments(const QStringList &arguments)
         QStringLiteral("Writes the text of a file as Morse code into a sound file, as Keyloft's "
                        "Text run sends it. The format follows the sound file's suffix: .wav, "
                        ".flac, .ogg (Ogg Vorbis) or .mp3."));
-    parser.addPositionalArgument(QStringLiteral("text"), QStringLiteral("The text file to send."));
-    parser.addPositionalArgument(QStringLiteral("sound"),
-                                 QStringLiteral("The sound file to write; an existing one is "
-                                                "replaced once the new one is complete."));
+    parser.addPositionalArgument(QStringLiteral("text"),
+                                 QStringLiteral("The text file to send; - reads standard input."));
+    parser.addPositionalArgument(
+        QStringLiteral("sound"),
+        QStringLiteral("The sound file to write; an existing one is replaced once the new one "
+                       "is complete. - writes standard output as it goes (give --format): "
+                       "FLAC, Ogg Vorbis or MP3 to a pipe, any format to a file."));
     const auto range = [](int min, int max, int preset) {
         return QStringLiteral(" (%1 to %2, default %3)").arg(min).arg(max).arg(preset);
     };
@@ -122,7 +125,10 @@ ParsedArguments parseArguments(const QStringList &arguments)
         QStringLiteral("The sound format whatever the suffix: wav, flac, ogg or mp3."),
         QStringLiteral("F"));
     parser.addOption(formatOption);
-    const QCommandLineOption helpOption = parser.addHelpOption();
+    // Our own help option: Qt's adds --help-all, which lists Qt's options too.
+    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
+                                        QStringLiteral("Displays help on commandline options."));
+    parser.addOption(helpOption);
     const QCommandLineOption versionOption = parser.addVersionOption();
 
     if (!parser.parse(arguments))
@@ -156,6 +162,8 @@ ParsedArguments parseArguments(const QStringList &arguments)
         if (!options.format)
             return refuse(QStringLiteral("--format takes wav, flac, ogg or mp3, not \"%1\"")
                               .arg(parser.value(formatOption)));
+    } else if (request.soundPath == kStandardStream) {
+        return refuse(QStringLiteral("Give the format of standard output with --format"));
     } else {
         options.format = formatForPath(request.soundPath);
         if (!options.format)

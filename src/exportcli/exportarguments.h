@@ -7,6 +7,9 @@
 
 namespace keyloft::exporting::cli {
 
+// The file name that stands for standard input (as the text) or output (as the sound).
+inline constexpr QStringView kStandardStream = u"-";
+
 // What the command line asks for.
 struct ExportRequest
 {

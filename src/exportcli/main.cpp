@@ -5,6 +5,7 @@
 #include "shell/textfile.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -56,6 +57,26 @@ private:
     int m_percent = -1;
 };
 
+// The text from standard input, read to its end and decoded as a text file is.
+shell::TextLoadResult readStandardInput()
+{
+    QFile in;
+    if (!in.open(stdin, QIODevice::ReadOnly)) {
+        shell::TextLoadResult failed;
+        failed.error = QStringLiteral("Cannot read standard input. %1").arg(in.errorString());
+        return failed;
+    }
+    // A character of UTF-8 takes at most three bytes a UTF-16 unit: a byte beyond that
+    // is sure to exceed the capacity, which decodeText() then refuses.
+    const QByteArray bytes = in.read(3 * shell::MemoCapacity + 1);
+    if (in.error() != QFileDevice::NoError) {
+        shell::TextLoadResult failed;
+        failed.error = QStringLiteral("Cannot read standard input. %1").arg(in.errorString());
+        return failed;
+    }
+    return shell::decodeText(bytes);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -76,7 +97,9 @@ int main(int argc, char *argv[])
     }
 
     const exporting::cli::ExportRequest &request = parsed.request;
-    const shell::TextLoadResult text = shell::loadTextFile(request.textPath);
+    const shell::TextLoadResult text = request.textPath == exporting::cli::kStandardStream
+                                           ? readStandardInput()
+                                           : shell::loadTextFile(request.textPath);
     if (!text.ok()) {
         say(text.error);
         return kFailed;
@@ -86,11 +109,12 @@ int main(int argc, char *argv[])
     for (const int signal : {SIGINT, SIGTERM, SIGHUP})
         std::signal(signal, noteInterrupt);
     ProgressLine progress;
-    const exporting::ExportResult result = exporting::exportSound(
-        text.text, request.soundPath, request.options, [&progress](double fraction) {
-            progress.show(fraction);
-            return interruptedBy == 0;
-        });
+    const exporting::ExportResult result =
+        exporting::exportSound(text.text, request.soundPath, request.options,
+                               [&progress](const exporting::ExportStep &step) {
+                                   progress.show(step.fraction());
+                                   return interruptedBy == 0;
+                               });
     progress.end();
 
     switch (result.outcome) {

@@ -126,6 +126,12 @@ private slots:
             << QStringList{in, QStringLiteral("out.snd")} << kUsage
             << "Cannot tell the format from \"out.snd\": give it the suffix .wav, .flac, .ogg "
                "or .mp3, or use --format";
+        QTest::newRow("standard output without a format")
+            << QStringList{in, QStringLiteral("-")} << kUsage
+            << "Give the format of standard output with --format";
+        // Qt's own options (-platform and the like) are none of the tool's.
+        QTest::newRow("help on Qt's options")
+            << QStringList{QStringLiteral("--help-all")} << kUsage << "Unknown option 'help-all'";
         QTest::newRow("MP3 at a rate it cannot hold")
             << QStringList{in, QStringLiteral("out.mp3"), QStringLiteral("--rate"),
                            QStringLiteral("96000")}
@@ -157,8 +163,70 @@ private slots:
     {
         const Run run = runTool(m_dir.path(), {QStringLiteral("--help")});
         QCOMPARE(run.status, 0);
-        for (const char *option : {"--speed", "--tone", "--delay", "--format", "--rate", "--from"})
-            QVERIFY2(run.out.contains(option), option);
+        for (const char *option : {"--speed", "--tone", "--delay", "--format", "--rate", "--from",
+                                   "- reads standard input", "- writes standard output"})
+            QVERIFY2(run.out.simplified().contains(option), option);
+        QVERIFY2(!run.out.contains("--help-all"), run.out.constData());
+    }
+
+    // "-" for the text reads standard input; for the sound it writes standard output as
+    // a stream, which WAV cannot be unless standard output is a file.
+    void standardStreams_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<bool>("toFile");
+        QTest::addColumn<QString>("error");
+        const QString none;
+        QTest::newRow("FLAC through a pipe") << "flac" << false << none;
+        QTest::newRow("Ogg Vorbis through a pipe") << "ogg" << false << none;
+        QTest::newRow("WAV into a file") << "wav" << true << none;
+        QTest::newRow("WAV through a pipe")
+            << "wav" << false
+            << "keyloft-export: Cannot write to standard output. A WAV file cannot be written "
+               "as a stream, for its header holds its length: write it to a file, or choose "
+               "FLAC, Ogg Vorbis or MP3\n";
+    }
+    void standardStreams()
+    {
+        QFETCH(QString, format);
+        QFETCH(bool, toFile);
+        QFETCH(QString, error);
+        if (!canWrite(*formatForSuffix(format), 48000))
+            QSKIP("this libsndfile cannot write the format");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString received = dir.filePath(QStringLiteral("received.") + format);
+        QProcess process;
+        process.setWorkingDirectory(dir.path());
+        if (toFile)
+            process.setStandardOutputFile(received);
+        process.start(
+            QStringLiteral(KEYLOFT_EXPORT_TOOL),
+            {QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("--format"), format});
+        process.write("paris 73\n");
+        process.closeWriteChannel();
+        QVERIFY(process.waitForFinished(60000));
+        if (!toFile)
+            QVERIFY(testfiles::writeFile(received, process.readAllStandardOutput()));
+        QCOMPARE(QString::fromUtf8(process.readAllStandardError()), error);
+        QCOMPARE(process.exitCode(), error.isEmpty() ? 0 : kFailed);
+        if (!error.isEmpty())
+            return;
+
+        const QString reference = dir.filePath(QStringLiteral("reference.wav"));
+        QVERIFY(exportSound(QStringLiteral("paris 73\r\n"), reference, ExportOptions()).ok());
+        QString why;
+        const std::optional<SoundFile> written = readSoundFile(received, &why);
+        const std::optional<SoundFile> expected = readSoundFile(reference);
+        QVERIFY2(written && expected, qPrintable(why));
+        if (format == QLatin1String("ogg")) {
+            // Lossy: the same length, and Morse a decoder reads.
+            QCOMPARE(written->samples.size(), expected->samples.size());
+            QCOMPARE(letters(decodeMorse(*written, dir.path()).value_or("<no decoder>")),
+                     QByteArray("PARIS73"));
+        } else {
+            QVERIFY(written->samples == expected->samples);
+        }
     }
 
     // The file the tool writes is the one the library writes for the text as the window

@@ -67,7 +67,7 @@ QString firstDifference(const std::vector<std::int16_t> &found,
         .arg(expected[static_cast<std::size_t>(index)]);
 }
 
-const ExportProgress goOn = [](double) { return true; };
+const ExportProgress goOn = [](const ExportStep &) { return true; };
 
 } // namespace
 
@@ -260,8 +260,8 @@ void SoundExportTest::progress_risesToOneInPieces()
     // Ten seconds and more of sound.
     const ExportResult result =
         exportSound(QStringLiteral("PARIS PARIS PARIS"), dir.filePath(QStringLiteral("p.wav")),
-                    options(100, 750, 1, 48000), [&](double fraction) {
-                        fractions.append(fraction);
+                    options(100, 750, 1, 48000), [&](const ExportStep &step) {
+                        fractions.append(step.fraction());
                         return true;
                     });
 
@@ -300,13 +300,13 @@ void SoundExportTest::cancel_leavesNoFileAndTheOldOneAsItWas()
     const QStringList before = folderEntries(dir.path());
 
     int calls = 0;
-    const ExportResult result = exportSound(QStringLiteral("PARIS PARIS PARIS"), path,
-                                            options(100, 750, 1, 48000), [&](double fraction) {
-                                                const bool stop =
-                                                    stopAt < 0 ? fraction == 1.0 : calls == stopAt;
-                                                ++calls;
-                                                return !stop;
-                                            });
+    const ExportResult result =
+        exportSound(QStringLiteral("PARIS PARIS PARIS"), path, options(100, 750, 1, 48000),
+                    [&](const ExportStep &step) {
+                        const bool stop = stopAt < 0 ? step.fraction() == 1.0 : calls == stopAt;
+                        ++calls;
+                        return !stop;
+                    });
 
     QCOMPARE(result.outcome, Outcome::Cancelled);
     if (stopAt >= 0)
@@ -359,10 +359,13 @@ void SoundExportTest::refused_clearMessageAndNoFile_data()
     QTest::newRow("characters without sound")
         << wav << QString::fromUtf8("#%~ä") << 100 << 750 << 1 << 48000 << nothing;
     QTest::newRow("only !") << wav << "!" << 100 << 750 << 1 << 48000 << nothing;
-    // 2,000 word breaks of 7.25 s each; 32 bits of bytes hold 3.1 hours at 192 kHz.
+    // Word breaks are silence only: no file of silence.
+    QTest::newRow("blanks, line breaks and characters without sound")
+        << wav << QString::fromUtf8("#  %\r\n~ \u00e4\r\n") << 100 << 750 << 1 << 48000 << nothing;
+    // 2,000 word breaks of 7.25 s each and an E; 32 bits of bytes hold 3.1 hours at 192 kHz.
     QTest::newRow("too long for WAV")
-        << wav << QString(2000, u' ') << 30 << 750 << 10 << 192000
-        << "The sound lasts 4.0 hours, and a WAV file at 192000 Hz holds at most 3.1: choose "
+        << wav << QString(2000, u' ') + u'E' << 30 << 750 << 10 << 192000
+        << "The sound lasts 4.0 hours, and a WAV file at 192000 Hz holds at most 3.1 hours: choose "
            "FLAC, Ogg Vorbis or MP3";
 }
 
@@ -381,7 +384,7 @@ void SoundExportTest::refused_clearMessageAndNoFile()
 
     const ExportResult result =
         exportSound(text, dir.filePath(fileName), options(speed, pitch, spacing, sampleRate),
-                    [&](double) { return ++calls > 0; });
+                    [&](const ExportStep &) { return ++calls > 0; });
 
     QCOMPARE(result.outcome, Outcome::Failed);
     QCOMPARE(result.error, message);

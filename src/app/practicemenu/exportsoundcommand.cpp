@@ -1,18 +1,50 @@
 #include "app/practicemenu/exportsoundcommand.h"
 
 #include "app/windowhost.h"
+#include "export/exportjob.h"
 #include "export/soundexport.h"
 #include "shell/usererror.h"
 
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QProgressDialog>
+#include <QSettings>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
 
 namespace keyloft::app {
 
 namespace {
 
 using exporting::SoundFormat;
+
+// How long an export may take before its progress window shows: a short text is
+// written before the window would be worth showing, and the window still paints
+// within a fifth of a second.
+constexpr int kQuietWaitMs = 100;
+// The Practice menu's settings: the folder and format of the last export.
+const auto kFolderKey = QStringLiteral("Export/Folder");
+const auto kFormatKey = QStringLiteral("Export/Format");
+// How often the progress window looks at the export: a cancel ends it in about this.
+constexpr int kPollMs = 25;
+// The progress bar's steps: a step of 900 hours of sound is a few seconds.
+constexpr int kProgressSteps = 10000;
+
+// Milliseconds as hours, minutes and seconds: "1:02:03", "2:03".
+QString clockTime(std::int64_t ms)
+{
+    const std::int64_t seconds = ms / 1000;
+    const auto twoDigits = [](std::int64_t n) {
+        return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+    };
+    if (seconds >= 3600)
+        return QStringLiteral("%1:%2:%3")
+            .arg(seconds / 3600)
+            .arg(twoDigits(seconds / 60 % 60), twoDigits(seconds % 60));
+    return QStringLiteral("%1:%2").arg(seconds / 60).arg(twoDigits(seconds % 60));
+}
 
 QString filterFor(SoundFormat format)
 {
@@ -33,8 +65,10 @@ QStringList writableFilters()
 
 } // namespace
 
-ExportSoundCommand::ExportSoundCommand(QWidget *window, const WindowHost &host)
-    : m_window(window), m_host(host), m_dialog(new QFileDialog(window))
+ExportSoundCommand::ExportSoundCommand(QWidget *window, const WindowHost &host,
+                                       QString settingsPath, std::function<QString()> documentPath)
+    : m_window(window), m_host(host), m_settingsPath(std::move(settingsPath)),
+      m_documentPath(std::move(documentPath)), m_dialog(new QFileDialog(window))
 {
     m_dialog->setObjectName(QStringLiteral("ExportDialog"));
     m_dialog->setWindowTitle(tr("Export Sound"));
@@ -43,8 +77,6 @@ ExportSoundCommand::ExportSoundCommand(QWidget *window, const WindowHost &host)
     m_dialog->setAcceptMode(QFileDialog::AcceptSave);
     m_dialog->setFileMode(QFileDialog::AnyFile);
     m_dialog->setNameFilters(writableFilters());
-    m_dialog->setDefaultSuffix(QStringLiteral("ogg"));
-    m_dialog->selectNameFilter(filterFor(SoundFormat::OggVorbis));
     // A name typed without a suffix takes the one of the chosen kind of file.
     QObject::connect(m_dialog, &QFileDialog::filterSelected, m_dialog,
                      [this](const QString &filter) {
@@ -54,10 +86,41 @@ ExportSoundCommand::ExportSoundCommand(QWidget *window, const WindowHost &host)
                          }
                      });
     m_dialog->setSizeGripEnabled(true);
+
+    const QSettings settings(m_settingsPath, QSettings::IniFormat);
+    const std::optional<SoundFormat> format =
+        exporting::formatForSuffix(settings.value(kFormatKey).toString());
+    selectFormat(format && exporting::canWrite(*format, keying::ToneRenderer::kDefaultSampleRate)
+                     ? *format
+                     : SoundFormat::OggVorbis);
+}
+
+void ExportSoundCommand::selectFormat(SoundFormat format)
+{
+    m_dialog->selectNameFilter(filterFor(format));
+    m_dialog->setDefaultSuffix(exporting::formatSuffix(format));
+}
+
+void ExportSoundCommand::remember(const QString &path, SoundFormat format) const
+{
+    QSettings settings(m_settingsPath, QSettings::IniFormat);
+    settings.setValue(kFolderKey, QFileInfo(path).absolutePath());
+    settings.setValue(kFormatKey, exporting::formatSuffix(format));
 }
 
 QString ExportSoundCommand::chooseFile()
 {
+    const QString document = m_documentPath ? m_documentPath() : QString();
+    const QString folder =
+        QSettings(m_settingsPath, QSettings::IniFormat).value(kFolderKey).toString();
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        m_dialog->setDirectory(folder);
+    else if (!document.isEmpty())
+        m_dialog->setDirectory(QFileInfo(document).absolutePath());
+    // The text's own name, as the sound of it.
+    if (!document.isEmpty())
+        m_dialog->selectFile(QFileInfo(document).completeBaseName() + QLatin1Char('.') +
+                             m_dialog->defaultSuffix());
     if (m_dialog->exec() != QDialog::Accepted)
         return {};
     const QStringList chosen = m_dialog->selectedFiles();
@@ -82,22 +145,58 @@ void ExportSoundCommand::run()
     if (!choice.format)
         throw shell::UserError(choice.error);
     options.format = choice.format;
+    remember(path, *choice.format);
 
-    QProgressDialog progress(tr("Writing %1...").arg(QFileInfo(path).fileName()), tr("Cancel"), 0,
-                             1000, m_window);
+    // The export runs on a thread of its own: the window paints, and Cancel is taken
+    // between two pieces of the file, milliseconds apart.
+    exporting::ExportJob job(text, path, options);
+    // A short text is written before a progress window would be worth showing.
+    if (!job.waitFor(std::chrono::milliseconds(kQuietWaitMs)))
+        showProgress(job, QFileInfo(path).fileName());
+    const exporting::ExportResult &result = job.result();
+    if (result.outcome == exporting::ExportResult::Outcome::Failed)
+        throw shell::UserError(result.error);
+}
+
+void ExportSoundCommand::showProgress(exporting::ExportJob &job, const QString &fileName)
+{
+    QProgressDialog progress(m_window);
     progress.setObjectName(QStringLiteral("ExportProgress"));
     progress.setWindowTitle(tr("Export Sound"));
     progress.setWindowModality(Qt::WindowModal);
-    // A short text is written before a progress window would be worth showing.
-    progress.setMinimumDuration(500);
-    const exporting::ExportResult result =
-        exporting::exportSound(text, path, options, [&progress](double fraction) {
-            progress.setValue(static_cast<int>(fraction * 1000));
-            return !progress.wasCanceled();
-        });
-    progress.reset();
-    if (result.outcome == exporting::ExportResult::Outcome::Failed)
-        throw shell::UserError(result.error);
+    progress.setMinimumDuration(0);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    progress.setRange(0, kProgressSteps);
+    progress.setCancelButtonText(tr("Cancel"));
+    QEventLoop loop;
+    QTimer poll;
+    const auto update = [&] {
+        if (job.isFinished()) {
+            loop.quit();
+            return;
+        }
+        const std::int64_t total = job.totalMs();
+        if (total == 0) {
+            progress.setLabelText(tr("Measuring the text for %1...").arg(fileName));
+            return;
+        }
+        const std::int64_t written = std::min(job.writtenMs(), total);
+        progress.setLabelText(tr("Writing %1: %2 of %3 of sound")
+                                  .arg(fileName, clockTime(written), clockTime(total)));
+        progress.setValue(static_cast<int>(written * kProgressSteps / total));
+    };
+    QObject::connect(&poll, &QTimer::timeout, &loop, update);
+    QObject::connect(&progress, &QProgressDialog::canceled, &loop, [&] {
+        job.cancel();
+        progress.hide();
+    });
+    update();
+    progress.show();
+    poll.start(kPollMs);
+    loop.exec();
+    // The job has ended; a cancelled one has dropped its file.
+    job.waitFor(std::chrono::milliseconds::max());
 }
 
 } // namespace keyloft::app

@@ -31,10 +31,12 @@ const auto kAdaptiveKey = QStringLiteral("Practice/Adaptive");
 } // namespace
 
 PracticeTools::PracticeTools(QMainWindow &window, QMenu *helpMenu, WindowHost &host,
-                             practice::PracticeSession &session, QString dataFolder)
+                             practice::PracticeSession &session, QString dataFolder,
+                             std::function<QString()> documentPath)
     : QObject(&window), m_window(window), m_host(host), m_session(session),
       m_dataFolder(std::move(dataFolder)), m_menu(&window, helpMenu),
-      m_export(std::make_unique<ExportSoundCommand>(&window, host))
+      m_export(std::make_unique<ExportSoundCommand>(&window, host, settingsPath(),
+                                                    std::move(documentPath)))
 {
     m_menu.adaptive->setChecked(
         QSettings(settingsPath(), QSettings::IniFormat).value(kAdaptiveKey, false).toBool());

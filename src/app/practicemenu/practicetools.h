@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QMainWindow;
@@ -32,8 +33,10 @@ class PracticeTools final : public QObject
 
 public:
     // Adds the Practice menu to window before helpMenu. dataFolder: where the files are.
+    // documentPath: the file the text came from, empty for none, for names to suggest.
     PracticeTools(QMainWindow &window, QMenu *helpMenu, WindowHost &host,
-                  practice::PracticeSession &session, QString dataFolder);
+                  practice::PracticeSession &session, QString dataFolder,
+                  std::function<QString()> documentPath = {});
     ~PracticeTools() override;
 
     // The folder the program keeps them in: QStandardPaths' application data folder.

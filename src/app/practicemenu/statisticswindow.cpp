@@ -1,25 +1,19 @@
 #include "app/practicemenu/statisticswindow.h"
 
+#include "app/practicemenu/characteraccuracypage.h"
+#include "app/practicemenu/checkaccuracypage.h"
 #include "shell/historyfile.h"
-#include "shell/historystats.h"
+#include "shell/systemreason.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QComboBox>
-#include <QDateTimeAxis>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QLineSeries>
-#include <QScatterSeries>
 #include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QVBoxLayout>
-#include <QValueAxis>
-#include <map>
 
 namespace keyloft::app {
 
@@ -27,45 +21,28 @@ namespace {
 
 using RunKind = shell::HistoryRecord::RunKind;
 
-QString characterText(char32_t code)
+// The error box's words for a file that could not be read, with its full stop.
+QString readError(const QString &path, const shell::HistoryReadResult &read)
 {
-    return QString::fromUcs4(&code, 1);
-}
-
-QValueAxis *percentAxis()
-{
-    auto *axis = new QValueAxis;
-    axis->setRange(0, 100);
-    axis->setLabelFormat(QStringLiteral("%d %"));
-    axis->setTickCount(6);
-    return axis;
-}
-
-// A removed axis is the caller's to delete.
-void clearAxes(QChart *chart)
-{
-    for (QAbstractAxis *axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
+    using Status = shell::HistoryReadResult::Status;
+    const QString fullPath = QFileInfo(path).absoluteFilePath();
+    if (read.status == Status::Newer) {
+        return StatisticsWindow::tr("History file \"%1\" is of a later version of Keyloft "
+                                    "and cannot be shown.")
+            .arg(fullPath);
     }
-}
-
-QChartView *makeView(const QString &name)
-{
-    auto *view = new QChartView(new QChart);
-    view->setObjectName(name);
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumHeight(220);
-    return view;
+    if (read.ok())
+        return {};
+    return StatisticsWindow::tr("Cannot read history file \"%1\". %2.")
+        .arg(fullPath, shell::systemReason(read.error));
 }
 
 } // namespace
 
 StatisticsWindow::StatisticsWindow(QString historyPath, QWidget *parent)
     : QDialog(parent), m_historyPath(std::move(historyPath)), m_kind(new QComboBox),
-      m_lastChecks(new QSpinBox), m_summary(new QLabel),
-      m_characterView(makeView(QStringLiteral("characterChart"))),
-      m_sessionView(makeView(QStringLiteral("sessionChart")))
+      m_lastChecks(new QSpinBox), m_summary(new QLabel), m_stack(new QStackedWidget),
+      m_emptyNote(new QLabel), m_tabs(new QTabWidget), m_characters(new CharacterAccuracyPage)
 {
     setObjectName(QStringLiteral("StatisticsWindow"));
     setWindowTitle(tr("Statistics"));
@@ -82,6 +59,15 @@ StatisticsWindow::StatisticsWindow(QString historyPath, QWidget *parent)
     m_lastChecks->setValue(10);
     m_summary->setObjectName(QStringLiteral("summary"));
     m_summary->setWordWrap(true);
+    m_emptyNote->setObjectName(QStringLiteral("emptyNote"));
+    m_emptyNote->setWordWrap(true);
+    m_emptyNote->setAlignment(Qt::AlignCenter);
+    m_emptyNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_tabs->setObjectName(QStringLiteral("statisticsPages"));
+    addPage(m_characters);
+    addPage(new CheckAccuracyPage);
+    m_stack->addWidget(m_emptyNote);
+    m_stack->addWidget(m_tabs);
 
     auto *choices = new QFormLayout;
     choices->addRow(tr("&Runs:"), m_kind);
@@ -94,10 +80,20 @@ StatisticsWindow::StatisticsWindow(QString historyPath, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(choices);
     layout->addWidget(m_summary);
-    layout->addWidget(m_characterView, 3);
-    layout->addWidget(m_sessionView, 2);
+    layout->addWidget(m_stack, 1);
     layout->addWidget(buttons);
     resize(720, 640);
+}
+
+void StatisticsWindow::addPage(StatisticsPage *page)
+{
+    m_pages << page;
+    m_tabs->addTab(page, page->title());
+}
+
+QStringList StatisticsWindow::chartedCharacters() const
+{
+    return m_characters->chartedCharacters();
 }
 
 void StatisticsWindow::showEvent(QShowEvent *event)
@@ -110,16 +106,11 @@ void StatisticsWindow::reload()
 {
     const shell::HistoryReadResult read = shell::loadHistory(m_historyPath);
     m_records = read.records;
-    QString note;
-    if (read.status == shell::HistoryReadResult::Status::Newer)
-        note = tr("The history was written by a later version of Keyloft and cannot be shown.");
-    else if (!read.ok())
-        note = tr("The history file cannot be read.");
-    else if (read.skippedLines > 0)
-        note = read.skippedLines == 1
-                   ? tr("1 damaged line of the history was skipped.")
-                   : tr("%1 damaged lines of the history were skipped.").arg(read.skippedLines);
-    m_readNote = note;
+    m_readError = readError(m_historyPath, read);
+    m_readNote = read.skippedLines == 0 ? QString()
+                 : read.skippedLines == 1
+                     ? tr("1 damaged line of the history was skipped.")
+                     : tr("%1 damaged lines of the history were skipped.").arg(read.skippedLines);
     redraw();
 }
 
@@ -139,86 +130,34 @@ QList<shell::HistoryRecord> StatisticsWindow::shownRecords() const
 void StatisticsWindow::redraw()
 {
     const QList<shell::HistoryRecord> records = shownRecords();
-    const int last = m_lastChecks->value();
-    const QList<shell::CharacterAccuracy> recent = shell::characterAccuracy(records, last);
-    const QList<shell::CharacterAccuracy> allTime = shell::characterAccuracy(records);
+    if (records.isEmpty()) {
+        m_summary->hide();
+        QString note = !m_readError.isEmpty() ? m_readError
+                       : !m_records.isEmpty()
+                           ? tr("No checks of this kind.")
+                           : tr("No checks yet. Check a copy (Practice > Check Copy...) and its "
+                                "results are kept here.");
+        if (m_readError.isEmpty() && !m_readNote.isEmpty())
+            note += QLatin1Char(' ') + m_readNote;
+        m_emptyNote->setText(note);
+        m_stack->setCurrentWidget(m_emptyNote);
+        return;
+    }
 
     qint64 characters = 0;
     for (const shell::HistoryRecord &record : records)
         characters += record.sent;
     QString summary =
-        records.isEmpty() ? tr("No checks yet. Check a copy (Practice > Check Copy...) "
-                               "and its results are kept here.")
-        : records.size() == 1
+        records.size() == 1
             ? tr("1 check, %1 characters sent.").arg(characters)
             : tr("%1 checks, %2 characters sent.").arg(records.size()).arg(characters);
     if (!m_readNote.isEmpty())
         summary += QLatin1Char(' ') + m_readNote;
     m_summary->setText(summary);
-
-    // Per character: most missed in the recent checks first.
-    m_charted.clear();
-    auto *recentSet = new QBarSet(last == 1 ? tr("Last check") : tr("Last %1 checks").arg(last));
-    auto *allTimeSet = new QBarSet(tr("All time"));
-    std::map<char32_t, double> allTimeAccuracy;
-    for (const shell::CharacterAccuracy &ever : allTime)
-        allTimeAccuracy[ever.character] = ever.accuracy();
-    for (const shell::CharacterAccuracy &character : recent) {
-        m_charted << characterText(character.character);
-        *recentSet << 100.0 * character.accuracy();
-        // Every character of the recent checks is among all of them.
-        *allTimeSet << 100.0 * allTimeAccuracy[character.character];
-    }
-    auto *bars = new QBarSeries;
-    bars->append(recentSet);
-    bars->append(allTimeSet);
-    QChart *characterChart = m_characterView->chart();
-    characterChart->removeAllSeries();
-    clearAxes(characterChart);
-    characterChart->setTitle(tr("Accuracy per character, most missed first"));
-    characterChart->addSeries(bars);
-    auto *categories = new QBarCategoryAxis;
-    categories->append(m_charted);
-    characterChart->addAxis(categories, Qt::AlignBottom);
-    characterChart->addAxis(percentAxis(), Qt::AlignLeft);
-    bars->attachAxis(categories);
-    bars->attachAxis(characterChart->axes(Qt::Vertical).constFirst());
-    characterChart->legend()->setAlignment(Qt::AlignBottom);
-
-    // Each check's accuracy over time.
-    auto *line = new QLineSeries;
-    auto *points = new QScatterSeries;
-    line->setName(tr("Copied correctly"));
-    points->setMarkerSize(7);
-    for (const shell::CheckAccuracy &check : shell::accuracyOverTime(records)) {
-        const auto at = double(check.time.toMSecsSinceEpoch());
-        line->append(at, check.percent());
-        points->append(at, check.percent());
-    }
-    QChart *sessionChart = m_sessionView->chart();
-    sessionChart->removeAllSeries();
-    clearAxes(sessionChart);
-    sessionChart->setTitle(tr("Accuracy of each check"));
-    sessionChart->addSeries(line);
-    sessionChart->addSeries(points);
-    sessionChart->legend()->hide();
-    auto *time = new QDateTimeAxis;
-    time->setFormat(QStringLiteral("dd MMM hh:mm"));
-    time->setTickCount(5);
-    if (!records.isEmpty()) {
-        const QDateTime first = records.constFirst().time.toLocalTime();
-        const QDateTime lastTime = records.constLast().time.toLocalTime();
-        // One check alone still gets a span to stand in.
-        time->setRange(first.addSecs(-1800), std::max(lastTime, first).addSecs(1800));
-    }
-    auto *percent = percentAxis();
-    sessionChart->addAxis(time, Qt::AlignBottom);
-    sessionChart->addAxis(percent, Qt::AlignLeft);
-    for (QAbstractSeries *series :
-         {static_cast<QAbstractSeries *>(line), static_cast<QAbstractSeries *>(points)}) {
-        series->attachAxis(time);
-        series->attachAxis(percent);
-    }
+    m_summary->show();
+    for (StatisticsPage *page : std::as_const(m_pages))
+        page->showRecords(records, m_lastChecks->value());
+    m_stack->setCurrentWidget(m_tabs);
 }
 
 } // namespace keyloft::app

@@ -6,18 +6,22 @@
 #include <QList>
 #include <QString>
 
-class QChart;
-class QChartView;
 class QComboBox;
 class QLabel;
 class QSpinBox;
+class QStackedWidget;
+class QTabWidget;
 
 namespace keyloft::app {
 
-// Practice > Statistics...: what the history of checked copies says. Per character,
-// the accuracy over the last checks and over all time, most missed first; and the
-// accuracy of each check over time. Read afresh from the history file each time the
-// window is shown; a damaged file shows what is intact of it.
+class CharacterAccuracyPage;
+class StatisticsPage;
+
+// Practice > Statistics...: what the history of checked copies says, a tab per chart
+// (StatisticsPage). Read afresh from the history file each time the window is shown;
+// a damaged file shows what is intact of it. Without a check to show, the charts give
+// way to a sentence that says why: no checks yet, none of the chosen kind, or the
+// file's name and the system's reason when it cannot be read.
 class StatisticsWindow final : public QDialog
 {
     Q_OBJECT
@@ -29,7 +33,7 @@ public:
     void reload();
 
     // The characters on the chart, in its order (most missed first).
-    QStringList chartedCharacters() const { return m_charted; }
+    QStringList chartedCharacters() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -37,18 +41,23 @@ protected:
 private:
     void redraw();
     QList<shell::HistoryRecord> shownRecords() const;
+    void addPage(StatisticsPage *page);
 
     const QString m_historyPath;
     QList<shell::HistoryRecord> m_records;
-    // What the last reading of the file has to say beside the counts; empty if nothing.
+    // Why the file gave no records although it may hold some; empty if it was read.
+    QString m_readError;
+    // What the last reading has to say beside the counts; empty if nothing.
     QString m_readNote;
-    QStringList m_charted;
 
     QComboBox *m_kind;
     QSpinBox *m_lastChecks;
     QLabel *m_summary;
-    QChartView *m_characterView;
-    QChartView *m_sessionView;
+    QStackedWidget *m_stack;
+    QLabel *m_emptyNote;
+    QTabWidget *m_tabs;
+    CharacterAccuracyPage *m_characters;
+    QList<StatisticsPage *> m_pages;
 };
 
 } // namespace keyloft::app

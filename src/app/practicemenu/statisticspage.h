@@ -1,0 +1,28 @@
+#pragma once
+
+#include "shell/historyrecord.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+namespace keyloft::app {
+
+// One tab of the Statistics window: a chart (or table) of what the history says. The
+// window filters the records and hands each page the same list; a new chart is a new
+// page, added in StatisticsWindow's constructor.
+class StatisticsPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using QWidget::QWidget;
+
+    // The tab's caption, with its access key.
+    virtual QString title() const = 0;
+    // Shows records (oldest first, at least one); lastChecks: how many of the latest
+    // count as recent, 1 or more.
+    virtual void showRecords(const QList<shell::HistoryRecord> &records, int lastChecks) = 0;
+};
+
+} // namespace keyloft::app
