@@ -88,6 +88,16 @@ std::int64_t AudioEngine::queueSilence(int durationMs)
     return m_stream->appendSilence(durationMs);
 }
 
+std::int64_t AudioEngine::queueToneSamples(int freqHz, std::int64_t length)
+{
+    return m_stream->appendToneSamples(freqHz, length);
+}
+
+std::int64_t AudioEngine::queueSilenceSamples(std::int64_t length)
+{
+    return m_stream->appendSilenceSamples(length);
+}
+
 bool AudioEngine::waitForLead(std::int64_t end, std::optional<std::int64_t> wakeAtAudible)
 {
     const std::int64_t target = end - m_leadSamples;

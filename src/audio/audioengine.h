@@ -70,6 +70,9 @@ public:
     // stream's time line, in samples.
     std::int64_t queueTone(int freqHz, int durationMs);
     std::int64_t queueSilence(int durationMs);
+    // The same with the length in samples (standard timing, see StandardSender).
+    std::int64_t queueToneSamples(int freqHz, std::int64_t length);
+    std::int64_t queueSilenceSamples(std::int64_t length);
     // Blocks the calling thread, without using the processor, until the stream has
     // been rendered up to leadMs before `end` (a value returned by queueTone or
     // queueSilence); returns true then. With wakeAtAudible, returns false as soon

@@ -17,6 +17,25 @@ void SoundTonePath::Sleep(int durationMs)
         wait(m_engine.queueSilence(durationMs));
 }
 
+int SoundTonePath::sampleRate() const
+{
+    return m_engine.sampleRate();
+}
+
+void SoundTonePath::playToneSamples(int freqHz, std::int64_t samples)
+{
+    if (samples <= 0)
+        return;
+    m_lastToneEnd = m_engine.queueToneSamples(freqHz, samples);
+    wait(m_lastToneEnd);
+}
+
+void SoundTonePath::keepSilenceSamples(std::int64_t samples)
+{
+    if (samples > 0)
+        wait(m_engine.queueSilenceSamples(samples));
+}
+
 void SoundTonePath::wait(std::int64_t end)
 {
     if (!m_companion) {

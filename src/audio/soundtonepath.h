@@ -1,6 +1,7 @@
 #pragma once
 
 #include "keying/keyingclock.h"
+#include "keying/sampleclock.h"
 
 #include <cstdint>
 
@@ -16,8 +17,9 @@ class AudioEngine;
 // the audio engine's stream, and each call returns when the engine has rendered up
 // to its lead before the segment's end (silently on the monotonic clock when there
 // is no sound). Each tone ends by itself, so SpeakerOff has nothing to do. While a
-// call waits, a companion may be woken to show what has just become audible.
-class SoundTonePath final : public keying::KeyingClock
+// call waits, a companion may be woken to show what has just become audible. As a
+// sample clock it does the same with lengths in samples (standard timing).
+class SoundTonePath final : public keying::KeyingClock, public keying::SampleClock
 {
 public:
     // The engine must be started and outlive the path.
@@ -30,6 +32,12 @@ public:
     void SpeakerOff() override {}
     void Sleep(int durationMs) override;
 
+    int sampleRate() const override;
+    void playToneSamples(int freqHz, std::int64_t samples) override;
+    void keepSilenceSamples(std::int64_t samples) override;
+    // Where the last tone queued ends on the engine's time line, in samples.
+    std::int64_t lastToneEnd() const { return m_lastToneEnd; }
+
     // Woken inside the waits at the audible positions it names; nullptr for none.
     // Must outlive the path or be taken away first.
     void setCompanion(keying::WaitCompanion *companion) { m_companion = companion; }
@@ -39,6 +47,7 @@ private:
 
     AudioEngine &m_engine;
     keying::WaitCompanion *m_companion = nullptr;
+    std::int64_t m_lastToneEnd = 0;
 };
 
 } // namespace keyloft::audio

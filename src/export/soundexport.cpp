@@ -2,7 +2,9 @@
 
 #include "keying/keyingclock.h"
 #include "keying/morsesender.h"
+#include "keying/sampleclock.h"
 #include "keying/sendercontrols.h"
+#include "keying/standardsender.h"
 #include "practice/textrun.h"
 #include "soundfileclock.h"
 #include "soundfilewriter.h"
@@ -37,10 +39,11 @@ public:
     void processEvents() override {}
 };
 
-// Adds up the time line and sounds nothing.
-class DurationClock final : public keying::KeyingClock
+// Adds up the time line, in milliseconds or in samples, and sounds nothing.
+class DurationClock final : public keying::KeyingClock, public keying::SampleClock
 {
 public:
+    explicit DurationClock(int sampleRate) : m_sampleRate(sampleRate) {}
     void PlayTone(int, int durationMs) override
     {
         m_ms += std::max(durationMs, 0);
@@ -48,12 +51,27 @@ public:
     }
     void SpeakerOff() override {}
     void Sleep(int durationMs) override { m_ms += std::max(durationMs, 0); }
-    std::int64_t ms() const { return m_ms; }
+    int sampleRate() const override { return m_sampleRate; }
+    void playToneSamples(int, std::int64_t samples) override
+    {
+        keepSilenceSamples(samples);
+        m_hasTone = true;
+    }
+    void keepSilenceSamples(std::int64_t samples) override
+    {
+        m_samples += std::max<std::int64_t>(samples, 0);
+    }
+    // The whole time line in samples: the milliseconds rounded as the renderer does.
+    std::int64_t samples() const { return m_samples + (m_ms * m_sampleRate + 500) / 1000; }
+    // The whole time line in milliseconds, the samples' part rounded down.
+    std::int64_t ms() const { return m_ms + m_samples * 1000 / m_sampleRate; }
     // False for a text of blanks and characters the code table does not know.
     bool hasTone() const { return m_hasTone; }
 
 private:
+    int m_sampleRate;
     std::int64_t m_ms = 0;
+    std::int64_t m_samples = 0;
     bool m_hasTone = false;
 };
 
@@ -61,17 +79,30 @@ private:
 constexpr int kMeasureStride = 4096;
 
 // Keys text on clock as a Text run does, from its start position to the end, with
-// the gaps enabled as a run's start leaves them. afterCharacter may stop it by
-// returning false.
-template <typename AfterCharacter>
-void sendText(const QString &text, const ExportOptions &options, keying::KeyingClock &clock,
+// the gaps enabled as a run's start leaves them; in standard timing when the options
+// ask for it. afterCharacter may stop it by returning false.
+template <typename Clock, typename AfterCharacter>
+void sendText(const QString &text, const ExportOptions &options, Clock &clock,
               AfterCharacter afterCharacter)
 {
+    const auto length = static_cast<int>(text.size());
+    if (options.standard) {
+        keying::StandardSender sender(
+            {double(options.standard->characterWpm), double(options.standard->effectiveWpm)},
+            clock);
+        sender.setPitch(options.pitchHz);
+        for (int pos = practice::textRunStart(options.from, length); pos < length; ++pos) {
+            sender.send(text.at(pos).unicode());
+            if (!afterCharacter())
+                return;
+        }
+        sender.finish();
+        return;
+    }
     FixedControls controls(options);
     NoEvents events;
     keying::MorseSender sender(controls, clock, events);
     sender.setGapsEnabled(true);
-    const auto length = static_cast<int>(text.size());
     for (int pos = practice::textRunStart(options.from, length); pos < length; ++pos) {
         practice::sendTextCharacter(sender, text.at(pos));
         if (!afterCharacter())
@@ -93,6 +124,16 @@ QString rangeError(const char *what, int value, int min, int max)
 QString optionsError(const ExportOptions &options)
 {
     using O = ExportOptions;
+    if (options.standard) {
+        const int wpm = options.standard->characterWpm;
+        for (const QString &error :
+             {rangeError("character speed", wpm, O::kMinWpm, O::kMaxWpm),
+              rangeError("effective speed", options.standard->effectiveWpm, O::kMinEffectiveWpm,
+                         std::max(wpm, O::kMinEffectiveWpm))}) {
+            if (!error.isEmpty())
+                return error;
+        }
+    }
     for (const QString &error :
          {rangeError("speed", options.speedPosition, O::kMinSpeed, O::kMaxSpeed),
           rangeError("tone", options.pitchHz, O::kMinPitch, O::kMaxPitch),
@@ -109,13 +150,19 @@ ExportResult failure(const QString &error)
     return {ExportResult::Outcome::Failed, error, 0};
 }
 
+// The time line of the sound at the options' rate.
+DurationClock soundDuration(const QString &text, const ExportOptions &options)
+{
+    DurationClock clock(std::max(options.sampleRate, 1));
+    sendText(text, options, clock, [] { return true; });
+    return clock;
+}
+
 } // namespace
 
 std::int64_t soundDurationMs(const QString &text, const ExportOptions &options)
 {
-    DurationClock clock;
-    sendText(text, options, clock, [] { return true; });
-    return clock.ms();
+    return soundDuration(text, options).ms();
 }
 
 FormatChoice chooseFormat(const QString &path, const ExportOptions &options)
@@ -151,7 +198,7 @@ ExportResult exportSound(const QString &text, const QString &path, const ExportO
 
     // The renderer rounds the time line's milliseconds to samples as a whole, so the
     // file's length is known before a sample is rendered.
-    DurationClock measure;
+    DurationClock measure(std::max(options.sampleRate, 1));
     int measured = 0;
     bool cancelled = false;
     sendText(text, options, measure, [&] {
@@ -162,8 +209,8 @@ ExportResult exportSound(const QString &text, const QString &path, const ExportO
     });
     if (cancelled)
         return {ExportResult::Outcome::Cancelled, {}, 0};
+    const std::int64_t totalSamples = measure.samples();
     const std::int64_t durationMs = measure.ms();
-    const std::int64_t totalSamples = (durationMs * options.sampleRate + 500) / 1000;
     if (totalSamples == 0 || !measure.hasTone())
         return failure(QStringLiteral("There is nothing to export: the text sounds nothing"));
     if (*choice.format == SoundFormat::Wav && totalSamples * kBytesPerSample > kMaxWavBytes) {

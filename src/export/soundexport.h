@@ -33,6 +33,18 @@ struct ExportOptions
     int from = 0;
     // The file's format; when none, the one the path's suffix names.
     std::optional<SoundFormat> format;
+
+    // Standard timing in words per minute (see keying/standardtiming.h) in place of
+    // the window's sender: then the speed position and spacing are not used.
+    struct Standard
+    {
+        int characterWpm = 20;
+        int effectiveWpm = 20; // at most characterWpm
+    };
+    static constexpr int kMinWpm = 5;
+    static constexpr int kMaxWpm = 60;
+    static constexpr int kMinEffectiveWpm = 1;
+    std::optional<Standard> standard;
 };
 
 // How far an export has come, in samples of the sound.
@@ -74,7 +86,8 @@ struct ExportResult
 };
 
 // The length of the sound a Text run makes of text with these options, in
-// milliseconds. Takes no time worth counting: nothing is rendered.
+// milliseconds (rounded down in standard timing). Takes no time worth counting: nothing is
+// rendered.
 std::int64_t soundDurationMs(const QString &text, const ExportOptions &options);
 
 // The format options or the path's suffix choose, with why there is none: a suffix
@@ -87,7 +100,8 @@ struct FormatChoice
 FormatChoice chooseFormat(const QString &path, const ExportOptions &options);
 
 // Keys text into a sound file at path, from options.from to the end, exactly as a
-// Text run would send it: the same sender, character rule and tone renderer. Renders
+// Text run would send it: the same sender, character rule and tone renderer (or, with
+// options.standard, the standard sender and the same character rule). Renders
 // and encodes one second of sound at a time, far faster than it plays, reporting
 // progress (and taking a cancel) between pieces on the calling thread; see ExportJob
 // to run it on a thread of its own. A text without a character that sounds a tone

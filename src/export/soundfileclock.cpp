@@ -20,6 +20,16 @@ void SoundFileClock::Sleep(int durationMs)
     m_renderer.appendSilence(durationMs);
 }
 
+void SoundFileClock::playToneSamples(int freqHz, std::int64_t samples)
+{
+    m_renderer.appendToneSamples(freqHz, samples);
+}
+
+void SoundFileClock::keepSilenceSamples(std::int64_t samples)
+{
+    m_renderer.appendSilenceSamples(samples);
+}
+
 bool SoundFileClock::writeQueued(std::int64_t maxSamples)
 {
     const auto count =

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "keying/keyingclock.h"
+#include "keying/sampleclock.h"
 #include "keying/tonerenderer.h"
 
 #include <cstdint>
@@ -15,7 +16,7 @@ class SoundFileWriter;
 // renders what is queued into the file, so the file holds to the sample what the
 // sound server would have been given. Time ends where the last silence ends; the
 // sender closes every tone with a silence longer than its fall.
-class SoundFileClock final : public keying::KeyingClock
+class SoundFileClock final : public keying::KeyingClock, public keying::SampleClock
 {
 public:
     // The writer must be open and outlive the clock.
@@ -25,6 +26,10 @@ public:
     // Each tone ends by itself.
     void SpeakerOff() override {}
     void Sleep(int durationMs) override;
+
+    int sampleRate() const override { return m_renderer.sampleRate(); }
+    void playToneSamples(int freqHz, std::int64_t samples) override;
+    void keepSilenceSamples(std::int64_t samples) override;
 
     // Samples queued and not yet written.
     std::int64_t queuedSamples() const { return m_renderer.queuedEnd() - m_renderer.position(); }

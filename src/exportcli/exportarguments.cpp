@@ -120,6 +120,32 @@ ParsedArguments parseArguments(const QStringList &arguments)
     }};
     for (const NumberOption &number : numbers)
         parser.addOption(number.option);
+    // Standard timing: its own pair, read after the window's numbers.
+    int characterWpm = 0;
+    int effectiveWpm = 0;
+    const std::array<NumberOption, 2> standardNumbers = {{
+        {{QStringLiteral("wpm"),
+          QStringLiteral("Character speed in words per minute (PARIS, a dot of 1200/N ms), from "
+                         "%1 to %2: sends in standard timing instead of the speed position and "
+                         "spacing.")
+              .arg(O::kMinWpm)
+              .arg(O::kMaxWpm),
+          QStringLiteral("N")},
+         O::kMinWpm,
+         O::kMaxWpm,
+         &characterWpm},
+        {{QStringLiteral("effective"),
+          QStringLiteral("Effective speed in words per minute with --wpm, from %1 to the "
+                         "character speed (its default): only the pauses between characters "
+                         "and words grow, by the ARRL's Farnsworth formula.")
+              .arg(O::kMinEffectiveWpm),
+          QStringLiteral("N")},
+         O::kMinEffectiveWpm,
+         O::kMaxWpm,
+         &effectiveWpm},
+    }};
+    for (const NumberOption &number : standardNumbers)
+        parser.addOption(number.option);
     const QCommandLineOption formatOption(
         QStringLiteral("format"),
         QStringLiteral("The sound format whatever the suffix: wav, flac, ogg or mp3."),
@@ -156,6 +182,26 @@ ParsedArguments parseArguments(const QStringList &arguments)
     for (const NumberOption &number : numbers) {
         if (const QString error = readNumber(parser, number); !error.isEmpty())
             return refuse(error);
+    }
+    for (const NumberOption &number : standardNumbers) {
+        if (const QString error = readNumber(parser, number); !error.isEmpty())
+            return refuse(error);
+    }
+    const QCommandLineOption &wpmOption = standardNumbers.at(0).option;
+    const QCommandLineOption &effectiveOption = standardNumbers.at(1).option;
+    if (parser.isSet(effectiveOption) && !parser.isSet(wpmOption))
+        return refuse(QStringLiteral("--effective needs --wpm"));
+    if (parser.isSet(wpmOption)) {
+        if (parser.isSet(numbers.at(0).option) || parser.isSet(numbers.at(2).option))
+            return refuse(QStringLiteral("--wpm sends in standard timing: --speed and --delay "
+                                         "do not apply to it"));
+        if (!parser.isSet(effectiveOption))
+            effectiveWpm = characterWpm;
+        if (effectiveWpm > characterWpm)
+            return refuse(QStringLiteral("--effective must not exceed --wpm (%1), not %2")
+                              .arg(characterWpm)
+                              .arg(effectiveWpm));
+        options.standard = ExportOptions::Standard{characterWpm, effectiveWpm};
     }
     if (parser.isSet(formatOption)) {
         options.format = formatForSuffix(parser.value(formatOption));

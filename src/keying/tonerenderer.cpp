@@ -85,6 +85,32 @@ std::int64_t ToneRenderer::appendSilence(int durationMs)
     return append(durationMs, start);
 }
 
+std::int64_t ToneRenderer::appendSamples(std::int64_t length, std::int64_t &start)
+{
+    start = queuedEnd();
+    if (length <= 0)
+        return start;
+    m_queueEnd = start + length;
+    m_originSample = m_queueEnd;
+    m_msSinceOrigin = 0;
+    return m_queueEnd;
+}
+
+std::int64_t ToneRenderer::appendToneSamples(int freqHz, std::int64_t length)
+{
+    std::int64_t start = 0;
+    const std::int64_t end = appendSamples(length, start);
+    if (end > start && canSound(freqHz))
+        m_queue.push_back({static_cast<double>(freqHz), start, end - start});
+    return end;
+}
+
+std::int64_t ToneRenderer::appendSilenceSamples(std::int64_t length)
+{
+    std::int64_t start = 0;
+    return appendSamples(length, start);
+}
+
 void ToneRenderer::setSquareWave(double hz, std::int64_t atSample)
 {
     const double target = hz > 0 && 2 * hz < m_sampleRate ? hz : 0.0;

@@ -45,6 +45,10 @@ public:
     // position at which the segment ends.
     std::int64_t appendTone(int freqHz, int durationMs);
     std::int64_t appendSilence(int durationMs);
+    // The same with the length in samples, for timing that is not in whole
+    // milliseconds; the milliseconds of later appends count on from its end.
+    std::int64_t appendToneSamples(int freqHz, std::int64_t length);
+    std::int64_t appendSilenceSamples(std::int64_t length);
 
     // The live square wave of the emulated PC speaker, in hertz; 0 (or a frequency
     // of half the sample rate or more) silences it. It sounds on top of the queue,
@@ -81,6 +85,7 @@ private:
     };
 
     std::int64_t append(int durationMs, std::int64_t &start);
+    std::int64_t appendSamples(std::int64_t length, std::int64_t &start);
     void startVoice(const Segment &tone);
     float toneSample();
     float squareSample();

@@ -29,6 +29,20 @@ std::int64_t ToneStream::appendSilence(int durationMs)
     return m_renderer.appendSilence(durationMs);
 }
 
+std::int64_t ToneStream::appendToneSamples(int freqHz, std::int64_t length)
+{
+    std::lock_guard lock(m_mutex);
+    catchUpLocked(Clock::now());
+    return m_renderer.appendToneSamples(freqHz, length);
+}
+
+std::int64_t ToneStream::appendSilenceSamples(std::int64_t length)
+{
+    std::lock_guard lock(m_mutex);
+    catchUpLocked(Clock::now());
+    return m_renderer.appendSilenceSamples(length);
+}
+
 void ToneStream::setSquareLatency(std::int64_t samples)
 {
     std::lock_guard lock(m_mutex);

@@ -33,6 +33,9 @@ public:
     // pass if the queue has run dry. Return the sample position of its end.
     std::int64_t appendTone(int freqHz, int durationMs);
     std::int64_t appendSilence(int durationMs);
+    // The same with the length in samples (see ToneRenderer::appendToneSamples).
+    std::int64_t appendToneSamples(int freqHz, std::int64_t length);
+    std::int64_t appendSilenceSamples(std::int64_t length);
 
     // The emulated speaker's square wave in hertz, 0 for silence. The change is
     // placed where the sound will be squareLatency samples from now, so that changes

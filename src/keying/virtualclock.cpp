@@ -27,6 +27,20 @@ void VirtualClock::Sleep(int durationMs)
     record({KeyingEvent::Kind::Silence, m_nowMs, std::max(durationMs, 0), 0});
 }
 
+void VirtualClock::playToneSamples(int freqHz, std::int64_t samples)
+{
+    samples = std::max<std::int64_t>(samples, 0);
+    m_segments.push_back({true, freqHz, m_nowSamples, samples});
+    m_nowSamples += samples;
+}
+
+void VirtualClock::keepSilenceSamples(std::int64_t samples)
+{
+    samples = std::max<std::int64_t>(samples, 0);
+    m_segments.push_back({false, 0, m_nowSamples, samples});
+    m_nowSamples += samples;
+}
+
 void VirtualClock::processEvents()
 {
     record({KeyingEvent::Kind::Events, m_nowMs, 0, 0});

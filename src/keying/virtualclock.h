@@ -1,6 +1,7 @@
 #pragma once
 
 #include "keyingclock.h"
+#include "sampleclock.h"
 
 #include <cstdint>
 #include <functional>
@@ -27,10 +28,23 @@ struct KeyingEvent
     friend bool operator==(const KeyingEvent &, const KeyingEvent &) = default;
 };
 
+// One tone or silence given to the virtual clock as samples (SampleClock).
+struct SampleSegment
+{
+    bool tone = false;
+    int freqHz = 0;          // tones; 0 for silences
+    std::int64_t start = 0;  // sample position where it began
+    std::int64_t length = 0; // samples
+
+    friend bool operator==(const SampleSegment &, const SampleSegment &) = default;
+};
+
 // A keying clock that sounds nothing and returns at once, recording every tone,
 // silence, speaker-off and event-processing point on a virtual millisecond time
-// line. processEvents() records the point, then forwards to the wrapped pump.
-class VirtualClock final : public KeyingClock, public EventPump
+// line. processEvents() records the point, then forwards to the wrapped pump. As a
+// sample clock it records each tone and silence on a time line of its own, in
+// samples (48 kHz unless set).
+class VirtualClock final : public KeyingClock, public SampleClock, public EventPump
 {
 public:
     explicit VirtualClock(EventPump *forwardTo = nullptr) : m_forwardTo(forwardTo) {}
@@ -39,6 +53,13 @@ public:
     void SpeakerOff() override;
     void Sleep(int durationMs) override;
     void processEvents() override;
+
+    int sampleRate() const override { return m_sampleRate; }
+    void setSampleRate(int rate) { m_sampleRate = rate; }
+    void playToneSamples(int freqHz, std::int64_t samples) override;
+    void keepSilenceSamples(std::int64_t samples) override;
+    const std::vector<SampleSegment> &segments() const { return m_segments; }
+    std::int64_t nowSamples() const { return m_nowSamples; }
 
     void setForwardTo(EventPump *pump) { m_forwardTo = pump; }
 
@@ -56,6 +77,9 @@ private:
     EventPump *m_forwardTo;
     std::vector<KeyingEvent> m_events;
     std::int64_t m_nowMs = 0;
+    int m_sampleRate = 48000;
+    std::vector<SampleSegment> m_segments;
+    std::int64_t m_nowSamples = 0;
 };
 
 } // namespace keyloft::keying

@@ -63,6 +63,7 @@ private slots:
     void segmentLengths_doNotDriftFromTheirMilliseconds_data();
     void segmentLengths_doNotDriftFromTheirMilliseconds();
     void queueRanDry_nextSegmentStartsAtTheNextSample();
+    void sampleLengths_soundToTheSampleAndMillisecondsCountOnFromThem();
     void squareWave_soundsAtTheSpeakerFrequency_data();
     void squareWave_soundsAtTheSpeakerFrequency();
     void squareWave_offOrUnsoundable_fallsSilent();
@@ -295,6 +296,26 @@ void ToneRendererTest::queueRanDry_nextSegmentStartsAtTheNextSample()
     const std::vector<ToneSpan> tones = findTones(samples);
     QCOMPARE(tones.size(), std::size_t{1});
     QVERIFY(std::abs(tones[0].length() - 960) < 0.5);
+}
+
+// Standard timing gives lengths in samples; milliseconds queued after them count from
+// their end, and every tone is as long as given at half amplitude.
+void ToneRendererTest::sampleLengths_soundToTheSampleAndMillisecondsCountOnFromThem()
+{
+    ToneRenderer renderer;
+    QCOMPARE(renderer.appendToneSamples(750, 4431), std::int64_t{4431});
+    QCOMPARE(renderer.appendSilenceSamples(69260), std::int64_t{4431 + 69260});
+    QCOMPARE(renderer.appendToneSamples(750, 4430), std::int64_t{4431 + 69260 + 4430});
+    QCOMPARE(renderer.appendSilenceSamples(0), std::int64_t{4431 + 69260 + 4430});
+    QCOMPARE(renderer.appendSilence(10), std::int64_t{78121 + 480});
+    QCOMPARE(renderer.appendTone(750, 10), std::int64_t{78121 + 960});
+    const std::vector<ToneSpan> tones = findTones(renderAll(renderer));
+    QCOMPARE(tones.size(), std::size_t{3});
+    QVERIFY(std::abs(tones[0].length() - 4431) < 0.5);
+    QVERIFY(std::abs(tones[1].start - tones[0].end - 69260) < 0.5);
+    QVERIFY(std::abs(tones[1].length() - 4430) < 0.5);
+    QVERIFY(std::abs(tones[2].start - tones[1].end - 480) < 0.5);
+    QVERIFY(std::abs(tones[2].length() - 480) < 0.5);
 }
 
 void ToneRendererTest::squareWave_soundsAtTheSpeakerFrequency_data()

@@ -4,6 +4,7 @@
 #include "exportreadback.h"
 #include "shell/textfile.h"
 #include "testfiles.h"
+#include "toneedges.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -136,6 +137,36 @@ private slots:
             << QStringList{in, QStringLiteral("out.mp3"), QStringLiteral("--rate"),
                            QStringLiteral("96000")}
             << kUsage << "MP3 files cannot hold sound at 96000 Hz";
+        QTest::newRow("character speed too low")
+            << QStringList{in, out, QStringLiteral("--wpm"), QStringLiteral("4")} << kUsage
+            << "--wpm must be from 5 to 60, not 4";
+        QTest::newRow("effective speed without a character speed")
+            << QStringList{in, out, QStringLiteral("--effective"), QStringLiteral("5")} << kUsage
+            << "--effective needs --wpm";
+        QTest::newRow("effective speed above the character speed")
+            << QStringList{in,
+                           out,
+                           QStringLiteral("--wpm"),
+                           QStringLiteral("13"),
+                           QStringLiteral("--effective"),
+                           QStringLiteral("20")}
+            << kUsage << "--effective must not exceed --wpm (13), not 20";
+        QTest::newRow("standard timing with the speed position")
+            << QStringList{in,
+                           out,
+                           QStringLiteral("--wpm"),
+                           QStringLiteral("13"),
+                           QStringLiteral("--speed"),
+                           QStringLiteral("100")}
+            << kUsage << "--wpm sends in standard timing: --speed and --delay do not apply to it";
+        QTest::newRow("standard timing with the spacing")
+            << QStringList{in,
+                           out,
+                           QStringLiteral("--wpm"),
+                           QStringLiteral("13"),
+                           QStringLiteral("--delay"),
+                           QStringLiteral("2")}
+            << kUsage << "--wpm sends in standard timing: --speed and --delay do not apply to it";
         QTest::newRow("missing text file")
             << QStringList{QStringLiteral("missing.txt"), out} << kFailed
             << "Cannot open file \"" + m_dir.filePath(QStringLiteral("missing.txt")) +
@@ -163,8 +194,9 @@ private slots:
     {
         const Run run = runTool(m_dir.path(), {QStringLiteral("--help")});
         QCOMPARE(run.status, 0);
-        for (const char *option : {"--speed", "--tone", "--delay", "--format", "--rate", "--from",
-                                   "- reads standard input", "- writes standard output"})
+        for (const char *option :
+             {"--speed", "--tone", "--delay", "--format", "--rate", "--from",
+              "- reads standard input", "- writes standard output", "--wpm", "--effective"})
             QVERIFY2(run.out.simplified().contains(option), option);
         QVERIFY2(!run.out.contains("--help-all"), run.out.constData());
     }
@@ -288,6 +320,70 @@ private slots:
         QVERIFY(written->samples == expected->samples);
         QCOMPARE(letters(decodeMorse(*written, dir.path()).value_or("<no decoder>")),
                  letters(decoded));
+    }
+
+    // --wpm and --effective: every tone and gap of the file at half amplitude within a
+    // sample of standard timing with the formula's gaps, and "PARIS " lasting 60 / S s.
+    void standardTiming_everyLengthByTheFormula_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<double>("characterWpm");
+        QTest::addColumn<double>("effectiveWpm");
+        QTest::addColumn<int>("sampleRate");
+        QTest::newRow("20 wpm") << QStringList{"--wpm", "20"} << 20.0 << 20.0 << 48000;
+        QTest::newRow("13/5") << QStringList{"--wpm", "13", "--effective", "5"} << 13.0 << 5.0
+                              << 48000;
+        QTest::newRow("25/6 at 44.1 kHz, FLAC")
+            << QStringList{"--wpm", "25", "--effective", "6", "--rate", "44100", "--format", "flac"}
+            << 25.0 << 6.0 << 44100;
+    }
+    void standardTiming_everyLengthByTheFormula()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(double, characterWpm);
+        QFETCH(double, effectiveWpm);
+        QFETCH(int, sampleRate);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(testfiles::writeFile(dir.filePath(QStringLiteral("paris.txt")), "PARIS PARIS "));
+
+        const Run run = runTool(dir.path(), QStringList{"paris.txt", "paris.wav"} + arguments);
+        QCOMPARE(run.status, 0);
+        const std::optional<SoundFile> sound = readSoundFile(dir.filePath("paris.wav"));
+        QVERIFY(sound);
+        QCOMPARE(sound->sampleRate, sampleRate);
+        QCOMPARE(std::int64_t(sound->samples.size()),
+                 std::llround(2 * 60.0 / effectiveWpm * sampleRate));
+
+        // The tones of "PARIS " and the gaps after its characters: l letter, w word.
+        const QByteArray paris = ".--.l.-l.-.l..l...w";
+        QByteArray plan;
+        for (int i = 0; i < 2; ++i)
+            plan += paris;
+        std::vector<float> signal(sound->samples.begin(), sound->samples.end());
+        const std::vector<keyloft::audio::test::ToneSpan> tones =
+            keyloft::audio::test::findTones(signal);
+        const double dot = 1.2 / characterWpm * sampleRate;
+        const double ta =
+            (60 * characterWpm - 37.2 * effectiveWpm) / (characterWpm * effectiveWpm) * sampleRate;
+        double maxError = 0;
+        std::size_t tone = 0;
+        for (int i = 0; i < plan.size() && tone < tones.size(); ++i) {
+            const char c = plan.at(i);
+            if (c == '.' || c == '-') {
+                const double length = c == '.' ? dot : 3 * dot;
+                maxError = std::max(maxError, std::abs(tones[tone].length() - length));
+                // The gap after it: within a character, or the one the plan names.
+                const char next = i + 1 < plan.size() ? plan.at(i + 1) : 'w';
+                const double gap = next == 'l' ? 3 * ta / 19 : next == 'w' ? 7 * ta / 19 : dot;
+                if (tone + 1 < tones.size())
+                    maxError =
+                        std::max(maxError, std::abs(tones[tone + 1].start - tones[tone].end - gap));
+                ++tone;
+            }
+        }
+        QCOMPARE(tones.size(), std::size_t(2 * 14));
+        QVERIFY2(maxError <= 1.0, qPrintable(QString::number(maxError)));
     }
 
     // An interrupt between two pieces removes the temporary file; the tool ends as the

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+namespace keyloft::keying {
+
+// A keying time base counted in samples rather than milliseconds, for timing whose
+// lengths are not whole milliseconds (see StandardSender). Sounds tones and keeps
+// silences like KeyingClock: the real clocks return once the time has passed (or is
+// safely queued), a virtual clock records and returns at once.
+class SampleClock
+{
+public:
+    virtual ~SampleClock() = default;
+
+    // Samples per second of the time line.
+    virtual int sampleRate() const = 0;
+    // Sounds freqHz for `samples` samples (<= 0: nothing). A pitch the path cannot
+    // sound keeps its time in silence.
+    virtual void playToneSamples(int freqHz, std::int64_t samples) = 0;
+    // Keeps silence for `samples` samples (<= 0: nothing).
+    virtual void keepSilenceSamples(std::int64_t samples) = 0;
+};
+
+} // namespace keyloft::keying

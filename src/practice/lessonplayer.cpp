@@ -1,0 +1,79 @@
+#include "lessonplayer.h"
+
+#include "courselesson.h"
+#include "keying/keyingclock.h"
+#include "keying/sampleclock.h"
+#include "keying/standardsender.h"
+
+#include <algorithm>
+
+namespace keyloft::practice {
+
+namespace {
+
+// Passes the sender's tones and silences on, processing events after each tone and
+// between pieces of a silence no longer than LessonPlayer::kPumpMs.
+class PumpingClock final : public keying::SampleClock
+{
+public:
+    PumpingClock(keying::SampleClock &clock, keying::EventPump &events)
+        : m_clock(clock), m_events(events)
+    {}
+    int sampleRate() const override { return m_clock.sampleRate(); }
+    void playToneSamples(int freqHz, std::int64_t samples) override
+    {
+        m_clock.playToneSamples(freqHz, samples);
+        m_events.processEvents();
+    }
+    void keepSilenceSamples(std::int64_t samples) override
+    {
+        const std::int64_t piece = std::max<std::int64_t>(1, std::int64_t{m_clock.sampleRate()} *
+                                                                 LessonPlayer::kPumpMs / 1000);
+        while (samples > 0) {
+            const std::int64_t now = std::min(samples, piece);
+            m_clock.keepSilenceSamples(now);
+            samples -= now;
+            m_events.processEvents();
+        }
+    }
+
+private:
+    keying::SampleClock &m_clock;
+    keying::EventPump &m_events;
+};
+
+} // namespace
+
+LessonPlayer::LessonPlayer(keying::SampleClock &clock, keying::EventPump &events)
+    : m_clock(clock), m_events(events)
+{}
+
+QString LessonPlayer::play(const CourseLesson &lessonIn, const QString &text)
+{
+    const CourseLesson lesson = lessonIn.clamped();
+    m_stopRequested = false;
+    m_playing = true;
+    PumpingClock clock(m_clock, m_events);
+    keying::StandardSender sender({double(lesson.characterWpm), double(lesson.effectiveWpm)},
+                                  clock);
+    sender.setPitch(lesson.pitchHz);
+    QString sent;
+    for (const QChar ch : text) {
+        m_events.processEvents();
+        if (m_stopRequested)
+            break;
+        if (ch.isSpace()) {
+            if (!sent.isEmpty() && !sent.endsWith(u' '))
+                sent += u' ';
+            sender.send(u' ');
+        } else if (sender.send(ch.unicode())) {
+            sent += ch;
+        }
+    }
+    sender.finish();
+    m_lastToneEnd = sender.lastToneEnd();
+    m_playing = false;
+    return sent;
+}
+
+} // namespace keyloft::practice

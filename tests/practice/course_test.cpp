@@ -1,0 +1,295 @@
+// The course's core: its orders, the draw of a lesson and the verdict on a checked copy.
+#include "keying/standardsender.h"
+#include "keying/virtualclock.h"
+#include "practice/copycheck.h"
+#include "practice/courselesson.h"
+#include "practice/courseorder.h"
+#include "practice/courseverdict.h"
+#include "practice/lessonplayer.h"
+#include "scriptedrandom.h"
+
+#include <QHash>
+#include <QTest>
+#include <algorithm>
+#include <functional>
+
+using keyloft::practice::checkCopy;
+using keyloft::practice::CourseLesson;
+using keyloft::practice::CourseOrder;
+using keyloft::practice::CourseVerdict;
+
+namespace {
+
+QHash<QChar, int> countCharacters(const QString &text)
+{
+    QHash<QChar, int> counts;
+    for (const QChar ch : text) {
+        if (ch != u' ')
+            ++counts[ch];
+    }
+    return counts;
+}
+
+CourseLesson lessonOf(int number, int minutes = 1, bool randomLengths = false)
+{
+    CourseLesson lesson;
+    lesson.order = CourseOrder::lcwo();
+    lesson.lesson = number;
+    lesson.minutes = minutes;
+    lesson.randomGroupLengths = randomLengths;
+    return lesson;
+}
+
+// Calls back at every event point, as the window's event loop would run there.
+struct CallbackPump final : keyloft::keying::EventPump
+{
+    std::function<void()> onEvents;
+    int calls = 0;
+    void processEvents() override
+    {
+        ++calls;
+        if (onEvents)
+            onEvents();
+    }
+};
+
+} // namespace
+
+class CourseTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The built-in order is whole and every character of it can be sounded.
+    void lcwoOrder_everyCharacterSoundableOnce()
+    {
+        const QString &order = CourseOrder::lcwo();
+        QCOMPARE(order.size(), 41);
+        QVERIFY(order.startsWith(QStringLiteral("KMURES")));
+        const CourseOrder::Parsed parsed = CourseOrder::parse(order);
+        QVERIFY2(parsed.error.isEmpty(), qPrintable(parsed.error));
+        QCOMPARE(parsed.characters, order);
+        for (QChar c = u'A'; c <= u'Z'; c = QChar(c.unicode() + 1))
+            QVERIFY(order.contains(c));
+        for (QChar c = u'0'; c <= u'9'; c = QChar(c.unicode() + 1))
+            QVERIFY(order.contains(c));
+    }
+
+    void ownOrder_parsed_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("characters");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("capitals") << "KMR"
+                                  << "KMR"
+                                  << "";
+        QTest::newRow("lower case and blanks") << " k m\tr 5 ? "
+                                               << "KMR5?"
+                                               << "";
+        QTest::newRow("accented capital") << "ÉE"
+                                          << "ÉE"
+                                          << "";
+        QTest::newRow("not soundable") << "KM#"
+                                       << ""
+                                       << "\"#\" cannot be sounded";
+        QTest::newRow("lower-case accented is not sounded") << "Eé"
+                                                            << ""
+                                                            << "\"é\" cannot be sounded";
+        QTest::newRow("twice, case aside") << "KMk"
+                                           << ""
+                                           << "\"K\" comes twice";
+        QTest::newRow("one character") << "K"
+                                       << "K"
+                                       << "An order needs two characters at least";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "An order needs two characters at least";
+    }
+    void ownOrder_parsed()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, characters);
+        QFETCH(QString, error);
+        const CourseOrder::Parsed parsed = CourseOrder::parse(line);
+        QCOMPARE(parsed.error, error);
+        if (error.isEmpty() || !characters.isEmpty())
+            QCOMPARE(parsed.characters, characters);
+    }
+
+    // Lesson n uses the first n + 1 characters; out-of-range settings are brought in.
+    void lesson_charactersAndRanges()
+    {
+        CourseLesson lesson = lessonOf(1);
+        QCOMPARE(lesson.characters(), QStringLiteral("KM"));
+        QCOMPARE(lesson.newest(), QChar(u'M'));
+        lesson.lesson = 7;
+        QCOMPARE(lesson.characters(), QStringLiteral("KMURESNA"));
+        QCOMPARE(lesson.lastLesson(), 40);
+
+        lesson.lesson = 99;
+        lesson.minutes = 0;
+        lesson.characterWpm = 100;
+        lesson.effectiveWpm = 80;
+        const CourseLesson c = lesson.clamped();
+        QCOMPARE(c.lesson, 40);
+        QCOMPARE(c.characters(), CourseOrder::lcwo());
+        QCOMPARE(c.minutes, CourseLesson::kMinMinutes);
+        QCOMPARE(c.characterWpm, CourseLesson::kMaxWpm);
+        QCOMPARE(c.effectiveWpm, CourseLesson::kMaxWpm);
+        lesson.lesson = 0;
+        lesson.minutes = 11;
+        QCOMPARE(lesson.clamped().lesson, 1);
+        QCOMPARE(lesson.clamped().minutes, CourseLesson::kMaxMinutes);
+    }
+
+    // A lesson draws only its own characters, in groups of the length chosen, ends in
+    // a break, lasts its minutes in standard timing, and sends its newest character at
+    // least as often as any other, whatever the draws.
+    void drawLesson_ownCharactersGroupsLengthAndNewest_data()
+    {
+        QTest::addColumn<int>("lessonNumber");
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<bool>("randomLengths");
+        QTest::addColumn<int>("seed");
+        QTest::newRow("lesson 1, two minutes") << 1 << 2 << false << 1;
+        QTest::newRow("lesson 7, random lengths") << 7 << 1 << true << 2;
+        QTest::newRow("lesson 25, ten minutes") << 25 << 10 << false << 3;
+        QTest::newRow("last lesson, random lengths") << 40 << 3 << true << 4;
+    }
+    void drawLesson_ownCharactersGroupsLengthAndNewest()
+    {
+        QFETCH(int, lessonNumber);
+        QFETCH(int, minutes);
+        QFETCH(bool, randomLengths);
+        QFETCH(int, seed);
+        const CourseLesson lesson = lessonOf(lessonNumber, minutes, randomLengths);
+        ScriptedRandom random;
+        for (int i = 0; i < seed; ++i)
+            random.draw(2);
+        const QString text = drawLessonText(lesson, random);
+
+        QVERIFY(text.endsWith(u' '));
+        const QStringList groups = text.split(u' ', Qt::SkipEmptyParts);
+        for (const QString &group : groups) {
+            if (randomLengths)
+                QVERIFY(group.size() >= 2 && group.size() <= 7);
+            else
+                QCOMPARE(group.size(), 5);
+        }
+        const QHash<QChar, int> counts = countCharacters(text);
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+            QVERIFY2(lesson.characters().contains(it.key()), qPrintable(QString(it.key())));
+            QVERIFY2(counts.value(lesson.newest()) >= it.value(),
+                     qPrintable(QStringLiteral("%1 sent %2 times, newest %3 times")
+                                    .arg(it.key())
+                                    .arg(it.value())
+                                    .arg(counts.value(lesson.newest()))));
+        }
+        // The sound lasts the minutes, and not a group (20 s at most) longer.
+        keyloft::keying::VirtualClock clock;
+        clock.setSampleRate(1000);
+        keyloft::keying::StandardSender sender(
+            {double(lesson.characterWpm), double(lesson.effectiveWpm)}, clock);
+        for (const QChar ch : text)
+            sender.send(ch.unicode());
+        QVERIFY(clock.nowSamples() >= minutes * 60000);
+        QVERIFY(clock.nowSamples() < minutes * 60000 + 20000);
+    }
+
+    // Even draws that never pick the newest character leave it sent as often as any.
+    void drawLesson_newestFavouredAgainstTheDraws()
+    {
+        CourseLesson lesson = lessonOf(3);
+        ScriptedRandom random;
+        random.script = QList<int>(400, 0); // always the first character
+        const QString text = drawLessonText(lesson, random);
+        const QHash<QChar, int> counts = countCharacters(text);
+        QVERIFY(counts.value(u'R') >= counts.value(u'K'));
+        QVERIFY(counts.value(u'R') > 0);
+    }
+
+    // The player sounds exactly what the standard sender sounds, its silences in pieces
+    // of 40 ms at most with events between, and reports what it sent.
+    void player_soundsTheLessonWithEventsBetween()
+    {
+        CourseLesson lesson = lessonOf(1);
+        lesson.pitchHz = 600;
+        const QString text = QStringLiteral("KMKMM  MMKKM \nKK");
+        keyloft::keying::VirtualClock straight;
+        keyloft::keying::StandardSender sender({20.0, 10.0}, straight);
+        sender.setPitch(600);
+        for (const QChar ch : text)
+            sender.send(ch.unicode());
+        sender.finish();
+
+        keyloft::keying::VirtualClock clock;
+        CallbackPump pump;
+        keyloft::practice::LessonPlayer player(clock, pump);
+        QCOMPARE(player.play(lesson, text), QStringLiteral("KMKMM MMKKM KK"));
+        QCOMPARE(clock.nowSamples(), straight.nowSamples());
+        QCOMPARE(player.lastToneEnd(), sender.lastToneEnd());
+        for (const keyloft::keying::SampleSegment &s : clock.segments()) {
+            QVERIFY(s.tone ? s.freqHz == 600 : s.length <= 48000 * 40 / 1000);
+        }
+        QVERIFY(pump.calls > int(clock.segments().size()));
+    }
+
+    // A stop takes effect before the next character; what sounded is what was sent.
+    void player_stopsBeforeTheNextCharacter()
+    {
+        keyloft::keying::VirtualClock clock;
+        CallbackPump pump;
+        keyloft::practice::LessonPlayer player(clock, pump);
+        int tones = 0;
+        pump.onEvents = [&] {
+            const auto &segments = clock.segments();
+            tones = int(std::count_if(segments.begin(), segments.end(),
+                                      [](const auto &s) { return s.tone; }));
+            // K is three tones, M two: stop once the second character has sounded.
+            if (tones == 5)
+                player.requestStop();
+        };
+        QCOMPARE(player.play(lessonOf(1), QStringLiteral("KM KM")), QStringLiteral("KM"));
+        QCOMPARE(tones, 5);
+        QVERIFY(!player.isPlaying());
+    }
+
+    // 90 % passes to the next lesson; below, the same again with the most missed.
+    void verdict_data()
+    {
+        QTest::addColumn<int>("lessonNumber");
+        QTest::addColumn<QString>("sent");
+        QTest::addColumn<QString>("copy");
+        QTest::addColumn<bool>("passed");
+        QTest::addColumn<int>("next");
+        QTest::addColumn<QString>("mostMissed");
+        QTest::newRow("all right") << 1 << "KMKMK MKMKM "
+                                   << "kmkmk mkmkm" << true << 2 << "";
+        QTest::newRow("exactly 90 %") << 1 << "KMKMK MKMKM "
+                                      << "kmkmk mkmkk" << true << 2 << "M";
+        QTest::newRow("80 % stays") << 2 << "KMUKM UMKUK "
+                                    << "kmukm umkmm" << false << 2 << "UK";
+        QTest::newRow("most missed first, three at most") << 4 << "KMURE KMURE "
+                                                          << "k" << false << 4 << "ERU";
+        QTest::newRow("last lesson stays the last") << 40 << "KMKMK "
+                                                    << "kmkmk" << true << 40 << "";
+        QTest::newRow("nothing copied") << 1 << "KMKMK "
+                                        << "" << false << 1 << "KM";
+    }
+    void verdict()
+    {
+        QFETCH(int, lessonNumber);
+        QFETCH(QString, sent);
+        QFETCH(QString, copy);
+        QFETCH(bool, passed);
+        QFETCH(int, next);
+        QFETCH(QString, mostMissed);
+        const CourseVerdict verdict = judgeLesson(lessonOf(lessonNumber), checkCopy(sent, copy));
+        QCOMPARE(verdict.passed, passed);
+        QCOMPARE(verdict.nextLesson, next);
+        QCOMPARE(verdict.mostMissed, mostMissed);
+    }
+};
+
+QTEST_APPLESS_MAIN(CourseTest)
+#include "course_test.moc"
