@@ -11,7 +11,7 @@ namespace keyloft::practice {
 namespace {
 
 // Signs sent as joined letters ("!ar") whose usual written form is a character of its
-// own that the table does not send. From ITU-R M.1677-1, part 1, 1.1.3.
+// own that the table does not send. From ITU-R M.1677-1 (International Morse code), 1.1.3.
 constexpr std::array<std::pair<char32_t, std::string_view>, 3> kWrittenSigns{{
     {U'(', "-.--."},
     {U')', "-.--.-"},
@@ -24,7 +24,8 @@ const std::array<char32_t, 256> &latinKeys()
 {
     static const std::array<char32_t, 256> keys = [] {
         std::array<char32_t, 256> table{};
-        for (char16_t code = 0; code < table.size(); ++code) {
+        for (std::size_t index = 0; index < table.size(); ++index) {
+            const auto code = char16_t(index);
             const keying::MorseCode morse = keying::lookupMorse(code);
             if (morse.kind != keying::MorseCode::Kind::Elements)
                 continue;

@@ -16,9 +16,8 @@ shell::HistoryWriteResult CheckRecorder::store(const practice::CheckResult &resu
     // The run was checked when it was first stored; its place in the file says so too.
     if (m_stored)
         record->time = m_stored->time;
-    const shell::HistoryWriteResult written =
-        m_stored ? shell::replaceHistory(m_path, *m_stored, *record)
-                 : shell::appendHistory(m_path, *record);
+    shell::HistoryWriteResult written = m_stored ? shell::replaceHistory(m_path, *m_stored, *record)
+                                                 : shell::appendHistory(m_path, *record);
     if (written.ok())
         m_stored = std::move(record);
     return written;
