@@ -10,6 +10,7 @@
 #include "app/widgets/spinedit.h"
 #include "app/widgets/trackbar.h"
 #include "app/windowhost.h"
+#include "shell/apptitle.h"
 
 #include <QAction>
 #include <QFrame>
@@ -105,7 +106,7 @@ void fillMenu(QMenu *menu, const QList<std::pair<QAction *, QString>> &items)
 void MainWindowUi::setupUi(QMainWindow *window)
 {
     window->setObjectName(QStringLiteral("Morse"));
-    window->setWindowTitle(QStringLiteral("Keyloft"));
+    window->setWindowTitle(shell::applicationTitle());
     createControls(window);
     createMenus(window);
     describeControls();

@@ -13,7 +13,7 @@ struct CheckStep
 {
     enum class Op
     {
-        Correct, // sent and written alike (case aside)
+        Correct, // sent and written alike: case aside, or of the same sound
         Wrong,   // sent, and another character written in its place
         Missed,  // sent, and nothing written for it
         Extra,   // written, and nothing sent for it
@@ -29,6 +29,9 @@ struct CheckStep
     // Where the written character starts in the copy, in UTF-16 code units (a word
     // break: where its run of whitespace starts); -1 for Missed.
     qsizetype writtenPos = -1;
+    // The written character is the one of the step before: one character written for
+    // a joined sign ("+" for the A and R of "!ar"), paired with each character sent.
+    bool continuesSign = false;
 
     bool isWordBreak() const { return sent == U' ' || written == U' '; }
 };
@@ -63,16 +66,24 @@ struct CheckResult
     // Share of the characters sent that were copied right, 0 to 100; 0 when nothing
     // was sent.
     double percentCorrect() const;
+    // True when the copy held no character at all (empty, or only whitespace).
+    bool nothingWritten() const;
 };
 
 // Checks a copy (what the student typed or pasted, any text) against the characters
-// sent. Case does not count, accented letters included (é copies É). Whitespace in the
+// sent. What counts is what the student could hear: case does not count, accented
+// letters included (é copies É), and characters of one Morse code are alike (Á copies
+// Å; see soundKey). Whitespace in the
 // copy, of any kind and length, is one word break, as a blank in sent is; breaks at
 // either end do not count. The alignment (see alignCopy) pairs each written character
 // with a sent one where it can, so a missed or extra character does not shift every
 // later one; a group not copied at all is missed, character by character.
 CheckResult checkCopy(QStringView sent, QStringView copy);
-// The same against a run's record.
+// The same against a run's record, where a joined sign (characters sent with no gap
+// between them, "!ar" in a Text run) is right in either written form: its characters
+// ("AR"), or the one character of its sound ("+"; see signElements). A character is
+// read as a sign only when no character of its sound was sent on its own in the run,
+// and a sound sent joined in two ways is read as the first.
 CheckResult checkCopy(const RunRecord &record, QStringView copy);
 
 } // namespace keyloft::practice

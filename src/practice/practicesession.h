@@ -49,6 +49,12 @@ public:
         m_runs.setRunEndedCallback(std::move(callback));
     }
 
+    // Called as each run begins; see RunControl::setRunStartedCallback.
+    void setRunStartedCallback(std::function<void()> callback)
+    {
+        m_runs.setRunStartedCallback(std::move(callback));
+    }
+
     // Adaptive practice, off (nullopt) by default: see RandomRun::setAdaptiveWeights.
     void setAdaptiveWeights(std::optional<CharacterWeights> weights)
     {

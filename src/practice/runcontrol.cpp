@@ -84,6 +84,8 @@ void RunControl::execute(std::function<void()> body)
     while (body) {
         {
             const ActiveScope scope(m_active);
+            if (m_runStarted)
+                m_runStarted();
             body();
             if (m_runEnded)
                 m_runEnded();
@@ -97,6 +99,11 @@ void RunControl::execute(std::function<void()> body)
 void RunControl::setRunEndedCallback(std::function<void()> callback)
 {
     m_runEnded = std::move(callback);
+}
+
+void RunControl::setRunStartedCallback(std::function<void()> callback)
+{
+    m_runStarted = std::move(callback);
 }
 
 void RunControl::finishClose()

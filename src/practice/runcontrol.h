@@ -46,6 +46,9 @@ public:
     // call: a send button pressed while it processes events (a modal window) is kept
     // and started after it, never nested. An exception escaping a run skips the call.
     void setRunEndedCallback(std::function<void()> callback);
+    // Called as each run begins, active already and before its first step; record()
+    // still holds the run before.
+    void setRunStartedCallback(std::function<void()> callback);
 
     // Stop button. Drops a start pressed while a stopped run finishes, then performs
     // the Stop action (see stopAction()). Harmless with no run active.
@@ -103,6 +106,7 @@ private:
     std::function<void()> m_queued;
     std::function<void()> m_afterClose;
     std::function<void()> m_runEnded;
+    std::function<void()> m_runStarted;
     RunRecord m_record;
 };
 

@@ -2,15 +2,9 @@
 
 namespace keyloft::shell {
 
-QString applicationTitle(const QString &executablePath)
+QString applicationTitle()
 {
-    QString name = executablePath.sliced(executablePath.lastIndexOf(u'/') + 1);
-    const qsizetype stop = name.indexOf(u'.');
-    if (stop >= 0)
-        name.truncate(stop);
-    if (name.isEmpty())
-        return name;
-    return name.front() + name.sliced(1).toLower();
+    return QStringLiteral("Keyloft");
 }
 
 QString errorBoxText(const QString &message)

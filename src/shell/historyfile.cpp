@@ -387,7 +387,38 @@ std::optional<QByteArray> appendedHistory(QByteArrayView file, const HistoryReco
     return bytes + historyLine(record);
 }
 
-HistoryWriteResult appendHistory(const QString &path, const HistoryRecord &record)
+std::optional<QByteArray> replacedHistory(QByteArrayView file, const HistoryRecord &previous,
+                                          const HistoryRecord &record)
+{
+    if (!isStorable(record) || isLaterVersion(file))
+        return std::nullopt;
+    // The last such line: a record is corrected soon after it was added, and an equal
+    // one further up (two checks alike to the second) is left alone.
+    const QByteArray line = historyLine(previous);
+    const QByteArrayView wanted = QByteArrayView(line).chopped(1);
+    for (qsizetype end = file.size(); end > 0;) {
+        const qsizetype start = file.first(end - 1).lastIndexOf('\n') + 1;
+        QByteArrayView candidate = file.sliced(start, end - start);
+        if (candidate.endsWith('\n'))
+            candidate.chop(1);
+        if (candidate.endsWith('\r'))
+            candidate.chop(1);
+        if (candidate == wanted) {
+            QByteArray bytes = file.toByteArray();
+            bytes.replace(start, candidate.size(), QByteArrayView(historyLine(record)).chopped(1));
+            return bytes;
+        }
+        end = start;
+    }
+    return appendedHistory(file, record);
+}
+
+namespace {
+
+// Writes the file at path as change makes it from the bytes there now (or from none).
+// change returns nullopt for a file of a later version.
+template <typename Change>
+HistoryWriteResult storeHistory(const QString &path, const HistoryRecord &record, Change change)
 {
     HistoryWriteResult result;
     if (!isStorable(record)) {
@@ -405,7 +436,7 @@ HistoryWriteResult appendHistory(const QString &path, const HistoryRecord &recor
                            .arg(fullPath(path), systemReason(file.error));
         return result;
     }
-    const std::optional<QByteArray> bytes = appendedHistory(file.bytes, record);
+    const std::optional<QByteArray> bytes = change(QByteArrayView(file.bytes));
     if (!bytes) {
         result.error =
             QStringLiteral("History file \"%1\" is of a later version").arg(fullPath(path));
@@ -435,6 +466,21 @@ HistoryWriteResult appendHistory(const QString &path, const HistoryRecord &recor
     if (!save.commit())
         result.error = writeError(save.errorString());
     return result;
+}
+
+} // namespace
+
+HistoryWriteResult appendHistory(const QString &path, const HistoryRecord &record)
+{
+    return storeHistory(path, record,
+                        [&](QByteArrayView file) { return appendedHistory(file, record); });
+}
+
+HistoryWriteResult replaceHistory(const QString &path, const HistoryRecord &previous,
+                                  const HistoryRecord &record)
+{
+    return storeHistory(
+        path, record, [&](QByteArrayView file) { return replacedHistory(file, previous, record); });
 }
 
 } // namespace keyloft::shell

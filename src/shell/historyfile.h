@@ -10,8 +10,9 @@
 
 namespace keyloft::shell {
 
-// The statistics history: one file of checks, a line each, oldest first. The program
-// only ever adds to it; nothing here changes or drops a line once written.
+// The statistics history: one file of checks, a line each, oldest first. A record is
+// added at the end, or takes the place of the record it corrects (a run checked again);
+// nothing here changes or drops any other line once written.
 //
 // Format (version 1; docs/history-format.md gives the reasons and an example). UTF-8
 // text of ASCII characters only; lines end in LF (a CR before it is ignored); empty
@@ -97,6 +98,13 @@ QByteArray historyLine(const HistoryRecord &record);
 // of a later version or a record that is not storable.
 std::optional<QByteArray> appendedHistory(QByteArrayView file, const HistoryRecord &record);
 
+// The file's bytes with the last line that holds `previous` (historyLine(previous)
+// without its line end) replaced by `record`, that line's end kept; every other byte
+// kept as it was. Without such a line the record is added as appendedHistory() adds it.
+// nullopt as for appendedHistory().
+std::optional<QByteArray> replacedHistory(QByteArrayView file, const HistoryRecord &previous,
+                                          const HistoryRecord &record);
+
 // Adds the record to the file at path, creating the file (and its folder) if missing.
 // The file is replaced atomically: a crash or a full disk leaves it as it was, with
 // every record already stored. Nothing is written over a file that could not be read
@@ -105,5 +113,11 @@ std::optional<QByteArray> appendedHistory(QByteArrayView file, const HistoryReco
 // "Cannot write history file "<full path>". <reason>", "Check cannot be stored: its
 // counts do not add up".
 HistoryWriteResult appendHistory(const QString &path, const HistoryRecord &record);
+
+// Puts record in the place of previous in the file at path (see replacedHistory()), as
+// appendHistory() adds one: atomically, never over a file it could not read, with the
+// same errors.
+HistoryWriteResult replaceHistory(const QString &path, const HistoryRecord &previous,
+                                  const HistoryRecord &record);
 
 } // namespace keyloft::shell

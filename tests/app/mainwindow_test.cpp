@@ -900,8 +900,9 @@ void MainWindowTest::escapingErrorShownInErrorBox()
     carriedOn = true;
 
     QVERIFY(carriedOn);
-    QCOMPARE(title, keyloft::shell::applicationTitle(QCoreApplication::applicationFilePath()));
-    QCOMPARE(title, QStringLiteral("mainwindow_test"));
+    // Titled as the main window is, whatever the executable is called.
+    QCOMPARE(title, m_window->windowTitle());
+    QCOMPARE(title, QStringLiteral("Keyloft"));
     QCOMPARE(text, shown);
     QCOMPARE(icon, QMessageBox::Critical);
     // The window works on.

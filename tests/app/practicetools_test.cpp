@@ -125,9 +125,9 @@ void PracticeToolsTest::checkCopy_scoresTheLastRunAndKeepsItOnce_data()
     QTest::newRow("dropped and wrong") << "PARIS TEST"
                                        << "PRIS TFST"
                                        << "77.8 %" << QStringList{"A 1 0 1 ", "E 1 0 0 F ×1"};
-    QTest::newRow("nothing copied") << "AB CD"
-                                    << ""
-                                    << "0.0 %" << QStringList{"A 1 0 1 ", "B 1 0 1 "};
+    QTest::newRow("a group not copied") << "AB CD"
+                                        << "CD"
+                                        << "50.0 %" << QStringList{"A 1 0 1 ", "B 1 0 1 "};
 }
 
 void PracticeToolsTest::checkCopy_scoresTheLastRunAndKeepsItOnce()
@@ -158,8 +158,7 @@ void PracticeToolsTest::checkCopy_scoresTheLastRunAndKeepsItOnce()
     for (const QString &row : rows)
         QVERIFY2(shown.contains(row), qPrintable(shown.join(QStringLiteral(" | "))));
 
-    // The first check of the run is kept; checking again after a correction is not a
-    // new session.
+    // Checking the run again corrects its record: still one check of it.
     QTest::mouseClick(check->findChild<QPushButton *>(QStringLiteral("btnCheck")), Qt::LeftButton);
     const keyloft::shell::HistoryReadResult history =
         keyloft::shell::loadHistory(tools().historyPath());

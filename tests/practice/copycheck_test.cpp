@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTest>
 #include <random>
+#include <utility>
 
 using keyloft::practice::AlignStep;
 using keyloft::practice::checkCopy;
@@ -102,6 +103,23 @@ std::vector<AlignStep> fullTableAlignment(std::u32string_view a, std::u32string_
         j -= step != AlignStep::Missed ? 1 : 0;
     }
     return steps;
+}
+
+// A Text run's record of text, where "!" joins the next character to the one after it
+// into one sign, as the Text run sends it.
+keyloft::practice::RunRecord textRunOf(const QString &text)
+{
+    keyloft::practice::RunRecord record;
+    record.start(keyloft::practice::RunRecord::Kind::Text);
+    bool join = false;
+    for (const QChar ch : text) {
+        if (ch == u'!') {
+            join = true;
+            continue;
+        }
+        record.noteSend(ch.toUpper().unicode(), !std::exchange(join, false));
+    }
+    return record;
 }
 
 } // namespace
@@ -220,6 +238,9 @@ private slots:
         QTest::newRow("mistaken for the same twice, written in either case") << "SSS"
                                                                              << "hHS"
                                                                              << "S 3 1 0 H2";
+        QTest::newRow("accented capitals of one code, each under its own")
+            << QString::fromUtf8("ÅÁÅ") << QString::fromUtf8("ÁÅå")
+            << QString::fromUtf8("Á 1 1 0; Å 2 2 0");
         QTest::newRow("accented capital taken for its plain letter")
             << QString::fromUtf8("ÉÉ") << QString::fromUtf8("eé")
             << QString::fromUtf8("É 2 1 0 E1");
@@ -233,6 +254,70 @@ private slots:
         QFETCH(QString, copy);
         QFETCH(QString, table);
         QCOMPARE(describeTable(checkCopy(sent, copy)), table);
+    }
+
+    // What sounds the same is copied right: characters of one code, and a joined sign
+    // in either of its written forms. "!" in sent joins two characters, as in a Text run.
+    void checkCopy_soundAlikeIsRight_data()
+    {
+        QTest::addColumn<QString>("sent");
+        QTest::addColumn<QString>("copy");
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<int>("correct");
+        QTest::addColumn<int>("extra");
+
+        QTest::newRow("one code, two accented capitals")
+            << QString::fromUtf8("ÅÁ") << QString::fromUtf8("ÁÁ") << QString::fromUtf8("Å Á") << 2
+            << 0;
+        QTest::newRow("one code, in lower case")
+            << QString::fromUtf8("ÁÅ") << QString::fromUtf8("åá") << QString::fromUtf8("Á Å") << 2
+            << 0;
+        QTest::newRow("another accented capital is wrong")
+            << QString::fromUtf8("Á") << QString::fromUtf8("Ä") << QString::fromUtf8("Á>Ä") << 0
+            << 0;
+        QTest::newRow("joined sign as its letters") << "!AR"
+                                                    << "ar"
+                                                    << "A R" << 2 << 0;
+        QTest::newRow("joined sign as its written form") << "!AR"
+                                                         << "+"
+                                                         << "A R" << 2 << 0;
+        QTest::newRow("written form among groups") << "CQ !AR K"
+                                                   << "CQ + K"
+                                                   << "C Q _ A R _ K" << 5 << 0;
+        QTest::newRow("written form that the table sends") << "!BT"
+                                                           << "="
+                                                           << "B T" << 2 << 0;
+        QTest::newRow("brackets") << "!KN X !KK"
+                                  << "( X )"
+                                  << "K N _ X _ K K" << 5 << 0;
+        QTest::newRow("three joined") << "!S!OS"
+                                      << "SOS"
+                                      << "S O S" << 3 << 0;
+        QTest::newRow("letters sent apart are not a sign") << "AR"
+                                                           << "+"
+                                                           << "-A R>+" << 0 << 0;
+        QTest::newRow("written form where nothing was sent") << "!AR"
+                                                             << "+ +"
+                                                             << "++ ++ +_ A R" << 2 << 1;
+        // .. is I as well as a joined EE: with I sent alone, an I written is that I.
+        QTest::newRow("sound also sent alone") << "!EE I"
+                                               << "I I"
+                                               << "-E E>I _ I" << 1 << 0;
+    }
+    void checkCopy_soundAlikeIsRight()
+    {
+        QFETCH(QString, sent);
+        QFETCH(QString, copy);
+        QFETCH(QString, steps);
+        QFETCH(int, correct);
+        QFETCH(int, extra);
+
+        const CheckResult result = checkCopy(textRunOf(sent), copy);
+
+        QCOMPARE(describe(result), steps);
+        QCOMPARE(result.charactersCorrect, correct);
+        QCOMPARE(result.charactersExtra, extra);
+        QCOMPARE(result.charactersSent, int(QString(sent).remove(u' ').remove(u'!').size()));
     }
 
     // Each step points at its character in the run's text and in the copy, so that a

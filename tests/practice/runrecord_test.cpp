@@ -195,13 +195,19 @@ private slots:
         QCOMPARE(rig.session.lastRun().characterCount(), 0);
     }
 
-    // The callback comes once per run, after it, with the run's whole record; the run
-    // still counts as active, so a start pressed there waits for it and does not nest.
+    // The end callback comes once per run, after it, with the run's whole record; the
+    // run still counts as active, so a start pressed there waits for it and does not
+    // nest. The start callback comes before each run's first step, the run active.
     void runEnded_calledAfterEachRun()
     {
         RunRig rig;
         QStringList calls;
         bool startedFromCallback = false;
+        rig.session.setRunStartedCallback([&] {
+            calls << QStringLiteral("start after %1%2")
+                         .arg(rig.session.lastRun().text())
+                         .arg(rig.control.isRunActive() ? QStringLiteral(" active") : QString());
+        });
         rig.session.setRunEndedCallback([&] {
             const RunRecord &last = rig.session.lastRun();
             calls << QStringLiteral("%1 %2%3")
@@ -219,7 +225,8 @@ private slots:
 
         QVERIFY(!rig.pump.overrun());
         QCOMPARE(calls.join(QLatin1String(", ")),
-                 QStringLiteral("letters A active, other 1 active"));
+                 QStringLiteral("start after  active, letters A active, start after A active, "
+                                "other 1 active"));
         QCOMPARE(rig.session.lastRun().kind(), RunRecord::Kind::Numbers);
         QVERIFY(!rig.control.isRunActive());
     }

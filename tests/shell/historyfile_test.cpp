@@ -20,6 +20,8 @@ using keyloft::shell::HistoryRecord;
 using keyloft::shell::isStorable;
 using keyloft::shell::loadHistory;
 using keyloft::shell::parseHistory;
+using keyloft::shell::replacedHistory;
+using keyloft::shell::replaceHistory;
 using testfiles::readFile;
 using testfiles::withNul;
 using testfiles::writeFile;
@@ -185,6 +187,71 @@ private slots:
         QVERIFY(readFile(path).startsWith("keyloft-history 1\n"));
         QCOMPARE(QDir(dir.filePath(QStringLiteral("data/keyloft"))).entryList(everyEntry),
                  QStringList{QStringLiteral("history.txt")});
+    }
+
+    // A run checked again: its record gives way to the new one in its own place, and
+    // every other byte of the file stays, whatever is around it.
+    void replacedHistory_takesTheLastLineOfThePrevious_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("expected");
+
+        const QList<HistoryRecord> records = sampleRecords();
+        const QByteArray first = historyLine(records[0]);
+        const QByteArray second = historyLine(records[1]);
+        const QByteArray previous = historyLine(records[2]);
+        const QByteArray now = "check 2024-06-03T23:59:59Z text 1 1 0 0041:1:1:0 end\n";
+        const QByteArray header = "keyloft-history 1\n";
+
+        QTest::newRow("last line") << header + first + previous << header + first + now;
+        QTest::newRow("in the middle, damaged lines kept")
+            << header + previous + "garbage\n" + second << header + now + "garbage\n" + second;
+        QTest::newRow("its CR LF kept") << header + first + previous.chopped(1) + "\r\n"
+                                        << header + first + now.chopped(1) + "\r\n";
+        QTest::newRow("last line without its LF")
+            << header + first + previous.chopped(1) << header + first + now.chopped(1);
+        QTest::newRow("twice: the later one")
+            << header + previous + first + previous << header + previous + first + now;
+        // Gone (the file replaced meanwhile): the new record is added as any other.
+        QTest::newRow("not there: added") << header + first << header + first + now;
+        QTest::newRow("no file yet: added") << QByteArray() << header + now;
+        // Only a whole line is the record: one cut short, or with more after it, is not.
+        QTest::newRow("a line cut short is not it") << header + previous.left(30) + "\n"
+                                                    << header + previous.left(30) + "\n" + now;
+    }
+    void replacedHistory_takesTheLastLineOfThePrevious()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, expected);
+        const HistoryRecord now =
+            makeRecord(utc(3, 23, 59, 59), Kind::Text, 0, {{U'A', {1, 1, 0, {}}}});
+        QCOMPARE(replacedHistory(file, sampleRecords()[2], now), expected);
+        QVERIFY(!replacedHistory("keyloft-history 2\n" + historyLine(sampleRecords()[2]),
+                                 sampleRecords()[2], now));
+    }
+
+    void replaceHistory_correctsTheRecordInTheFile()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("history.txt"));
+        QList<HistoryRecord> records = sampleRecords();
+        for (const HistoryRecord &record : records)
+            QVERIFY(appendHistory(path, record).ok());
+        HistoryRecord corrected = records[1];
+        corrected.correct += 3;
+        corrected.characters[U'?'] = {4, 4, 0, {}};
+        QVERIFY(replaceHistory(path, records[1], corrected).ok());
+        records[1] = corrected;
+        QCOMPARE(loadHistory(path).records, records);
+        QCOMPARE(QDir(dir.path()).entryList(everyEntry),
+                 QStringList{QStringLiteral("history.txt")});
+
+        HistoryRecord unstorable = corrected;
+        ++unstorable.sent;
+        QCOMPARE(replaceHistory(path, corrected, unstorable).error,
+                 QStringLiteral("Check cannot be stored: its counts do not add up"));
+        QCOMPARE(loadHistory(path).records, records);
     }
 
     // A file cut short anywhere keeps every record whose line is whole, and a record

@@ -1,8 +1,10 @@
 #include "app/practicemenu/checkcopywindow.h"
 
+#include <QAction>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -66,7 +68,8 @@ QString comparisonHtml(const practice::CheckResult &result, int columns)
             switch (step.op) {
             case Op::Correct:
                 sent += cell(step.sent, "");
-                written += cell(step.written, "");
+                // A sign written as one character ("+" for AR) shows it once.
+                written += step.continuesSign ? cell(U' ', "") : cell(step.written, "");
                 break;
             case Op::Wrong:
                 sent += cell(step.sent, kWrongStyle);
@@ -97,12 +100,14 @@ CheckCopyWindow::CheckCopyWindow(QWidget *parent)
     setSizeGripEnabled(true);
 
     m_runLabel->setObjectName(QStringLiteral("runLabel"));
+    m_runLabel->setWordWrap(true);
     m_copy->setObjectName(QStringLiteral("copyEdit"));
-    m_copy->setPlaceholderText(tr("Type or paste what you copied"));
+    m_copy->setPlaceholderText(tr("Type or paste what you copied here"));
     m_copy->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_copy->setAccessibleName(tr("Your copy"));
     m_checkButton->setObjectName(QStringLiteral("btnCheck"));
     m_percent->setObjectName(QStringLiteral("percentLabel"));
+    m_percent->setWordWrap(true);
     m_comparison->setObjectName(QStringLiteral("comparison"));
     m_comparison->setAccessibleName(tr("Sent above, copied below"));
     m_table->setObjectName(QStringLiteral("characterTable"));
@@ -115,6 +120,12 @@ CheckCopyWindow::CheckCopyWindow(QWidget *parent)
 
     auto *copyLabel = new QLabel(tr("&Your copy:"));
     copyLabel->setBuddy(m_copy);
+    // The main window's text area is where the runs write what they send: a copy typed
+    // there is mixed with the sending, so this box is the one place for it.
+    auto *copyPlace = new QLabel(tr("Type your copy in this box, not in the main window: its text "
+                                    "area holds what the runs send, and is not checked."));
+    copyPlace->setObjectName(QStringLiteral("copyPlace"));
+    copyPlace->setWordWrap(true);
     auto *legend =
         new QLabel(tr("Sent above, your copy below. <span style=\"%1\">&nbsp;Wrong&nbsp;</span> "
                       "<span style=\"%2\">&nbsp;Missed&nbsp;</span> <span "
@@ -125,10 +136,18 @@ CheckCopyWindow::CheckCopyWindow(QWidget *parent)
     buttons->addButton(m_checkButton, QDialogButtonBox::ActionRole);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
     connect(m_checkButton, &QPushButton::clicked, this, &CheckCopyWindow::check);
+    // Ctrl+Enter checks from the copy box, where Enter alone starts a new line.
+    auto *checkKeys = new QAction(this);
+    checkKeys->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    connect(checkKeys, &QAction::triggered, this, &CheckCopyWindow::check);
+    addAction(checkKeys);
+    m_checkButton->setToolTip(tr("Check your copy (Ctrl+Enter)"));
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_runLabel);
     layout->addWidget(copyLabel);
+    layout->addWidget(copyPlace);
     layout->addWidget(m_copy, 2);
     layout->addWidget(m_percent);
     layout->addWidget(legend);
@@ -144,7 +163,6 @@ CheckCopyWindow::CheckCopyWindow(QWidget *parent)
 void CheckCopyWindow::setRun(const practice::RunRecord &record)
 {
     m_run = record;
-    m_counted = false;
     clearResult();
     const bool checkable = m_run.kind() != practice::RunRecord::Kind::None && !m_run.isEmpty();
     m_checkButton->setEnabled(checkable);
@@ -157,17 +175,33 @@ void CheckCopyWindow::setRun(const practice::RunRecord &record)
                                        "copy what you hear, then type or paste your copy here."));
 }
 
+void CheckCopyWindow::showRunUnderWay()
+{
+    clearResult();
+    m_checkButton->setEnabled(false);
+    m_runLabel->setText(tr("A run is under way: copy what you hear. Check waits for the run "
+                           "to end, then checks your copy against it."));
+}
+
+void CheckCopyWindow::focusCopy()
+{
+    m_copy->setFocus(Qt::OtherFocusReason);
+}
+
 void CheckCopyWindow::check()
 {
     if (!m_checkButton->isEnabled())
         return;
     const practice::CheckResult result = practice::checkCopy(m_run, m_copy->toPlainText());
-    showResult(result);
-    // Checking the same run again, after mending a typing error, is not a new session.
-    if (!m_counted) {
-        m_counted = true;
-        emit checked(result, m_run.kind());
+    // A check pressed before anything was typed says so, and counts for nothing.
+    if (result.nothingWritten()) {
+        clearResult();
+        m_percent->setText(tr("Nothing to check yet: type or paste your copy in the box above."));
+        m_copy->setFocus();
+        return;
     }
+    showResult(result);
+    emit checked(result, m_run.kind());
 }
 
 void CheckCopyWindow::clearResult()

@@ -28,12 +28,19 @@ public:
     // copy typed so far is kept, the result of an earlier check cleared.
     void setRun(const practice::RunRecord &record);
     const practice::RunRecord &run() const { return m_run; }
+    // A run has begun: until it ends (and setRun gives it), the window says so and
+    // Check waits, so that no copy is scored against the run before.
+    void showRunUnderWay();
 
-    // Scores the copy as it stands; the first check of a run is reported by checked().
+    // Scores the copy as it stands and reports it by checked(); a copy of nothing
+    // written is not scored. Ctrl+Enter in the window does the same.
     void check();
+    // Puts the keyboard focus in the copy box, where the copy is typed.
+    void focusCopy();
 
 signals:
-    // A run's copy was checked for the first time: its result belongs in the history.
+    // The run's copy was checked: its result belongs in the history, in the place of
+    // an earlier check of the same run.
     void checked(const practice::CheckResult &result, practice::RunRecord::Kind kind);
 
 private:
@@ -41,7 +48,6 @@ private:
     void clearResult();
 
     practice::RunRecord m_run;
-    bool m_counted = false;
 
     QLabel *m_runLabel;
     QPlainTextEdit *m_copy;

@@ -1,6 +1,7 @@
 #include "app/practicemenu/practicemenu.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -9,10 +10,12 @@ namespace keyloft::app {
 
 namespace {
 
-QAction *makeAction(const QString &name, const QString &caption, QMenu *menu)
+QAction *makeAction(const QString &name, const QString &caption, const QKeySequence &shortcut,
+                    QMenu *menu)
 {
     auto *action = menu->addAction(caption);
     action->setObjectName(name);
+    action->setShortcut(shortcut);
     return action;
 }
 
@@ -23,12 +26,18 @@ PracticeMenu::PracticeMenu(QMainWindow *window, QMenu *before)
     menu = new QMenu(tr("&Practice"), window);
     menu->setObjectName(QStringLiteral("mnuPractice"));
     window->menuBar()->insertMenu(before->menuAction(), menu);
-    checkCopy = makeAction(QStringLiteral("mnuCheckCopy"), tr("&Check Copy..."), menu);
-    statistics = makeAction(QStringLiteral("mnuStatistics"), tr("&Statistics..."), menu);
-    adaptive = makeAction(QStringLiteral("mnuAdaptive"), tr("&Adaptive Practice"), menu);
+    // Ctrl with a letter of the item's name, clear of the window's Ctrl+N and Ctrl+O and of
+    // the keys the text area and the tone field use themselves (Ctrl+A, C, V, X, Z, Y).
+    checkCopy = makeAction(QStringLiteral("mnuCheckCopy"), tr("&Check Copy..."),
+                           QKeySequence(Qt::CTRL | Qt::Key_K), menu);
+    statistics = makeAction(QStringLiteral("mnuStatistics"), tr("&Statistics..."),
+                            QKeySequence(Qt::CTRL | Qt::Key_T), menu);
+    adaptive = makeAction(QStringLiteral("mnuAdaptive"), tr("&Adaptive Practice"),
+                          QKeySequence(Qt::CTRL | Qt::Key_D), menu);
     adaptive->setCheckable(true);
     menu->addSeparator();
-    exportSound = makeAction(QStringLiteral("mnuExportSound"), tr("&Export Sound..."), menu);
+    exportSound = makeAction(QStringLiteral("mnuExportSound"), tr("&Export Sound..."),
+                             QKeySequence(Qt::CTRL | Qt::Key_E), menu);
 }
 
 } // namespace keyloft::app

@@ -5,6 +5,7 @@
 #include "app/practicemenu/checkhistory.h"
 #include "app/practicemenu/exportsoundcommand.h"
 #include "app/practicemenu/statisticswindow.h"
+#include "app/practicemenu/toolwindowplace.h"
 #include "app/windowhost.h"
 #include "practice/characterweights.h"
 #include "practice/practicesession.h"
@@ -34,7 +35,7 @@ PracticeTools::PracticeTools(QMainWindow &window, QMenu *helpMenu, WindowHost &h
                              practice::PracticeSession &session, QString dataFolder,
                              std::function<QString()> documentPath)
     : QObject(&window), m_window(window), m_host(host), m_session(session),
-      m_dataFolder(std::move(dataFolder)), m_menu(&window, helpMenu),
+      m_dataFolder(std::move(dataFolder)), m_menu(&window, helpMenu), m_recorder(historyPath()),
       m_export(std::make_unique<ExportSoundCommand>(&window, host, settingsPath(),
                                                     std::move(documentPath)))
 {
@@ -54,7 +55,15 @@ PracticeTools::PracticeTools(QMainWindow &window, QMenu *helpMenu, WindowHost &h
     // Sending holds the event loop: nothing that takes long may start under it.
     connect(m_menu.menu, &QMenu::aboutToShow, this,
             [this] { m_menu.exportSound->setEnabled(!m_session.runs().isRunActive()); });
+    // A copy is checked against the run that has ended, never one still sounding.
+    m_session.setRunStartedCallback([this] {
+        m_menu.exportSound->setEnabled(false);
+        if (m_checkCopy)
+            m_checkCopy->showRunUnderWay();
+    });
     m_session.setRunEndedCallback([this] {
+        m_menu.exportSound->setEnabled(true);
+        m_recorder.startRun();
         if (m_checkCopy)
             m_checkCopy->setRun(m_session.lastRun());
     });
@@ -104,17 +113,25 @@ void PracticeTools::openCheckCopy()
     if (!m_checkCopy) {
         m_checkCopy = new CheckCopyWindow(&m_window);
         m_checkCopy->setRun(m_session.lastRun());
+        if (m_session.runs().isRunActive())
+            m_checkCopy->showRunUnderWay();
         connect(m_checkCopy, &CheckCopyWindow::checked, this, &PracticeTools::storeCheck);
+        (new ToolWindowPlace(m_checkCopy, &m_window, settingsPath(), QStringLiteral("CheckCopy")))
+            ->place();
     }
     m_checkCopy->show();
     m_checkCopy->raise();
     m_checkCopy->activateWindow();
+    m_checkCopy->focusCopy();
 }
 
 void PracticeTools::openStatistics()
 {
-    if (!m_statistics)
+    if (!m_statistics) {
         m_statistics = new StatisticsWindow(historyPath(), &m_window);
+        (new ToolWindowPlace(m_statistics, &m_window, settingsPath(), QStringLiteral("Statistics")))
+            ->place();
+    }
     if (m_statistics->isVisible())
         m_statistics->reload();
     m_statistics->show();
@@ -130,11 +147,8 @@ void PracticeTools::exportSound()
 void PracticeTools::storeCheck(const practice::CheckResult &result, practice::RunRecord::Kind kind)
 {
     runGuarded(m_checkCopy, [&] {
-        const std::optional<shell::HistoryRecord> record =
-            historyRecordOf(result, kind, QDateTime::currentDateTimeUtc());
-        if (!record)
-            return;
-        const shell::HistoryWriteResult written = shell::appendHistory(historyPath(), *record);
+        const shell::HistoryWriteResult written =
+            m_recorder.store(result, kind, QDateTime::currentDateTimeUtc());
         updateWeights();
         if (m_statistics && m_statistics->isVisible())
             m_statistics->reload();

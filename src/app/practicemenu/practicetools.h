@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/practicemenu/checkrecorder.h"
 #include "app/practicemenu/practicemenu.h"
 #include "practice/copycheck.h"
 #include "practice/runrecord.h"
@@ -57,7 +58,7 @@ public:
 private:
     // Gives the session the weights of the recent checks, or none when adaptive is off.
     void updateWeights();
-    // Adds a checked copy to the history; the weights follow it.
+    // Keeps a checked copy in the history, one record per run; the weights follow it.
     void storeCheck(const practice::CheckResult &result, practice::RunRecord::Kind kind);
 
     QMainWindow &m_window;
@@ -65,6 +66,7 @@ private:
     practice::PracticeSession &m_session;
     const QString m_dataFolder;
     PracticeMenu m_menu;
+    CheckRecorder m_recorder;
     std::unique_ptr<ExportSoundCommand> m_export;
     CheckCopyWindow *m_checkCopy = nullptr;
     StatisticsWindow *m_statistics = nullptr;

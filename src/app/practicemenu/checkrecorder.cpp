@@ -1,0 +1,26 @@
+#include "app/practicemenu/checkrecorder.h"
+
+#include "app/practicemenu/checkhistory.h"
+
+namespace keyloft::app {
+
+shell::HistoryWriteResult CheckRecorder::store(const practice::CheckResult &result,
+                                               practice::RunRecord::Kind kind,
+                                               const QDateTime &time)
+{
+    if (result.nothingWritten())
+        return {};
+    std::optional<shell::HistoryRecord> record = historyRecordOf(result, kind, time);
+    if (!record)
+        return {};
+    // The run was checked when it was first stored; its place in the file says so too.
+    if (m_stored)
+        record->time = m_stored->time;
+    shell::HistoryWriteResult written = m_stored ? shell::replaceHistory(m_path, *m_stored, *record)
+                                                 : shell::appendHistory(m_path, *record);
+    if (written.ok())
+        m_stored = std::move(record);
+    return written;
+}
+
+} // namespace keyloft::app
