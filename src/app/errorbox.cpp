@@ -11,7 +11,8 @@ namespace keyloft::app {
 
 void showErrorBox(QWidget *parent, const QString &message)
 {
-    QMessageBox::critical(parent, shell::applicationTitle(), shell::errorBoxText(message));
+    QMessageBox::critical(parent, shell::applicationTitle(QCoreApplication::applicationFilePath()),
+                          shell::errorBoxText(message));
 }
 
 void runGuarded(QWidget *parent, const std::function<void()> &handler)

@@ -10,7 +10,6 @@
 #include "app/widgets/spinedit.h"
 #include "app/widgets/trackbar.h"
 #include "app/windowhost.h"
-#include "shell/apptitle.h"
 
 #include <QAction>
 #include <QFrame>
@@ -106,7 +105,7 @@ void fillMenu(QMenu *menu, const QList<std::pair<QAction *, QString>> &items)
 void MainWindowUi::setupUi(QMainWindow *window)
 {
     window->setObjectName(QStringLiteral("Morse"));
-    window->setWindowTitle(shell::applicationTitle());
+    window->setWindowTitle(QStringLiteral("Keyloft"));
     createControls(window);
     createMenus(window);
     describeControls();

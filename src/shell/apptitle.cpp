@@ -2,9 +2,15 @@
 
 namespace keyloft::shell {
 
-QString applicationTitle()
+QString applicationTitle(const QString &executablePath)
 {
-    return QStringLiteral("Keyloft");
+    QString name = executablePath.sliced(executablePath.lastIndexOf(u'/') + 1);
+    const qsizetype stop = name.indexOf(u'.');
+    if (stop >= 0)
+        name.truncate(stop);
+    if (name.isEmpty())
+        return name;
+    return name.front() + name.sliced(1).toLower();
 }
 
 QString errorBoxText(const QString &message)

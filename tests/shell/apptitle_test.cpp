@@ -2,6 +2,7 @@
 
 #include <QTest>
 
+using keyloft::shell::applicationTitle;
 using keyloft::shell::errorBoxText;
 
 class AppTitleTest : public QObject
@@ -9,6 +10,37 @@ class AppTitleTest : public QObject
     Q_OBJECT
 
 private slots:
+    void applicationTitle_fromExecutablePath_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("plain name") << "/usr/bin/keyloft"
+                                    << "keyloft";
+        QTest::newRow("rest lowered, first kept") << "/opt/KEYLOFT"
+                                                  << "Keyloft";
+        QTest::newRow("lower first kept") << "/opt/kEYLOFT"
+                                          << "keyloft";
+        QTest::newRow("cut at first full stop") << "/opt/Key.Loft.bin"
+                                                << "Key";
+        QTest::newRow("full stop in folder ignored") << "/opt/my.Tools/Practice"
+                                                     << "Practice";
+        QTest::newRow("name starting with full stop") << "/opt/.keyloft"
+                                                      << "";
+        QTest::newRow("no folder") << "Practice.EXE"
+                                   << "Practice";
+        QTest::newRow("non-ASCII lowered")
+            << QStringLiteral("/opt/ÜBUNG") << QStringLiteral("Übung");
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+
+    void applicationTitle_fromExecutablePath()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, title);
+        QCOMPARE(applicationTitle(path), title);
+    }
+
     void errorBoxText_addsFullStopAfterHigherCodes_data()
     {
         QTest::addColumn<QString>("message");
