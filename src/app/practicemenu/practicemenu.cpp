@@ -29,6 +29,8 @@ PracticeMenu::PracticeMenu(QMainWindow *window, QMenu *before)
     adaptive->setCheckable(true);
     menu->addSeparator();
     exportSound = makeAction(QStringLiteral("mnuExportSound"), tr("&Export Sound..."), menu);
+    menu->addSeparator();
+    guide = makeAction(QStringLiteral("mnuPracticeGuide"), tr("&Guide..."), menu);
 }
 
 } // namespace keyloft::app
