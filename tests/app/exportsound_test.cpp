@@ -46,7 +46,7 @@ void ExportSoundTest::longExport_showsTimeWrittenAndCancels()
     QStringList labels;
     bool cancelled = false;
     bool watching = false;
-    ModalScript script({path, QStringLiteral("progress")});
+    ModalScript script({path});
     script.onShown = [&](QWidget *modal) {
         auto *progress = qobject_cast<QProgressDialog *>(modal);
         // The waits below run the event loop, and with it the script again.

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
@@ -19,7 +20,8 @@
 // Steps: for a confirmation box "Yes", "No", "Cancel", "Enter", "Escape" or "Close"
 // (its close button); for a file dialog the full path to choose, or "cancel"; for an
 // error box "ok"; or a function given the window, for anything else. A window beyond
-// the steps is recorded and closed, so a test never hangs on one.
+// the steps is recorded and closed, so a test never hangs on one. A progress window
+// takes no step: it is left to close by itself.
 //
 // A step is taken once the window holds the focus, as a user would act on it: keys
 // sent before the focus has moved into it would reach the window below. A window that
@@ -70,6 +72,16 @@ private:
         // A step may wait for something itself, running the event loop: not again.
         if (!modal || m_acting)
             return;
+        // A progress window is work under way, not a question: it is left to end by
+        // itself, however long the machine takes. onShown sees it once.
+        if (qobject_cast<QProgressDialog *>(modal)) {
+            if (modal != m_progress) {
+                m_progress = modal;
+                if (onShown)
+                    onShown(modal);
+            }
+            return;
+        }
         const QWidget *focus = QApplication::focusWidget();
         if (modal != m_last && !(focus && focus->window() == modal) &&
             (m_waitedMs += kPollMs) < kFocusPatienceMs)
@@ -146,5 +158,6 @@ private:
     bool m_acting = false;
     QStringList m_seen;
     QPointer<QWidget> m_last;
+    QPointer<QWidget> m_progress;
     QTimer m_timer;
 };

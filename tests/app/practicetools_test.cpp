@@ -4,6 +4,7 @@
 #include "app/practicemenu/statisticswindow.h"
 #include "export/soundexport.h"
 #include "modalscript.h"
+#include "practice/characterweights.h"
 #include "shell/historyfile.h"
 #include "testfiles.h"
 #include "windowfixture.h"
@@ -17,6 +18,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <sndfile.h>
 
 using keyloft::app::CheckCopyWindow;
@@ -78,6 +80,7 @@ private slots:
     void statistics_mostMissedFirstAndDamageShown();
     void exportSound_writesTheTextFromTheCaret();
     void exportSound_cancelledOrEmptyWritesNothing();
+    void guide_ownWindowAndTheReadmeTellTheWeightsTheCodeUses();
 
 private:
     void click(const QString &button) const
@@ -108,7 +111,7 @@ void PracticeToolsTest::menuStandsBeforeHelpAndLeavesTheOthers()
     for (const QAction *item : child<QMenu>(QStringLiteral("mnuPractice"))->actions())
         items << (item->isSeparator() ? QStringLiteral("-") : item->text());
     QCOMPARE(items, QStringList({"&Check Copy...", "&Statistics...", "&Adaptive Practice", "-",
-                                 "&Export Sound..."}));
+                                 "&Export Sound...", "-", "&Guide..."}));
 }
 
 void PracticeToolsTest::checkCopy_scoresTheLastRunAndKeepsItOnce_data()
@@ -278,6 +281,32 @@ void PracticeToolsTest::exportSound_cancelledOrEmptyWritesNothing()
     ModalScript script({QStringLiteral("ok")});
     child<QAction>(QStringLiteral("mnuExportSound"))->trigger();
     QCOMPARE(script.seen(), QStringList({"Error: There is no text to export."}));
+}
+
+void PracticeToolsTest::guide_ownWindowAndTheReadmeTellTheWeightsTheCodeUses()
+{
+    using keyloft::practice::CharacterWeights;
+    child<QAction>(QStringLiteral("mnuPracticeGuide"))->trigger();
+    auto *guide = m_window->findChild<QDialog *>(QStringLiteral("PracticeGuideWindow"));
+    QVERIFY(guide && guide->isVisible());
+    // The Help window is left as it is.
+    QVERIFY(!child<QWidget>(QStringLiteral("Form3"))->isVisible());
+
+    // One never missed weighs the floor; one always missed floor + error weight.
+    const int floor = CharacterWeights::kFloorWeight;
+    const int always = CharacterWeights::fromErrorRates({{u'A', 1.0}, {u'B', 0.0}}).weight(u'A');
+    QCOMPARE(CharacterWeights::fromErrorRates({{u'A', 1.0}, {u'B', 0.0}}).weight(u'B'), floor);
+    QCOMPARE(always % floor, 0);
+    const QString share = QStringLiteral("1/%1").arg(always / floor);
+    const QString formula =
+        QStringLiteral("%1 + %2").arg(floor).arg(CharacterWeights::kErrorWeight);
+    const QString guideText = guide->findChild<QTextBrowser *>()->toPlainText();
+    QVERIFY2(guideText.contains(formula) && guideText.contains(share), qPrintable(guideText));
+    const QString readme =
+        QString::fromUtf8(readFile(QStringLiteral(KEYLOFT_SOURCE_DIR "/README.md"))).simplified();
+    QVERIFY2(readme.contains(formula + QStringLiteral("·e")), qPrintable(formula));
+    QVERIFY2(readme.contains(share + QStringLiteral(" of the weight of one always missed")),
+             qPrintable(share));
 }
 
 QTEST_MAIN(PracticeToolsTest)

@@ -38,6 +38,8 @@ PracticeMenu::PracticeMenu(QMainWindow *window, QMenu *before)
     menu->addSeparator();
     exportSound = makeAction(QStringLiteral("mnuExportSound"), tr("&Export Sound..."),
                              QKeySequence(Qt::CTRL | Qt::Key_E), menu);
+    menu->addSeparator();
+    guide = makeAction(QStringLiteral("mnuPracticeGuide"), tr("&Guide..."), menu);
 }
 
 } // namespace keyloft::app

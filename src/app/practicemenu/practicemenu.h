@@ -25,6 +25,8 @@ public:
     // Checkable: Letters and Mixed draw the characters most often missed more often.
     QAction *adaptive = nullptr;
     QAction *exportSound = nullptr;
+    // A short guide to the menu, in a window of its own.
+    QAction *guide = nullptr;
 };
 
 } // namespace keyloft::app

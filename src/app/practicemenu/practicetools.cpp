@@ -4,6 +4,7 @@
 #include "app/practicemenu/checkcopywindow.h"
 #include "app/practicemenu/checkhistory.h"
 #include "app/practicemenu/exportsoundcommand.h"
+#include "app/practicemenu/practiceguidewindow.h"
 #include "app/practicemenu/statisticswindow.h"
 #include "app/practicemenu/toolwindowplace.h"
 #include "app/windowhost.h"
@@ -47,6 +48,7 @@ PracticeTools::PracticeTools(QMainWindow &window, QMenu *helpMenu, WindowHost &h
     connect(m_menu.checkCopy, &QAction::triggered, this, guarded(&PracticeTools::openCheckCopy));
     connect(m_menu.statistics, &QAction::triggered, this, guarded(&PracticeTools::openStatistics));
     connect(m_menu.exportSound, &QAction::triggered, this, guarded(&PracticeTools::exportSound));
+    connect(m_menu.guide, &QAction::triggered, this, guarded(&PracticeTools::openGuide));
     // The switch's own mark is the state; a change is kept and applied once.
     connect(m_menu.adaptive, &QAction::toggled, this, [this](bool on) {
         QSettings(settingsPath(), QSettings::IniFormat).setValue(kAdaptiveKey, on);
@@ -137,6 +139,15 @@ void PracticeTools::openStatistics()
     m_statistics->show();
     m_statistics->raise();
     m_statistics->activateWindow();
+}
+
+void PracticeTools::openGuide()
+{
+    if (!m_guide)
+        m_guide = new PracticeGuideWindow(&m_window);
+    m_guide->show();
+    m_guide->raise();
+    m_guide->activateWindow();
 }
 
 void PracticeTools::exportSound()

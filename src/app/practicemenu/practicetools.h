@@ -21,6 +21,7 @@ namespace keyloft::app {
 
 class CheckCopyWindow;
 class ExportSoundCommand;
+class PracticeGuideWindow;
 class StatisticsWindow;
 class WindowHost;
 
@@ -54,6 +55,7 @@ public:
     void openCheckCopy();
     void openStatistics();
     void exportSound();
+    void openGuide();
 
 private:
     // Gives the session the weights of the recent checks, or none when adaptive is off.
@@ -70,6 +72,7 @@ private:
     std::unique_ptr<ExportSoundCommand> m_export;
     CheckCopyWindow *m_checkCopy = nullptr;
     StatisticsWindow *m_statistics = nullptr;
+    PracticeGuideWindow *m_guide = nullptr;
 };
 
 } // namespace keyloft::app

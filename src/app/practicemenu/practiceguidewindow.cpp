@@ -1,0 +1,58 @@
+#include "app/practicemenu/practiceguidewindow.h"
+
+#include "practice/characterweights.h"
+
+#include <QDialogButtonBox>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+namespace keyloft::app {
+
+PracticeGuideWindow::PracticeGuideWindow(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("PracticeGuideWindow"));
+    setWindowTitle(tr("Practice Guide"));
+    setSizeGripEnabled(true);
+    auto *text = new QTextBrowser;
+    text->setObjectName(QStringLiteral("guideText"));
+    text->setHtml(guideHtml());
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(text);
+    layout->addWidget(buttons);
+    resize(520, 480);
+}
+
+QString PracticeGuideWindow::guideHtml()
+{
+    using practice::CharacterWeights;
+    return tr("<h3>Practising with the Practice menu</h3>"
+              "<ol>"
+              "<li>Start a run (Letters, Numbers, Mixed or Text) and copy what you hear.</li>"
+              "<li>Open <b>Check Copy...</b>, type what you copied into its copy box and press "
+              "Check. It shows the share you copied right, both texts with each error "
+              "marked, and a table per character. Case does not count, and any run of "
+              "blanks or line ends is one word break.</li>"
+              "<li>Each check is kept. <b>Statistics...</b> shows, per character, how often "
+              "you copied it right in the recent checks and in all of them, most missed "
+              "first, and the accuracy of each check over time. Choose a kind of run to see "
+              "its checks alone.</li>"
+              "<li>Switch on <b>Adaptive Practice</b>, and Letters, Numbers and Mixed draw "
+              "each letter and digit by how often you missed it in the last 20 checks: its "
+              "weight is %1 + %2 &times; e, with e the share of the times it was sent that "
+              "you did not copy it right. One you never miss keeps %1, 1/11 of the weight "
+              "of one you always miss, so it still comes up. Switched off, the draws are the "
+              "plain ones.</li>"
+              "</ol>"
+              "<p><b>Export Sound...</b> keys the text from the caret to the end into a sound "
+              "file, at the speed, tone and spacing set now, to practise away from the "
+              "computer. The command <tt>keyloft-export</tt> does the same from a "
+              "terminal.</p>"
+              "<p>The history of checks and these settings are kept in their own files in "
+              "your data folder; the window's settings are not touched.</p>")
+        .arg(CharacterWeights::kFloorWeight)
+        .arg(CharacterWeights::kErrorWeight);
+}
+
+} // namespace keyloft::app
