@@ -2,7 +2,9 @@
 # Runs a command against a private PipeWire server, reached through its PulseAudio
 # front end, whose default sink is the null sink "keyloft" (48 kHz mono), and stops
 # that server however the command ends. The twin of with-pulse.sh.
-# Usage: with-pipewire.sh COMMAND [ARGS...]
+# Usage: with-pipewire.sh [--fresh] COMMAND [ARGS...]
+# Under a wrapper that gave a server already (this or the other one), the command runs
+# against that server, unless --fresh asks for a private one all the same.
 # The command sees PULSE_SERVER, XDG_RUNTIME_DIR, KEYLOFT_PULSE_PID_FILE (the pid of
 # the PulseAudio front end, the process a client talks to) and
 # KEYLOFT_SOUND_SERVER=pipewire; it may record the sink with:
@@ -13,10 +15,16 @@
 set -euo pipefail
 source "$(dirname "$0")/lib/servers.sh"
 
+fresh=false
+if [[ ${1:-} == --fresh ]]; then
+    fresh=true
+    shift
+fi
 if [[ $# -eq 0 ]]; then
-    echo "usage: $(basename "$0") COMMAND [ARGS...]" >&2
+    echo "usage: $(basename "$0") [--fresh] COMMAND [ARGS...]" >&2
     exit 2
 fi
+run_on_given_server "$fresh" "$@"
 
 runtime=$(mktemp -d -t keyloft-pipewire.XXXXXX)
 chmod 700 "$runtime"
@@ -146,6 +154,16 @@ for _ in $(seq 200); do
 done
 $default_set || server_failed "the null sink did not become the default sink:"
 
+# A fixed quantum of 2048 frames (43 ms at 48 kHz) per cycle of the graph. With the
+# default one (1024 frames, and smaller when a client asks for less), this private
+# server, which runs without realtime scheduling, broke even a file played with
+# paplay into tones split by short dropouts on a two-core machine: the fault of the
+# server, not of the player. With the quantum forced, the file and Keyloft came out
+# exact, also under load (bench/soundload_bench plays such a file beside Keyloft).
+pw-metadata -n settings 0 clock.force-quantum 2048 >/dev/null ||
+    server_failed "the quantum could not be set:"
+
+report_server "$KEYLOFT_SOUND_SERVER, private"
 status=0
 "$@" || status=$?
 exit "$status"

@@ -1,6 +1,7 @@
-// The sound path through a real PulseAudio server: what reaches the null sink
-// "keyloft" is recorded from its monitor and measured. Runs under
-// scripts/with-pulse.sh, which gives each run a private server.
+// The sound path through a real sound server: what reaches the null sink "keyloft" is
+// recorded from its monitor and measured. Runs under scripts/with-pulse.sh, which
+// gives it a private PulseAudio server, or the server of the wrapper that the suite
+// runs under (PipeWire's, under with-pipewire.sh).
 #include "app/mainwindow.h"
 #include "app/textarea/memoadapter.h"
 #include "audio/audioengine.h"
