@@ -126,8 +126,13 @@ void ToneStream::notePlayed(std::int64_t position, Clock::time_point at)
 
 std::int64_t ToneStream::audiblePosition() const
 {
+    return audiblePositionAt(Clock::now());
+}
+
+std::int64_t ToneStream::audiblePositionAt(Clock::time_point at) const
+{
     std::lock_guard lock(m_mutex);
-    return audibleLocked(Clock::now());
+    return audibleLocked(at);
 }
 
 std::int64_t ToneStream::audibleLocked(Clock::time_point now) const

@@ -71,6 +71,8 @@ public:
     // Where the sound is now: the last played position noted, moved on with the
     // clock and never past what has been read; on the clock, position().
     std::int64_t audiblePosition() const;
+    // The same at the time `at`.
+    std::int64_t audiblePositionAt(Clock::time_point at) const;
     // When the sample at `position` is heard, by the same reckoning (a time already
     // past when it has been heard).
     Clock::time_point whenAudible(std::int64_t position) const;

@@ -124,15 +124,17 @@ void AudioEngineTest::noServer_keepsTheSendersTimeLine()
                                 .arg(r.returnedMs)
                                 .arg(r.endMs)));
     }
-    // Nor stretched without bound (a generous margin for a loaded machine).
-    const auto &last = clock.returns.back();
-    QVERIFY2(last.returnedMs < last.endMs + 500, qPrintable(QString::number(last.returnedMs)));
+    // How late the calls come back is a figure of bench/silentclock_bench.
 }
 
 void AudioEngineTest::afterAPause_theNextToneTakesItsFullTime()
 {
     QTest::ignoreMessage(QtWarningMsg, kNoSoundLine);
-    audio::AudioEngine engine;
+    // A lead well short of the tone: a tone counted from the old queue's end would
+    // return at once, this one only 50 ms on.
+    audio::AudioEngine::Options options;
+    options.leadMs = 30;
+    audio::AudioEngine engine(options);
     engine.start();
     audio::SoundTonePath path(engine);
 
@@ -143,8 +145,7 @@ void AudioEngineTest::afterAPause_theNextToneTakesItsFullTime()
     timer.start();
     path.PlayTone(750, 80);
     // Counted from now, not from where the old queue ended long ago.
-    QVERIFY2(timer.elapsed() >= 80 - engine.options().leadMs,
-             qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(timer.elapsed() >= 80 - engine.leadMs(), qPrintable(QString::number(timer.elapsed())));
 }
 
 QTEST_GUILESS_MAIN(AudioEngineTest)

@@ -144,12 +144,13 @@ void ToneStreamTest::audiblePosition_followsWhatTheOutputReportsNotWhatItRead()
     stream.read(buffer.data(), buffer.size()); // half a second rendered ahead
     const auto now = ToneStream::Clock::now();
     stream.notePlayed(4800, now); // 100 ms of it heard so far
-    const std::int64_t heard = stream.audiblePosition();
-    QVERIFY2(heard >= 4800 && heard < 4800 + kRate / 10, qPrintable(QString::number(heard)));
+    // Reckoned at given times, so that nothing hangs on how fast the test runs.
+    QCOMPARE(stream.audiblePositionAt(now), std::int64_t{4800});
+    QCOMPARE(stream.audiblePositionAt(now + 50ms), std::int64_t{4800 + kRate / 20});
     // The sample at 9600 is heard 100 ms after the one at 4800.
-    const auto when = stream.whenAudible(9600);
-    QVERIFY(when - now >= 99ms && when - now <= 101ms);
+    QCOMPARE(stream.whenAudible(9600) - now, ToneStream::Clock::duration(100ms));
     // Never ahead of what has been rendered.
+    QCOMPARE(stream.audiblePositionAt(now + 2s), std::int64_t{kRate / 2});
     stream.notePlayed(kRate, now);
     QCOMPARE(stream.audiblePosition(), std::int64_t{kRate / 2});
 }
