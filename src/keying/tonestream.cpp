@@ -98,6 +98,26 @@ void ToneStream::switchToClock()
     m_progress.notify_all();
 }
 
+std::int64_t ToneStream::switchToOutput()
+{
+    std::int64_t first = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        first = m_renderer.position();
+        if (!m_onClock)
+            return first;
+        const Clock::time_point now = Clock::now();
+        catchUpLocked(now);
+        first = m_renderer.position();
+        m_onClock = false;
+        m_lastRead = now;
+        m_played = first;
+        m_playedAt = now;
+    }
+    m_progress.notify_all();
+    return first;
+}
+
 bool ToneStream::runsOnClock() const
 {
     std::lock_guard lock(m_mutex);

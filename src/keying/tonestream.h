@@ -57,8 +57,13 @@ public:
 
     // From now on samples pass with the monotonic clock, starting from the audible
     // position (what the output had rendered but not played is kept as silence);
-    // reads return silence and move nothing. Wakes every waiter. One-way.
+    // reads return silence and move nothing. Wakes every waiter.
     void switchToClock();
+    // An output that opened late takes over from the clock: from the clock's position
+    // on, samples pass with its reads again. Call it before the output's first read.
+    // Returns the position of the first sample the output will read. Wakes every
+    // waiter; nothing changes when the stream is not on the clock.
+    std::int64_t switchToOutput();
     bool runsOnClock() const;
 
     // Samples passed so far, and the end of what is queued (at least that).

@@ -63,6 +63,7 @@ class AudioEngineTest : public QObject
 private slots:
     void initTestCase();
     void noServer_startsSilentAndSaysWhyOnce();
+    void noServer_startedInBackground_silentAndSaysWhyOnce();
     void noServer_keepsTheSendersTimeLine_data();
     void noServer_keepsTheSendersTimeLine();
     void afterAPause_theNextToneTakesItsFullTime();
@@ -90,6 +91,27 @@ void AudioEngineTest::noServer_startsSilentAndSaysWhyOnce()
     QVERIFY(unavailable.first().first().toString().contains(QStringLiteral("no audio output")));
 
     // A second start changes nothing and says nothing more.
+    QVERIFY(!engine.start());
+    QCOMPARE(unavailable.count(), 1);
+}
+
+void AudioEngineTest::noServer_startedInBackground_silentAndSaysWhyOnce()
+{
+    QTest::ignoreMessage(QtWarningMsg, kNoSoundLine);
+    audio::AudioEngine engine;
+    QSignalSpy unavailable(&engine, &audio::AudioEngine::soundUnavailable);
+
+    // Keeps time on the clock from the start, before the attempt has ended.
+    engine.startInBackground();
+    QVERIFY(!engine.isSounding());
+    audio::SoundTonePath path(engine);
+    path.PlayTone(750, 20);
+
+    QTRY_COMPARE(unavailable.count(), 1);
+    QVERIFY(engine.unavailableReason().contains(QStringLiteral("no audio output")));
+    QVERIFY(!engine.isSounding());
+    // Started once: a second start changes nothing and says nothing more.
+    engine.startInBackground();
     QVERIFY(!engine.start());
     QCOMPARE(unavailable.count(), 1);
 }

@@ -58,6 +58,7 @@ private slots:
     void clock_takesOverFromAStalledReaderWithoutLosingTime();
     void wait_wokenEarlyForAnAudiblePosition();
     void clock_keepsTheTimeOfSoundTheOutputHeldButLost();
+    void output_takesOverFromTheClockWhereItStands();
     void audiblePosition_followsWhatTheOutputReportsNotWhatItRead();
     void squareWave_placedWhereTheSoundWillBe();
     void dryQueue_nextSegmentStartsWhereTheReaderIs();
@@ -123,6 +124,33 @@ void ToneStreamTest::clock_keepsTheTimeOfSoundTheOutputHeldButLost()
     const auto before = ToneStream::Clock::now();
     QCOMPARE(stream.waitUntil(end, 10ms), ToneStream::WaitResult::Reached);
     QVERIFY(ToneStream::Clock::now() - before >= 90ms);
+}
+
+void ToneStreamTest::output_takesOverFromTheClockWhereItStands()
+{
+    ToneStream stream(kRate);
+    stream.appendTone(750, 10000);
+    stream.switchToClock(); // an output that has not opened yet
+    std::vector<std::int16_t> buffer(kRate / 10);
+    const auto isSilent = [&buffer] {
+        return std::all_of(buffer.begin(), buffer.end(), [](std::int16_t s) { return s == 0; });
+    };
+    stream.read(buffer.data(), buffer.size());
+    QVERIFY(isSilent());
+
+    std::this_thread::sleep_for(20ms);
+    const std::int64_t first = stream.switchToOutput();
+    QVERIFY(!stream.runsOnClock());
+    // Where the clock stood: the time it kept is not played again.
+    QVERIFY(first >= kRate / 50);
+    QCOMPARE(stream.position(), first);
+    // From there the reads move the stream, and the tone sounds.
+    stream.read(buffer.data(), buffer.size());
+    QCOMPARE(stream.position(), first + kRate / 10);
+    QVERIFY(!isSilent());
+    QCOMPARE(stream.waitUntil(first + kRate / 10, 10ms), ToneStream::WaitResult::Reached);
+    // Off the clock already: nothing changes.
+    QCOMPARE(stream.switchToOutput(), first + kRate / 10);
 }
 
 void ToneStreamTest::wait_wokenEarlyForAnAudiblePosition()
