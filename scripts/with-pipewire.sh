@@ -154,13 +154,14 @@ for _ in $(seq 200); do
 done
 $default_set || server_failed "the null sink did not become the default sink:"
 
-# A fixed quantum of 2048 frames (43 ms at 48 kHz) per cycle of the graph. With the
-# default one (1024 frames, and smaller when a client asks for less), this private
-# server, which runs without realtime scheduling, broke even a file played with
-# paplay into tones split by short dropouts on a two-core machine: the fault of the
-# server, not of the player. With the quantum forced, the file and Keyloft came out
-# exact, also under load (bench/soundload_bench plays such a file beside Keyloft).
-pw-metadata -n settings 0 clock.force-quantum 2048 >/dev/null ||
+# A fixed quantum of 1024 frames (21 ms at 48 kHz) per cycle of the graph. Left to
+# itself, this private server, which runs without a desktop's tuning, lets a client
+# that asks for a short latency (the recorder asks for 10 ms) shrink every cycle, and
+# on a two-core machine even a file played with paplay came out with tones split by
+# short dropouts: the fault of the server, not of the player. Forced to 2048 frames,
+# the file and Keyloft came out exact under load, but the square wave of the speaker
+# ports, placed by the server's coarser timing reports, came out 7 ms off.
+pw-metadata -n settings 0 clock.force-quantum 1024 >/dev/null ||
     server_failed "the quantum could not be set:"
 
 report_server "$KEYLOFT_SOUND_SERVER, private"
