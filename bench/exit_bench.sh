@@ -29,7 +29,7 @@ for cycle in $(seq "$cycles"); do
     pid=$!
     window=
     for _ in $(seq 100); do
-        window=$(xdotool search --onlyvisible --pid "$pid" --name Keyloft 2>/dev/null | head -n 1) && [[ -n $window ]] && break
+        window=$(xdotool search --all --onlyvisible --pid "$pid" --name Keyloft 2>/dev/null | head -n 1) && [[ -n $window ]] && break
         sleep 0.05
     done
     if [[ -n $window ]]; then

@@ -8,12 +8,19 @@
 // the sender's timing and there was no dropout: the server never ran dry, and the
 // stream never ran past a segment's end before the next was queued.
 //
+// Beside each run of Keyloft, under a load of its own of the same kind, a control:
+// the same text rendered beforehand into a WAV file by the same tone renderer and
+// played with paplay through the same server, recorded and measured the same way. A
+// control that is not exact is a fault of the server, not of the sound path.
+//
 // Run it under scripts/with-pulse.sh or scripts/with-pipewire.sh:
 //   soundload_bench [--runs N] [--build-runs N] [--seconds S]
 #include "audio/audioengine.h"
 #include "audio/soundtonepath.h"
 #include "keyingtimeline.h"
 #include "monitorrecording.h"
+#include "renderingclock.h"
+#include "wavfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -103,6 +111,67 @@ private:
     std::vector<std::unique_ptr<QProcess>> m_processes;
 };
 
+// Measures a recording against the sent time line into result.
+void measure(RunResult &result, const QString &wavPath,
+             const std::vector<keying::KeyingEvent> &sent, const QString &workDir)
+{
+    const RecordingAnalysis analysis = analyseRecording(wavPath, sent, kPitch, workDir);
+    if (!analysis.error.isEmpty()) {
+        result.note = analysis.error;
+        return;
+    }
+    result.maxErrorMs = analysis.timing.maxError() * 1000.0 / kSampleRate;
+    if (!analysis.timing.sameCount) {
+        result.note += QStringLiteral("found %1 tones, sent %2")
+                           .arg(analysis.timing.found)
+                           .arg(analysis.timing.expected);
+    } else if (result.maxErrorMs > 0.1) {
+        result.note += QString::fromStdString(analysis.timing.worst);
+    }
+    result.exact = result.note.isEmpty() && analysis.timing.sameCount && result.maxErrorMs <= 0.1;
+}
+
+// The control's file: the text keyed into samples, as the sound path would render it.
+// Returns the sender's time line of it.
+std::vector<keying::KeyingEvent> renderControl(const std::string &text, const QString &path)
+{
+    FixedControls controls(kSpeed, kPitch);
+    RenderingClock clock(kSampleRate);
+    sendText(text, controls, clock);
+    WavData wav;
+    wav.sampleRate = kSampleRate;
+    for (const float sample : clock.render(300))
+        wav.samples.push_back(static_cast<std::int16_t>(std::lround(sample * 32767.0F)));
+    if (!writeWav(path.toStdString(), wav))
+        return {};
+    return clock.events();
+}
+
+RunResult playControl(const QString &controlPath, const std::vector<keying::KeyingEvent> &sent,
+                      const QString &wavPath, const QString &workDir, Load &load)
+{
+    RunResult result;
+    {
+        MonitorRecording recording(wavPath);
+        if (!recording.start()) {
+            result.note = QStringLiteral("the recording did not start");
+            return result;
+        }
+        QProcess player;
+        player.start(QStringLiteral("paplay"), {controlPath});
+        if (!player.waitForFinished(10 * 60 * 1000) || player.exitCode() != 0) {
+            result.note = QStringLiteral("paplay failed: ") +
+                          QString::fromLocal8Bit(player.readAllStandardError()).trimmed();
+            return result;
+        }
+        QThread::msleep(300);
+        recording.stop();
+    }
+    load.stop();
+    measure(result, wavPath, sent, workDir);
+    return result;
+}
+
 RunResult sendOnce(const std::string &text, const QString &wavPath, const QString &workDir,
                    Load &load)
 {
@@ -136,22 +205,7 @@ RunResult sendOnce(const std::string &text, const QString &wavPath, const QStrin
             result.note = QStringLiteral("fell back to silence");
     }
     load.stop();
-
-    const RecordingAnalysis analysis =
-        analyseRecording(wavPath, timeline.events(), kPitch, workDir);
-    if (!analysis.error.isEmpty()) {
-        result.note = analysis.error;
-        return result;
-    }
-    result.maxErrorMs = analysis.timing.maxError() * 1000.0 / kSampleRate;
-    if (!analysis.timing.sameCount) {
-        result.note += QStringLiteral("found %1 tones, sent %2")
-                           .arg(analysis.timing.found)
-                           .arg(analysis.timing.expected);
-    } else if (result.maxErrorMs > 0.1) {
-        result.note += QString::fromStdString(analysis.timing.worst);
-    }
-    result.exact = result.note.isEmpty() && analysis.timing.sameCount && result.maxErrorMs <= 0.1;
+    measure(result, wavPath, timeline.events(), workDir);
     return result;
 }
 
@@ -213,35 +267,68 @@ int main(int argc, char *argv[])
         std::fflush(stdout);
     };
 
+    const QString controlPath = dir.filePath(QStringLiteral("control.wav"));
+    const std::vector<keying::KeyingEvent> controlSent = renderControl(text, controlPath);
+    if (controlSent.empty()) {
+        std::fprintf(stderr, "the control file could not be written\n");
+        return 1;
+    }
+
+    // Each run of Keyloft, then the control, each under a load of its own.
     Tally loaded;
+    Tally loadedControl;
     for (int i = 1; i <= runs; ++i) {
+        {
+            Load load;
+            load.busyLoops(busy);
+            const RunResult r = sendOnce(text, dir.filePath(QStringLiteral("load-%1.wav").arg(i)),
+                                         dir.path(), load);
+            report("load", i, r);
+            loaded.add(r);
+        }
         Load load;
         load.busyLoops(busy);
-        const RunResult r =
-            sendOnce(text, dir.filePath(QStringLiteral("load-%1.wav").arg(i)), dir.path(), load);
-        report("load", i, r);
-        loaded.add(r);
+        const RunResult r = playControl(controlPath, controlSent,
+                                        dir.filePath(QStringLiteral("load-control-%1.wav").arg(i)),
+                                        dir.path(), load);
+        report("load control", i, r);
+        loadedControl.add(r);
     }
     Tally building;
+    Tally buildingControl;
     const QString scratch = dir.filePath(QStringLiteral("build"));
     for (int i = 1; i <= buildRuns; ++i) {
+        {
+            Load load;
+            load.build(scratch);
+            // Let the compilers get going first.
+            QThread::sleep(5);
+            const RunResult r = sendOnce(text, dir.filePath(QStringLiteral("build-%1.wav").arg(i)),
+                                         dir.path(), load);
+            report("build", i, r);
+            building.add(r);
+        }
         Load load;
         load.build(scratch);
-        // Let the compilers get going first.
         QThread::sleep(5);
-        const RunResult r =
-            sendOnce(text, dir.filePath(QStringLiteral("build-%1.wav").arg(i)), dir.path(), load);
-        report("build", i, r);
-        building.add(r);
+        const RunResult r = playControl(controlPath, controlSent,
+                                        dir.filePath(QStringLiteral("build-control-%1.wav").arg(i)),
+                                        dir.path(), load);
+        report("build control", i, r);
+        buildingControl.add(r);
     }
 
     std::printf("runs exact under load: %d of %d\n", loaded.exact, loaded.runs);
     std::printf("timing max error under load: %.3f ms\n", loaded.maxErrorMs);
     std::printf("dropouts under load: %d\n", loaded.dropouts);
+    std::printf("control runs exact under load: %d of %d\n", loadedControl.exact,
+                loadedControl.runs);
     if (buildRuns > 0) {
         std::printf("runs exact while building: %d of %d\n", building.exact, building.runs);
         std::printf("timing max error while building: %.3f ms\n", building.maxErrorMs);
         std::printf("dropouts while building: %d\n", building.dropouts);
+        std::printf("control runs exact while building: %d of %d\n", buildingControl.exact,
+                    buildingControl.runs);
     }
     return 0;
 }

@@ -6,13 +6,22 @@
 # Runs on a private X server (Xvfb, which keeps its state between clients) and a
 # private PulseAudio server, each launch with an empty home folder, so that no
 # settings of the user are read or written.
-# Usage: bench/startup_bench.sh [runs]   (default 7; after ./scripts/build.sh)
+# With --frozen-server the sound server is stopped (SIGSTOP) from before each launch
+# until the window is shown: the window must not wait for it.
+# Usage: bench/startup_bench.sh [--frozen-server] [runs]   (default 7; after ./scripts/build.sh)
 # The program: build/src/app/keyloft, $KEYLOFT_BUILD_DIR/src/app/keyloft, or $KEYLOFT_EXE.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KEYLOFT_BUILD_DIR:-$root/build}
 exe=${KEYLOFT_EXE:-$build/src/app/keyloft}
-runs=${1:-7}
+frozen=false
+runs=7
+for arg in "$@"; do
+    case $arg in
+    --frozen-server) frozen=true ;;
+    *) runs=$arg ;;
+    esac
+done
 
 if [[ -z ${KEYLOFT_PULSE_PID_FILE:-} ]]; then
     exec "$root/scripts/with-pulse.sh" "$0" "$@"
@@ -68,6 +77,11 @@ sleep 0.5
 for run in $(seq "$runs"); do
     home=$work/home-$run
     mkdir -p "$home"
+    server_pid=
+    if $frozen; then
+        server_pid=$(<"$KEYLOFT_PULSE_PID_FILE")
+        kill -STOP "$server_pid"
+    fi
     start=$(now_us)
     HOME=$home XDG_CONFIG_HOME=$home/.config "$exe" >"$work/out-$run" 2>&1 &
     pid=$!
@@ -82,6 +96,7 @@ for run in $(seq "$runs"); do
             break
         fi
     done
+    [[ -n $server_pid ]] && kill -CONT "$server_pid"
     if [[ -z $shown ]]; then
         echo "startup_bench: no window shown within 30 s; keyloft said:" >&2
         cat "$work/out-$run" >&2
@@ -100,5 +115,7 @@ for run in $(seq "$runs"); do
     while read -r -t 0.3 -u "${XEV[0]}" _; do :; done
 done
 
-echo "launch to window shown: $(median <"$work/ms") ms (median of $runs)"
+what="launch to window shown"
+$frozen && what+=", sound server stopped"
+echo "$what: $(median <"$work/ms") ms (median of $runs; max $(sort -n "$work/ms" | tail -n 1) ms)"
 echo "resident memory: $(median <"$work/kib" | awk '{ printf "%.1f", $1 / 1024 }') MiB (median of $runs)"

@@ -23,7 +23,7 @@ done
 
 format=${KEYLOFT_CLANG_FORMAT:-$(command -v clang-format-14 || command -v clang-format || true)}
 if [[ -z $format ]]; then
-    echo "check-format: clang-format is missing (scripts/install-deps.sh test installs it)" >&2
+    echo "check-format: clang-format is missing (scripts/install-deps.sh check installs it)" >&2
     exit 1
 fi
 if ! "$format" --version | grep -q 'version 14\.'; then

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that Keyloft needs and that are missing.
-# Usage: install-deps.sh [build|test]   (test adds the tools the test suite uses)
+# Usage: install-deps.sh [build|test|check]   (test adds the tools the test suite uses,
+# check those of check.sh: clang for the fuzz targets, clang-format, clang-tidy)
 # Quiet and quick when everything is already there.
 # KEYLOFT_SKIP_DEPS=1 skips it all, for a system whose packages are looked after some
 # other way. On a system without dpkg and apt-get it names the Debian packages needed
@@ -20,24 +21,29 @@ build_packages=(
     fonts-dejavu-core fonts-liberation2
 )
 test_packages=(
-    pulseaudio pulseaudio-utils sox multimon-ng xvfb xauth
-    clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14 git
+    pulseaudio pulseaudio-utils sox multimon-ng xvfb xauth git
     desktop-file-utils appstream cw
     dpkg-dev x11-utils openbox xdotool
     pipewire pipewire-pulse wireplumber dbus dbus-user-session
     util-linux
 )
+check_packages=(
+    clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14
+)
 
 case ${1:-build} in
-build | test) ;;
+build | test | check) ;;
 *)
-    echo "usage: $(basename "$0") [build|test]" >&2
+    echo "usage: $(basename "$0") [build|test|check]" >&2
     exit 2
     ;;
 esac
 wanted=("${build_packages[@]}")
-if [[ ${1:-build} == test ]]; then
+if [[ ${1:-build} != build ]]; then
     wanted+=("${test_packages[@]}")
+fi
+if [[ ${1:-build} == check ]]; then
+    wanted+=("${check_packages[@]}")
 fi
 
 if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then

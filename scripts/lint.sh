@@ -28,7 +28,7 @@ done
 
 tidy=$(command -v clang-tidy-14 || command -v clang-tidy || true)
 if [[ -z $tidy ]]; then
-    echo "lint: clang-tidy is missing (scripts/install-deps.sh test installs it)" >&2
+    echo "lint: clang-tidy is missing (scripts/install-deps.sh check installs it)" >&2
     exit 1
 fi
 database=$build/compile_commands.json

@@ -2,7 +2,9 @@
 # Runs a command against a private PipeWire server, reached through its PulseAudio
 # front end, whose default sink is the null sink "keyloft" (48 kHz mono), and stops
 # that server however the command ends. The twin of with-pulse.sh.
-# Usage: with-pipewire.sh COMMAND [ARGS...]
+# Usage: with-pipewire.sh [--fresh] COMMAND [ARGS...]
+# Under a wrapper that gave a server already (this or the other one), the command runs
+# against that server, unless --fresh asks for a private one all the same.
 # The command sees PULSE_SERVER, XDG_RUNTIME_DIR, KEYLOFT_PULSE_PID_FILE (the pid of
 # the PulseAudio front end, the process a client talks to) and
 # KEYLOFT_SOUND_SERVER=pipewire; it may record the sink with:
@@ -13,10 +15,16 @@
 set -euo pipefail
 source "$(dirname "$0")/lib/servers.sh"
 
+fresh=false
+if [[ ${1:-} == --fresh ]]; then
+    fresh=true
+    shift
+fi
 if [[ $# -eq 0 ]]; then
-    echo "usage: $(basename "$0") COMMAND [ARGS...]" >&2
+    echo "usage: $(basename "$0") [--fresh] COMMAND [ARGS...]" >&2
     exit 2
 fi
+run_on_given_server "$fresh" "$@"
 
 runtime=$(mktemp -d -t keyloft-pipewire.XXXXXX)
 chmod 700 "$runtime"
@@ -146,6 +154,17 @@ for _ in $(seq 200); do
 done
 $default_set || server_failed "the null sink did not become the default sink:"
 
+# A fixed quantum of 1024 frames (21 ms at 48 kHz) per cycle of the graph. Left to
+# itself, this private server, which runs without a desktop's tuning, lets a client
+# that asks for a short latency (the recorder asks for 10 ms) shrink every cycle, and
+# on a two-core machine even a file played with paplay came out with tones split by
+# short dropouts: the fault of the server, not of the player. Forced to 2048 frames,
+# the file and Keyloft came out exact under load, but the square wave of the speaker
+# ports, placed by the server's coarser timing reports, came out 7 ms off.
+pw-metadata -n settings 0 clock.force-quantum 1024 >/dev/null ||
+    server_failed "the quantum could not be set:"
+
+report_server "$KEYLOFT_SOUND_SERVER, private"
 status=0
 "$@" || status=$?
 exit "$status"

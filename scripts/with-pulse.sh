@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs a command against a private PulseAudio server whose only sink is the null
 # sink "keyloft" (48 kHz mono), and stops that server however the command ends.
-# Usage: with-pulse.sh COMMAND [ARGS...]
+# Usage: with-pulse.sh [--fresh] COMMAND [ARGS...]
+# Under a wrapper that gave a server already (this or the other one), the command runs
+# against that server, unless --fresh asks for a private one all the same.
 # The command sees PULSE_SERVER, XDG_RUNTIME_DIR, KEYLOFT_PULSE_PID_FILE and
 # KEYLOFT_SOUND_SERVER=pulseaudio; it may
 # record the sink with: parec -d keyloft.monitor --latency-msec=10 ...
@@ -9,10 +11,16 @@
 set -euo pipefail
 source "$(dirname "$0")/lib/servers.sh"
 
+fresh=false
+if [[ ${1:-} == --fresh ]]; then
+    fresh=true
+    shift
+fi
 if [[ $# -eq 0 ]]; then
-    echo "usage: $(basename "$0") COMMAND [ARGS...]" >&2
+    echo "usage: $(basename "$0") [--fresh] COMMAND [ARGS...]" >&2
     exit 2
 fi
+run_on_given_server "$fresh" "$@"
 
 runtime=$(mktemp -d -t keyloft-pulse.XXXXXX)
 chmod 700 "$runtime"
@@ -79,6 +87,7 @@ if ! $caught_up; then
     exit 1
 fi
 
+report_server "$KEYLOFT_SOUND_SERVER, private"
 status=0
 "$@" || status=$?
 exit "$status"

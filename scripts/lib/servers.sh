@@ -49,3 +49,30 @@ stop_servers_on_exit() {
     trap 'exit 130' INT
     trap 'exit 143' TERM
 }
+
+# Prints the server that PULSE_SERVER reaches, on standard error, as
+# "sound server: NAME VERSION (how)", so that a log shows what each command ran against.
+report_server() {
+    local info name version
+    info=$(pactl info 2>/dev/null) || return 1
+    name=$(sed -n 's/^Server Name: //p' <<<"$info")
+    version=$(sed -n 's/^Server Version: //p' <<<"$info")
+    echo "sound server: $name $version ($1)" >&2
+}
+
+# A command run under with-pulse.sh or with-pipewire.sh has been given a server
+# (KEYLOFT_SOUND_SERVER says which kind): a wrapper inside it, such as the runner of a
+# test, runs its command against that server instead of starting one, so that a suite
+# run under with-pipewire.sh tests PipeWire. Unless the wrapper was given --fresh, for
+# a command that kills or stops its server.
+# Usage: run_on_given_server FRESH COMMAND [ARGS...]   (returns only when no server is given)
+run_on_given_server() {
+    local fresh=$1
+    shift
+    [[ $fresh == false && -n ${KEYLOFT_SOUND_SERVER:-} && -n ${PULSE_SERVER:-} ]] || return 0
+    if ! report_server "$KEYLOFT_SOUND_SERVER, given"; then
+        echo "$(basename "$0"): the given sound server ($PULSE_SERVER) does not answer" >&2
+        exit 1
+    fi
+    exec "$@"
+}

@@ -36,10 +36,12 @@ int main(int argc, char *argv[])
         keyloft::shell::settingsFilePath(QCoreApplication::applicationFilePath());
     const keyloft::shell::Settings stored = keyloft::shell::loadSettings(settingsPath);
     // The tone service unless the settings file asks for the emulated speaker ports.
-    // Without a sound server the engine says so once and the keying goes on silently.
+    // The window does not wait for the sound server: the keying keeps time silently
+    // until it answers. Without one the engine says so once and goes on silently.
     keyloft::audio::ToneOutput tones(stored.speakerPath
                                          ? keyloft::audio::ToneOutput::Path::SpeakerPorts
-                                         : keyloft::audio::ToneOutput::Path::ToneService);
+                                         : keyloft::audio::ToneOutput::Path::ToneService,
+                                     keyloft::audio::ToneOutput::Start::InBackground);
     keyloft::app::MainWindow window(tones.clock());
     // The screen shows each character when it is heard, not when it is queued.
     window.host().followSound(tones.soundPosition());
@@ -52,8 +54,9 @@ int main(int argc, char *argv[])
     keyloft::app::NoSoundNotice noSound(&window);
     QObject::connect(&tones.engine(), &keyloft::audio::AudioEngine::soundUnavailable, &window,
                      [&noSound](const QString &reason) { noSound.show(reason); });
-    if (!tones.isSounding())
-        noSound.show(tones.engine().unavailableReason());
+    // It may have said so before the connection above was made.
+    if (const QString reason = tones.engine().unavailableReason(); !reason.isEmpty())
+        noSound.show(reason);
     const int status = application.exec();
     tones.setWaitCompanion(nullptr);
     // The last character of a closed run is still on its way to the speaker.

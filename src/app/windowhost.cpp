@@ -2,8 +2,8 @@
 
 #include "app/designfonts.h"
 #include "app/mainwindowui.h"
+#include "app/textarea/heardtext.h"
 #include "app/textarea/memoadapter.h"
-#include "app/textarea/memosoundview.h"
 #include "app/textarea/soundfollower.h"
 #include "app/widgets/busylamp.h"
 #include "app/widgets/spinedit.h"
@@ -21,15 +21,10 @@ namespace keyloft::app {
 
 WindowHost::WindowHost(QWidget &window, const MainWindowUi &ui)
     : m_window(window), m_ui(ui), m_memo(std::make_unique<MemoAdapter>(*ui.Memo)),
-      m_memoView(std::make_unique<MemoSoundView>(*ui.Memo)), m_follower(new SoundFollower(&window))
-{}
-
-WindowHost::~WindowHost() = default;
-
-void WindowHost::followSound(const keying::SoundPosition *sound)
+      m_follower(new SoundFollower(&window)),
+      m_heard(std::make_unique<HeardText>(*ui.Memo, *m_follower))
 {
-    m_follower->follow(sound);
-    m_follower->onShown = [this] {
+    QObject::connect(m_follower, &SoundFollower::shown, &window, [this] {
         afterRun();
         // Painted now, not when the event loop next runs: the keying may be waiting
         // inside a tone, where no event is handled.
@@ -37,7 +32,14 @@ void WindowHost::followSound(const keying::SoundPosition *sound)
             m_ui.Memo->viewport()->repaint();
             m_ui.Shape1->repaint();
         }
-    };
+    });
+}
+
+WindowHost::~WindowHost() = default;
+
+void WindowHost::followSound(const keying::SoundPosition *sound)
+{
+    m_follower->follow(sound);
 }
 
 keying::WaitCompanion &WindowHost::soundFollower()
@@ -47,8 +49,8 @@ keying::WaitCompanion &WindowHost::soundFollower()
 
 void WindowHost::afterRun()
 {
-    if (!(m_runs && m_runs->isRunActive()) && !m_follower->isPending())
-        m_memoView->endHeard();
+    if (!(m_runs && m_runs->isRunActive()))
+        m_heard->settle();
 }
 
 // --- What the keying reads ---
@@ -90,16 +92,11 @@ QChar WindowHost::characterAt(int pos) const
     return m_memo->characterAt(pos);
 }
 
-// What a run writes is painted when it is heard: until then it is drawn invisibly.
+// What a run writes is painted when it is heard.
 void WindowHost::appendText(const QString &tail)
 {
     m_memo->appendText(tail);
-    if (!m_follower->willWait())
-        return;
-    const int end = m_ui.Memo->document()->characterCount() - 1;
-    const int from = std::max(0, end - static_cast<int>(MemoAdapter::fromCrLf(tail).size()));
-    const auto piece = m_memoView->hide(from, end);
-    m_follower->atNextSound([this, piece] { m_memoView->reveal(piece); });
+    m_heard->appended(static_cast<int>(MemoAdapter::fromCrLf(tail).size()));
 }
 
 int WindowHost::selStart() const
@@ -118,9 +115,7 @@ void WindowHost::setSelLength(int length)
     if (!(m_runs && m_runs->isRunActive()))
         return;
     // The character being sent is highlighted when it is heard, not before.
-    m_memoView->beginHeard();
-    m_follower->atNextSound(
-        [this, heard = m_ui.Memo->textCursor()] { m_memoView->showHeard(heard); });
+    m_heard->selected();
 }
 
 void WindowHost::focusTextArea()

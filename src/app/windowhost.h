@@ -17,8 +17,8 @@ class RunControl;
 
 namespace keyloft::app {
 
+class HeardText;
 class MemoAdapter;
-class MemoSoundView;
 class SoundFollower;
 struct MainWindowUi;
 
@@ -27,7 +27,8 @@ struct MainWindowUi;
 // also gives the settings their way into the controls.
 //
 // What a run changes reaches the model (text, selection, lamp colour) at once; the
-// screen shows it when its sound is heard, through the sound follower.
+// screen shows it when its sound is heard, through the sound follower (HeardText
+// decides it for the text area).
 class WindowHost final : public practice::RunHost,
                          public keying::SenderControls,
                          public keying::EventPump
@@ -105,8 +106,8 @@ private:
     const MainWindowUi &m_ui;
     const practice::RunControl *m_runs = nullptr;
     std::unique_ptr<MemoAdapter> m_memo;
-    std::unique_ptr<MemoSoundView> m_memoView;
     SoundFollower *m_follower;
+    std::unique_ptr<HeardText> m_heard;
 };
 
 } // namespace keyloft::app

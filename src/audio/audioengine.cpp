@@ -25,9 +25,12 @@ AudioEngine::AudioEngine(const Options &options, QObject *parent)
       m_leadSamples(samples(options.leadMs))
 {}
 
-// The sink goes first: its thread stops before the stream it reads is freed.
+// The sink goes first: its thread stops before the stream it reads is freed. A
+// connection still under way ends by its deadline.
 AudioEngine::~AudioEngine()
 {
+    if (m_opening.joinable())
+        m_opening.join();
     m_sink.reset();
 }
 
@@ -35,16 +38,38 @@ bool AudioEngine::start()
 {
     if (m_started)
         return isSounding();
+    makeSink();
+    openSink();
+    return isSounding();
+}
+
+void AudioEngine::startInBackground()
+{
+    if (m_started)
+        return;
+    makeSink();
+    // Silent on the clock until the server first asks for sound (PulseSink takes the
+    // stream off the clock then).
+    m_stream->switchToClock();
+    m_opening = std::thread([this] { openSink(); });
+}
+
+void AudioEngine::makeSink()
+{
     m_started = true;
     // The sound starts with silence: a stream's first samples may be lost.
     m_stream->appendSilence(m_options.openingSilenceMs);
     m_sink = std::make_unique<PulseSink>(*m_stream);
     m_sink->onLost = [this](const QString &reason) { fallBack(reason); };
+}
+
+void AudioEngine::openSink()
+{
     const QString failure =
         m_sink->open(QStringLiteral("Keyloft"), {m_options.bufferMs, m_options.requestMs});
     if (!failure.isEmpty()) {
         fallBack(failure);
-        return false;
+        return;
     }
     // The server takes sound in pieces of at least its request size, and the queue
     // must never run dry in between: the lead covers two of them at least.
@@ -54,7 +79,6 @@ bool AudioEngine::start()
         samples(std::max(m_sink->grantedTargetMs(), m_options.bufferMs) + m_options.requestMs));
     qCDebug(lcAudio) << "server holds" << m_sink->grantedTargetMs() << "ms, asks for"
                      << m_sink->grantedRequestMs() << "ms at a time";
-    return isSounding();
 }
 
 bool AudioEngine::isSounding() const
@@ -100,7 +124,7 @@ std::int64_t AudioEngine::queueSilenceSamples(std::int64_t length)
 
 bool AudioEngine::waitForLead(std::int64_t end, std::optional<std::int64_t> wakeAtAudible)
 {
-    const std::int64_t target = end - m_leadSamples;
+    const std::int64_t target = end - m_leadSamples.load();
     const auto stallLimit = std::chrono::milliseconds(m_options.stallMs);
     for (;;) {
         switch (m_stream->waitUntil(target, stallLimit, wakeAtAudible)) {
@@ -150,7 +174,7 @@ int AudioEngine::displayLeadMs() const
 
 int AudioEngine::leadMs() const
 {
-    return static_cast<int>(m_leadSamples * 1000 / m_options.sampleRate);
+    return static_cast<int>(m_leadSamples.load() * 1000 / m_options.sampleRate);
 }
 
 int AudioEngine::grantedBufferMs() const

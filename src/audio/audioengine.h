@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 namespace keyloft::keying {
 class ToneStream;
@@ -45,7 +46,7 @@ public:
         // The least the server asks for at a time, in ms.
         int requestMs = 40;
         // How long before a segment's end a wait returns, in ms: what rides out the
-        // keying thread's delays. Must exceed one request of the server.
+        // keying's delays (on the GUI thread). Must exceed one request of the server.
         int leadMs = 200;
         // Silence that opens the stream, in ms: the first samples may be clipped.
         int openingSilenceMs = 100;
@@ -61,6 +62,10 @@ public:
     // anything is queued. Returns whether sound is playing; false means the engine
     // keeps time silently (and has said why).
     bool start();
+    // The same without waiting for the server: the time line runs on the monotonic
+    // clock, silently, until the server first asks for sound, and goes on there for
+    // good if it does not answer (said as by start()). Call once, instead of start().
+    void startInBackground();
     // True while sound reaches a server.
     bool isSounding() const;
 
@@ -103,7 +108,7 @@ public:
     // Times the server ran out of sound since start(): each one is a dropout.
     int underruns() const;
     // Times a wait returned after the stream had already passed its segment's end:
-    // the keying thread came back later than the lead, and a gap was stretched.
+    // the keying came back later than the lead, and a gap was stretched.
     int lateWakeUps() const;
 
     const Options &options() const { return m_options; }
@@ -114,13 +119,17 @@ signals:
     void soundUnavailable(const QString &reason);
 
 private:
+    void makeSink();
+    // Connects the sink, on the thread that calls it, and adapts to what it granted.
+    void openSink();
     void fallBack(const QString &reason);
     std::int64_t samples(int ms) const;
 
     const Options m_options;
     std::unique_ptr<keying::ToneStream> m_stream;
     std::unique_ptr<PulseSink> m_sink;
-    std::int64_t m_leadSamples;
+    std::thread m_opening; // startInBackground()'s connection
+    std::atomic<std::int64_t> m_leadSamples;
     bool m_started = false;
     std::atomic<bool> m_fellBack = false;
     std::atomic<int> m_lateWakeUps = 0;

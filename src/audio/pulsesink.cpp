@@ -46,6 +46,15 @@ PulseSink::~PulseSink()
 
 QString PulseSink::open(const QString &clientName, const Buffering &buffering, int timeoutMs)
 {
+    QString why = connect(clientName, buffering, timeoutMs);
+    // A server that answers after all, too late, must not start feeding on the stream.
+    if (!why.isEmpty())
+        close();
+    return why;
+}
+
+QString PulseSink::connect(const QString &clientName, const Buffering &buffering, int timeoutMs)
+{
     m_loop = pa_threaded_mainloop_new();
     if (!m_loop)
         return QStringLiteral("the sound client could not start");
@@ -58,12 +67,15 @@ QString PulseSink::open(const QString &clientName, const Buffering &buffering, i
     if (pa_threaded_mainloop_start(m_loop) < 0)
         return QStringLiteral("the sound client could not start");
 
+    // One deadline for the connection and the stream together.
+    const pa_usec_t deadline =
+        pa_rtclock_now() + static_cast<pa_usec_t>(timeoutMs) * PA_USEC_PER_MSEC;
     LoopLock lock(m_loop);
     // No autospawn: a desktop without a sound server keeps none running behind its back.
     if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
         return QStringLiteral("there is no audio output (no sound server: %1)")
             .arg(serverError(m_context));
-    if (QString why = waitUntilReady(timeoutMs); !why.isEmpty())
+    if (QString why = waitUntilReady(deadline, timeoutMs); !why.isEmpty())
         return why;
 
     const int rate = m_stream.sampleRate();
@@ -85,13 +97,14 @@ QString PulseSink::open(const QString &clientName, const Buffering &buffering, i
     pa_stream_set_write_callback(m_playback, &PulseSink::writeRequested, this);
     pa_stream_set_underflow_callback(m_playback, &PulseSink::underflowed, this);
     pa_stream_set_latency_update_callback(m_playback, &PulseSink::timingUpdated, this);
-    // The stream's time 0 is the first sample it is given: the stream position now.
+    // The stream's time 0 is the first sample it is given: the stream position now,
+    // or where the clock stands at the first write (see writeRequested).
     m_startPosition = m_stream.position();
     const auto flags = static_cast<pa_stream_flags_t>(
         PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
     if (pa_stream_connect_playback(m_playback, nullptr, &attributes, flags, nullptr, nullptr) < 0)
         return QStringLiteral("the sound server refused a stream (%1)").arg(serverError(m_context));
-    if (QString why = waitUntilReady(timeoutMs); !why.isEmpty())
+    if (QString why = waitUntilReady(deadline, timeoutMs); !why.isEmpty())
         return why;
 
     if (const pa_buffer_attr *granted = pa_stream_get_buffer_attr(m_playback)) {
@@ -103,8 +116,8 @@ QString PulseSink::open(const QString &clientName, const Buffering &buffering, i
 }
 
 // Waits, with the lock held, until the context (and the stream, once there is one)
-// is ready, has failed, or the time is up.
-QString PulseSink::waitUntilReady(int timeoutMs)
+// is ready, has failed, or the deadline (of open(), timeoutMs after its start) is past.
+QString PulseSink::waitUntilReady(pa_usec_t deadline, int timeoutMs)
 {
     bool timedOut = false;
     struct Alarm
@@ -113,7 +126,7 @@ QString PulseSink::waitUntilReady(int timeoutMs)
         bool *timedOut;
     } alarm{m_loop, &timedOut};
     pa_time_event *timer = pa_context_rttime_new(
-        m_context, pa_rtclock_now() + static_cast<pa_usec_t>(timeoutMs) * PA_USEC_PER_MSEC,
+        m_context, deadline,
         [](pa_mainloop_api *, pa_time_event *, const struct timeval *, void *data) {
             auto *a = static_cast<Alarm *>(data);
             *a->timedOut = true;
@@ -172,6 +185,12 @@ void PulseSink::streamStateChanged(pa_stream *stream, void *self)
 void PulseSink::writeRequested(pa_stream *stream, std::size_t bytes, void *self)
 {
     auto *sink = static_cast<PulseSink *>(self);
+    // The first samples the server takes: a stream that kept time on the clock while
+    // the server was being reached is read from here on.
+    if (!sink->m_fed) {
+        sink->m_fed = true;
+        sink->m_startPosition = sink->m_stream.switchToOutput();
+    }
     while (bytes >= 2) {
         void *data = nullptr;
         std::size_t size = bytes;

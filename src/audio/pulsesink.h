@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 
 struct pa_context;
@@ -39,13 +40,15 @@ public:
     PulseSink &operator=(const PulseSink &) = delete;
 
     // Connects to the default server and output and starts playing what the stream
-    // renders from its current position on. Blocks for at most timeoutMs. Returns
-    // why it failed, or an empty text. Call once.
+    // renders from its current position on; a stream that runs on the clock is taken
+    // off it when the server first asks for sound. Blocks for at most timeoutMs in
+    // all. Returns why it failed, or an empty text; after a failure the sink is
+    // closed. Call once, on any thread.
     QString open(const QString &clientName, const Buffering &buffering, int timeoutMs = 5000);
 
-    // What the server granted, in ms (0 before open() succeeded).
-    int grantedTargetMs() const { return m_grantedTargetMs; }
-    int grantedRequestMs() const { return m_grantedRequestMs; }
+    // What the server granted, in ms (0 before open() succeeded). Any thread.
+    int grantedTargetMs() const { return m_grantedTargetMs.load(); }
+    int grantedRequestMs() const { return m_grantedRequestMs.load(); }
     // Times the server ran out of sound to play since open().
     int underruns() const { return m_underruns.load(); }
 
@@ -60,9 +63,10 @@ private:
     static void underflowed(pa_stream *stream, void *self);
     static void timingUpdated(pa_stream *stream, void *self);
 
+    QString connect(const QString &clientName, const Buffering &buffering, int timeoutMs);
     void notePlayed();
     void lose(const QString &reason);
-    QString waitUntilReady(int timeoutMs);
+    QString waitUntilReady(std::uint64_t deadline, int timeoutMs);
     void close();
 
     keying::ToneStream &m_stream;
@@ -70,10 +74,11 @@ private:
     pa_context *m_context = nullptr;
     pa_stream *m_playback = nullptr;
     std::int64_t m_startPosition = 0; // stream position of the server stream's first sample
-    int m_grantedTargetMs = 0;
-    int m_grantedRequestMs = 0;
+    std::atomic<int> m_grantedTargetMs = 0;
+    std::atomic<int> m_grantedRequestMs = 0;
     std::atomic<int> m_underruns = 0;
     bool m_ready = false;
+    bool m_fed = false; // the server has asked for sound
     bool m_lost = false;
 };
 

@@ -13,7 +13,6 @@ namespace keyloft::audio {
 struct ToneOutput::Parts
 {
     AudioEngine engine;
-    bool sounding = engine.start();
     // One of the two paths is built.
     std::optional<SoundTonePath> service;
     keying::EmulatedSpeaker speaker;
@@ -23,9 +22,13 @@ struct ToneOutput::Parts
     keying::KeyingClock *clock = nullptr;
 };
 
-ToneOutput::ToneOutput(Path path) : m_parts(std::make_unique<Parts>())
+ToneOutput::ToneOutput(Path path, Start start) : m_parts(std::make_unique<Parts>())
 {
     Parts &parts = *m_parts;
+    if (start == Start::Waiting)
+        parts.engine.start();
+    else
+        parts.engine.startInBackground();
     if (path == Path::ToneService) {
         parts.clock = &parts.service.emplace(parts.engine);
     } else {
@@ -64,7 +67,7 @@ void ToneOutput::setWaitCompanion(keying::WaitCompanion *companion)
 
 bool ToneOutput::isSounding() const
 {
-    return m_parts->sounding;
+    return m_parts->engine.isSounding();
 }
 
 } // namespace keyloft::audio

@@ -15,8 +15,9 @@ class AudioEngine;
 
 // The program's tone output, chosen once at start: the tone service (each tone and
 // silence a segment of the audio engine's stream) or the emulated PC speaker driven
-// through its ports, made audible by the same engine. Owns the engine and starts it;
-// without a sound device both keep their timing silently.
+// through its ports, made audible by the same engine. Owns the engine and starts it,
+// waiting for the server or not; without a sound device both keep their timing
+// silently.
 class ToneOutput final
 {
 public:
@@ -26,7 +27,13 @@ public:
         SpeakerPorts
     };
 
-    explicit ToneOutput(Path path);
+    enum class Start
+    {
+        Waiting,     // for the sound server, as AudioEngine::start()
+        InBackground // silently on the clock until the server answers
+    };
+
+    explicit ToneOutput(Path path, Start start = Start::Waiting);
     ~ToneOutput();
     ToneOutput(const ToneOutput &) = delete;
     ToneOutput &operator=(const ToneOutput &) = delete;
@@ -34,7 +41,7 @@ public:
     // What the sender sounds through.
     keying::KeyingClock &clock();
     AudioEngine &engine();
-    // True when the engine reached a sound device at start.
+    // True while the engine reaches a sound device.
     bool isSounding() const;
     // Where the sound stands, for a display that follows it; nullptr on the
     // speaker ports, whose changes are heard as they are made.

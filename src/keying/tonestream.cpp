@@ -124,6 +124,26 @@ void ToneStream::switchToClock()
     m_progress.notify_all();
 }
 
+std::int64_t ToneStream::switchToOutput()
+{
+    std::int64_t first = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        first = m_renderer.position();
+        if (!m_onClock)
+            return first;
+        const Clock::time_point now = Clock::now();
+        catchUpLocked(now);
+        first = m_renderer.position();
+        m_onClock = false;
+        m_lastRead = now;
+        m_played = first;
+        m_playedAt = now;
+    }
+    m_progress.notify_all();
+    return first;
+}
+
 bool ToneStream::runsOnClock() const
 {
     std::lock_guard lock(m_mutex);
@@ -152,8 +172,13 @@ void ToneStream::notePlayed(std::int64_t position, Clock::time_point at)
 
 std::int64_t ToneStream::audiblePosition() const
 {
+    return audiblePositionAt(Clock::now());
+}
+
+std::int64_t ToneStream::audiblePositionAt(Clock::time_point at) const
+{
     std::lock_guard lock(m_mutex);
-    return audibleLocked(Clock::now());
+    return audibleLocked(at);
 }
 
 std::int64_t ToneStream::audibleLocked(Clock::time_point now) const

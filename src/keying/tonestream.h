@@ -62,8 +62,13 @@ public:
 
     // From now on samples pass with the monotonic clock, starting from the audible
     // position (what the output had rendered but not played is kept as silence);
-    // reads return silence and move nothing. Wakes every waiter. One-way.
+    // reads return silence and move nothing. Wakes every waiter.
     void switchToClock();
+    // An output that opened late takes over from the clock: from the clock's position
+    // on, samples pass with its reads again. Call it before the output's first read.
+    // Returns the position of the first sample the output will read. Wakes every
+    // waiter; nothing changes when the stream is not on the clock.
+    std::int64_t switchToOutput();
     bool runsOnClock() const;
 
     // Samples passed so far, and the end of what is queued (at least that).
@@ -76,6 +81,8 @@ public:
     // Where the sound is now: the last played position noted, moved on with the
     // clock and never past what has been read; on the clock, position().
     std::int64_t audiblePosition() const;
+    // The same at the time `at`.
+    std::int64_t audiblePositionAt(Clock::time_point at) const;
     // When the sample at `position` is heard, by the same reckoning (a time already
     // past when it has been heard).
     Clock::time_point whenAudible(std::int64_t position) const;

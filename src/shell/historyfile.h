@@ -14,34 +14,12 @@ namespace keyloft::shell {
 // added at the end, or takes the place of the record it corrects (a run checked again);
 // nothing here changes or drops any other line once written.
 //
-// Format (version 1; docs/history-format.md gives the reasons and an example). UTF-8
-// text of ASCII characters only; lines end in LF (a CR before it is ignored); empty
-// lines are ignored. Fields are separated by one blank, nothing before the first or
-// after the last.
-//
-//   keyloft-history 1
-//   check 2024-06-01T18:30:05Z letters 250 231 3 0041:10:9:1 0045:12:10:1:0049=1 ... end
-//
-// - The first line that is not empty is the header: "keyloft-history" and the format
-//   version.
-// - A record is: "check", the time (UTC, "YYYY-MM-DDTHH:MM:SSZ"), the kind of run
-//   ("letters", "numbers", "mixed" or "text"), characters sent, copied right and extra
-//   (written with nothing sent), then one field per character sent, in ascending order
-//   of code, and last "end".
-// - A character field is CODE:SENT:CORRECT:MISSED, then ":CODE=COUNT" for each character
-//   it was mistaken for, in ascending order of code. CODE is the Unicode code point in
-//   upper-case hexadecimal, four digits at least and no leading zero beyond them.
-//   Counts are decimal without sign or leading zeros, at most 2147483647.
-// - A record holds only if it adds up: a character's SENT is CORRECT + MISSED + its
-//   mistaken-for counts and is at least 1, every mistaken-for count is at least 1, the
-//   codes of a list are in ascending order (none twice), and the characters' SENT and
-//   CORRECT add up to the record's. A line cut short anywhere fails, so a file cut short loses no
-//   more than the record it was cut in.
-//
-// Reading skips every line that is no valid record (and counts it), so damage to one
-// line loses that line only. A first line that is no header is read as a record; a
-// header of a later version stops reading (nothing of it is understood), and nothing
-// is added to such a file.
+// The format (version 1), what makes a line a valid record, and how a damaged or
+// cut-short file is read are described in docs/history-format.md, the one place of
+// that description. In short: a header line "keyloft-history 1", then one line per
+// check, "check TIME KIND SENT CORRECT EXTRA CHARACTER... end". Reading skips every
+// line that is no valid record (and counts it), so damage to one line loses that line
+// only; a header of a later version stops reading, and nothing is added to such a file.
 
 inline constexpr int kHistoryFormatVersion = 1;
 // A larger file is not read (nor added to): a fault, not a history.

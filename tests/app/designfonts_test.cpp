@@ -50,8 +50,8 @@ void DesignFontsTest::namedFaceKeptAndDrawnByStandIn_data()
         << memoFont(QStringLiteral("Keyloft Missing Face"), 11) << "Keyloft Missing Face"
         << "Liberation Mono" << true;
     QTest::newRow("installed text face")
-        << memoFont(QStringLiteral("DejaVu Serif"), 12) << "DejaVu Serif"
-        << "DejaVu Serif" << false;
+        << memoFont(QStringLiteral("Liberation Serif"), 12) << "Liberation Serif"
+        << "Liberation Serif" << false;
     QFont chosen(QStringLiteral("Courier New"), 14, QFont::Bold, true);
     QTest::newRow("text face, chosen style") << textAreaFont(chosen) << "Courier New"
                                              << "Liberation Mono" << true;

@@ -231,7 +231,9 @@ void FileDropsTest::otherDrags_stayWithTheControls()
     const DropResult result = dropAt(m_window.get(), pos, &data);
     QCOMPARE(result.target, QStringLiteral("Memo/qt_scrollarea_viewport"));
     QVERIFY(result.accepted);
-    QTest::qWait(20);
+    // A dropped file is loaded by a queued call: once the posted events have been
+    // delivered, any load would have happened.
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(memoAdapter().text(), text);
     QCOMPARE(none.seen(), QStringList());
 }

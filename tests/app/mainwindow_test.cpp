@@ -555,7 +555,7 @@ void MainWindowTest::fontChooserCancelKeepsFont()
         QVERIFY2(
             sample->contentsRect().height() >= QFontMetrics(sample->font()).height(),
             qPrintable(QStringLiteral("sample %1 px high").arg(sample->contentsRect().height())));
-        dialog->setCurrentFont(QFont(QStringLiteral("DejaVu Serif"), 20));
+        dialog->setCurrentFont(QFont(QStringLiteral("Liberation Serif"), 20));
         dialog->reject();
     });
     child<QAction>(QStringLiteral("mnuFont"))->trigger();
@@ -565,13 +565,13 @@ void MainWindowTest::fontChooserCancelKeepsFont()
 
 void MainWindowTest::fontChooserOkSetsFaceSizeAndStyle()
 {
-    setTextFont(QStringLiteral("DejaVu Sans Mono"), 11);
+    setTextFont(QStringLiteral("Liberation Mono"), 11);
     QFont offered;
     ModalScript onModal([&](QWidget *modal) {
         auto *dialog = qobject_cast<QFontDialog *>(modal);
         QVERIFY(dialog);
         offered = dialog->currentFont();
-        QFont chosen(QStringLiteral("DejaVu Serif"), 14, QFont::Bold, true);
+        QFont chosen(QStringLiteral("Liberation Serif"), 14, QFont::Bold, true);
         chosen.setUnderline(true);
         dialog->setCurrentFont(chosen);
         dialog->accept();
@@ -579,10 +579,10 @@ void MainWindowTest::fontChooserOkSetsFaceSizeAndStyle()
     child<QAction>(QStringLiteral("mnuFont"))->trigger();
 
     // The chooser starts from the text area's font.
-    QCOMPARE(offered.family(), QStringLiteral("DejaVu Sans Mono"));
+    QCOMPARE(offered.family(), QStringLiteral("Liberation Mono"));
     QCOMPARE(offered.pointSize(), 11);
     const QFont font = host().textFont();
-    QCOMPARE(font.family(), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(font.family(), QStringLiteral("Liberation Serif"));
     QCOMPARE(font.pointSize(), 14);
     QVERIFY(font.bold());
     QVERIFY(font.italic());

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real program, as a desktop starts it, on a private display: politely killed
 # (SIGTERM, SIGHUP, SIGINT) while idle and during a Letters run, it writes its
-# settings and ends with exit code 0 once the run has returned; started without a
-# sound server, it says so in a window of its own and goes on sending.
+# settings and ends with exit code 0 once the run has returned; started with a frozen
+# sound server, its window does not wait for it; started without a sound server, it
+# says so in a window of its own and goes on sending.
 # Usage: program_test.sh KEYLOFT_EXECUTABLE   (under with-openbox.sh and with-pulse.sh)
 set -euo pipefail
 program=$1
@@ -19,13 +20,15 @@ fail() {
 install -m 755 "$program" "$work/keyloft"
 settings=$work/keyloft.ini
 
+# Windows are looked for with --all: xdotool search matches any one of its conditions
+# (the pid alone, say) unless told otherwise.
 start() {
     rm -f "$settings"
     HOME=$work "$work/keyloft" 2>"$work/stderr" &
     pid=$!
     window=
     for _ in $(seq 100); do
-        window=$(xdotool search --onlyvisible --pid "$pid" --name '^Keyloft$' 2>/dev/null | head -n 1 || true)
+        window=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Keyloft$' 2>/dev/null | head -n 1 || true)
         [[ -n $window ]] && break
         sleep 0.1
     done
@@ -68,13 +71,34 @@ for signal in TERM HUP INT; do
     expect_clean_end "SIG$signal during a Letters run"
 done
 
+# A frozen sound server (stopped): the window does not wait for it. It appears while
+# the server is stopped; once the server goes on, the program's stream reaches it
+# within the time the connection is given, and no notice of missing sound is shown.
+server_pid=$(<"$KEYLOFT_PULSE_PID_FILE")
+kill -STOP "$server_pid"
+start
+kill -CONT "$server_pid"
+stream=
+for _ in $(seq 100); do
+    stream=$(pactl list sink-inputs 2>/dev/null | grep -c 'application.name = "Keyloft"' || true)
+    [[ $stream -gt 0 ]] && break
+    sleep 0.1
+done
+[[ $stream -gt 0 ]] || fail "with a frozen server: the sound did not reach the server once it went on"
+[[ -z $(xdotool search --all --onlyvisible --pid "$pid" --name '^No sound$' 2>/dev/null || true) ]] ||
+    fail "with a frozen server: a notice of missing sound was shown: $(<"$work/stderr")"
+press_letters
+sleep 0.5
+kill -s TERM "$pid"
+expect_clean_end "with a frozen server"
+
 # No sound server: a notice says so, and sending goes on without waiting for it.
 PULSE_SERVER=unix:$work/no-such-server
 export PULSE_SERVER
 start
 notice=
 for _ in $(seq 50); do
-    notice=$(xdotool search --onlyvisible --pid "$pid" --name '^No sound$' 2>/dev/null | head -n 1 || true)
+    notice=$(xdotool search --all --onlyvisible --pid "$pid" --name '^No sound$' 2>/dev/null | head -n 1 || true)
     [[ -n $notice ]] && break
     sleep 0.1
 done

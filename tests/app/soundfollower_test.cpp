@@ -49,7 +49,7 @@ void SoundFollowerTest::showsEachChangeWhenItsSoundIsHeard()
     follower.follow(&sound);
     QStringList shown;
     int batches = 0;
-    follower.onShown = [&] { ++batches; };
+    QObject::connect(&follower, &SoundFollower::shown, [&] { ++batches; });
 
     sound.queued = 300;
     follower.atNextSound([&] { shown << "A"; });

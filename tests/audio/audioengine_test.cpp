@@ -63,6 +63,7 @@ class AudioEngineTest : public QObject
 private slots:
     void initTestCase();
     void noServer_startsSilentAndSaysWhyOnce();
+    void noServer_startedInBackground_silentAndSaysWhyOnce();
     void noServer_keepsTheSendersTimeLine_data();
     void noServer_keepsTheSendersTimeLine();
     void afterAPause_theNextToneTakesItsFullTime();
@@ -90,6 +91,27 @@ void AudioEngineTest::noServer_startsSilentAndSaysWhyOnce()
     QVERIFY(unavailable.first().first().toString().contains(QStringLiteral("no audio output")));
 
     // A second start changes nothing and says nothing more.
+    QVERIFY(!engine.start());
+    QCOMPARE(unavailable.count(), 1);
+}
+
+void AudioEngineTest::noServer_startedInBackground_silentAndSaysWhyOnce()
+{
+    QTest::ignoreMessage(QtWarningMsg, kNoSoundLine);
+    audio::AudioEngine engine;
+    QSignalSpy unavailable(&engine, &audio::AudioEngine::soundUnavailable);
+
+    // Keeps time on the clock from the start, before the attempt has ended.
+    engine.startInBackground();
+    QVERIFY(!engine.isSounding());
+    audio::SoundTonePath path(engine);
+    path.PlayTone(750, 20);
+
+    QTRY_COMPARE(unavailable.count(), 1);
+    QVERIFY(engine.unavailableReason().contains(QStringLiteral("no audio output")));
+    QVERIFY(!engine.isSounding());
+    // Started once: a second start changes nothing and says nothing more.
+    engine.startInBackground();
     QVERIFY(!engine.start());
     QCOMPARE(unavailable.count(), 1);
 }
@@ -124,15 +146,17 @@ void AudioEngineTest::noServer_keepsTheSendersTimeLine()
                                 .arg(r.returnedMs)
                                 .arg(r.endMs)));
     }
-    // Nor stretched without bound (a generous margin for a loaded machine).
-    const auto &last = clock.returns.back();
-    QVERIFY2(last.returnedMs < last.endMs + 500, qPrintable(QString::number(last.returnedMs)));
+    // How late the calls come back is a figure of bench/silentclock_bench.
 }
 
 void AudioEngineTest::afterAPause_theNextToneTakesItsFullTime()
 {
     QTest::ignoreMessage(QtWarningMsg, kNoSoundLine);
-    audio::AudioEngine engine;
+    // A lead well short of the tone: a tone counted from the old queue's end would
+    // return at once, this one only 50 ms on.
+    audio::AudioEngine::Options options;
+    options.leadMs = 30;
+    audio::AudioEngine engine(options);
     engine.start();
     audio::SoundTonePath path(engine);
 
@@ -143,8 +167,7 @@ void AudioEngineTest::afterAPause_theNextToneTakesItsFullTime()
     timer.start();
     path.PlayTone(750, 80);
     // Counted from now, not from where the old queue ended long ago.
-    QVERIFY2(timer.elapsed() >= 80 - engine.options().leadMs,
-             qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(timer.elapsed() >= 80 - engine.leadMs(), qPrintable(QString::number(timer.elapsed())));
 }
 
 QTEST_GUILESS_MAIN(AudioEngineTest)

@@ -1,6 +1,7 @@
-// The sound path through a real PulseAudio server: what reaches the null sink
-// "keyloft" is recorded from its monitor and measured. Runs under
-// scripts/with-pulse.sh, which gives each run a private server.
+// The sound path through a real sound server: what reaches the null sink "keyloft" is
+// recorded from its monitor and measured. Runs under scripts/with-pulse.sh, which
+// gives it a private PulseAudio server, or the server of the wrapper that the suite
+// runs under (PipeWire's, under with-pipewire.sh).
 #include "app/mainwindow.h"
 #include "app/textarea/memoadapter.h"
 #include "audio/audioengine.h"
@@ -179,18 +180,22 @@ void SoundPathE2eTest::verifyRecording(const QString &wavPath,
 void SoundPathE2eTest::windowTextRun_soundsExactCleanAndReadable_data()
 {
     QTest::addColumn<int>("speed");
-    QTest::newRow("20 wpm") << 115;
-    QTest::newRow("30 wpm") << 135;
+    QTest::addColumn<audio::ToneOutput::Start>("start");
+    QTest::newRow("20 wpm") << 115 << audio::ToneOutput::Start::Waiting;
+    // As the program starts: on the clock until the server takes over.
+    QTest::newRow("30 wpm, started in the background")
+        << 135 << audio::ToneOutput::Start::InBackground;
 }
 
 void SoundPathE2eTest::windowTextRun_soundsExactCleanAndReadable()
 {
     QFETCH(int, speed);
+    QFETCH(audio::ToneOutput::Start, start);
     const QByteArray text("PARIS CQ TEST 73");
     constexpr int pitch = 750;
 
-    audio::ToneOutput tones(audio::ToneOutput::Path::ToneService);
-    QVERIFY(tones.isSounding());
+    audio::ToneOutput tones(audio::ToneOutput::Path::ToneService, start);
+    QTRY_VERIFY(tones.isSounding());
     app::MainWindow window(tones.clock());
     window.host().setSpeedPosition(speed);
     window.host().setPitch(pitch);

@@ -1,8 +1,8 @@
 // The sound path when the sound server is missing, dies or freezes: the text is
 // sent to its end on the monotonic clock, silently, with one line on standard error,
 // and nothing hangs or crashes. Each case runs soundpath_probe in a process of its
-// own; cases with a server give it a private one through scripts/with-pulse.sh, or
-// scripts/with-pipewire.sh when the suite runs under that.
+// own; cases with a server give it a private one (they kill or stop it) through
+// scripts/with-pulse.sh, or scripts/with-pipewire.sh when the suite runs under that.
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -53,6 +53,7 @@ void SoundPathFaultTest::serverTrouble_textGoesOnSilently()
     QProcess process;
     if (withServer) {
         args.prepend(probe);
+        args.prepend(QStringLiteral("--fresh"));
         const bool pipewire =
             qEnvironmentVariable("KEYLOFT_SOUND_SERVER") == QLatin1String("pipewire");
         process.start(pipewire ? QStringLiteral(KEYLOFT_WITH_PIPEWIRE)
@@ -90,8 +91,15 @@ void SoundPathFaultTest::serverTrouble_textGoesOnSilently()
                  elapsedMs < expectedMs + 4000,
              qPrintable(out));
 
-    const QStringList lines =
+    QStringList lines =
         QString::fromLocal8Bit(process.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+    // The wrapper's note of the server it started goes to the log.
+    lines.removeIf([](const QString &line) {
+        if (!line.startsWith(QStringLiteral("sound server: ")))
+            return false;
+        qInfo().noquote() << line;
+        return true;
+    });
     QVERIFY2(lines.size() == 1, qPrintable(lines.join(u'\n')));
     QVERIFY2(lines.first().startsWith(QStringLiteral("keyloft.audio: no sound: ")) &&
                  lines.first().contains(reason),

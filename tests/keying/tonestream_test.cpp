@@ -59,6 +59,7 @@ private slots:
     void wait_wokenEarlyForAnAudiblePosition();
     void wait_neverWokenForASampleTheOutputHasNotReached();
     void clock_keepsTheTimeOfSoundTheOutputHeldButLost();
+    void output_takesOverFromTheClockWhereItStands();
     void audiblePosition_followsWhatTheOutputReportsNotWhatItRead();
     void squareWave_placedWhereTheSoundWillBe();
     void dryQueue_nextSegmentStartsWhereTheReaderIs();
@@ -126,6 +127,33 @@ void ToneStreamTest::clock_keepsTheTimeOfSoundTheOutputHeldButLost()
     QVERIFY(ToneStream::Clock::now() - before >= 90ms);
 }
 
+void ToneStreamTest::output_takesOverFromTheClockWhereItStands()
+{
+    ToneStream stream(kRate);
+    stream.appendTone(750, 10000);
+    stream.switchToClock(); // an output that has not opened yet
+    std::vector<std::int16_t> buffer(kRate / 10);
+    const auto isSilent = [&buffer] {
+        return std::all_of(buffer.begin(), buffer.end(), [](std::int16_t s) { return s == 0; });
+    };
+    stream.read(buffer.data(), buffer.size());
+    QVERIFY(isSilent());
+
+    std::this_thread::sleep_for(20ms);
+    const std::int64_t first = stream.switchToOutput();
+    QVERIFY(!stream.runsOnClock());
+    // Where the clock stood: the time it kept is not played again.
+    QVERIFY(first >= kRate / 50);
+    QCOMPARE(stream.position(), first);
+    // From there the reads move the stream, and the tone sounds.
+    stream.read(buffer.data(), buffer.size());
+    QCOMPARE(stream.position(), first + kRate / 10);
+    QVERIFY(!isSilent());
+    QCOMPARE(stream.waitUntil(first + kRate / 10, 10ms), ToneStream::WaitResult::Reached);
+    // Off the clock already: nothing changes.
+    QCOMPARE(stream.switchToOutput(), first + kRate / 10);
+}
+
 void ToneStreamTest::wait_wokenEarlyForAnAudiblePosition()
 {
     ToneStream stream(kRate);
@@ -161,12 +189,13 @@ void ToneStreamTest::audiblePosition_followsWhatTheOutputReportsNotWhatItRead()
     stream.read(buffer.data(), buffer.size()); // half a second rendered ahead
     const auto now = ToneStream::Clock::now();
     stream.notePlayed(4800, now); // 100 ms of it heard so far
-    const std::int64_t heard = stream.audiblePosition();
-    QVERIFY2(heard >= 4800 && heard < 4800 + kRate / 10, qPrintable(QString::number(heard)));
+    // Reckoned at given times, so that nothing hangs on how fast the test runs.
+    QCOMPARE(stream.audiblePositionAt(now), std::int64_t{4800});
+    QCOMPARE(stream.audiblePositionAt(now + 50ms), std::int64_t{4800 + kRate / 20});
     // The sample at 9600 is heard 100 ms after the one at 4800.
-    const auto when = stream.whenAudible(9600);
-    QVERIFY(when - now >= 99ms && when - now <= 101ms);
+    QCOMPARE(stream.whenAudible(9600) - now, ToneStream::Clock::duration(100ms));
     // Never ahead of what has been rendered.
+    QCOMPARE(stream.audiblePositionAt(now + 2s), std::int64_t{kRate / 2});
     stream.notePlayed(kRate, now);
     QCOMPARE(stream.audiblePosition(), std::int64_t{kRate / 2});
 }

@@ -23,15 +23,13 @@ void SoundFollower::atNextSound(std::function<void()> show)
 {
     if (!m_sound) {
         show();
-        if (onShown)
-            onShown();
+        emit shown();
         return;
     }
     const std::int64_t at = m_sound->queuedEnd();
     if (m_pending.empty() && at <= m_sound->audiblePosition()) {
         show();
-        if (onShown)
-            onShown();
+        emit shown();
         return;
     }
     m_pending.push_back({at, std::move(show)});
@@ -55,8 +53,7 @@ void SoundFollower::showAll()
         m_pending.pop_front();
         show();
     }
-    if (onShown)
-        onShown();
+    emit shown();
 }
 
 std::optional<std::int64_t> SoundFollower::nextDue() const
@@ -71,15 +68,15 @@ void SoundFollower::showDue()
     if (m_pending.empty() || !m_sound)
         return;
     const std::int64_t heard = m_sound->audiblePosition();
-    bool shown = false;
+    bool showedAny = false;
     while (!m_pending.empty() && m_pending.front().at <= heard) {
         const std::function<void()> show = std::move(m_pending.front().show);
         m_pending.pop_front();
         show();
-        shown = true;
+        showedAny = true;
     }
-    if (shown && onShown)
-        onShown();
+    if (showedAny)
+        emit shown();
     arm();
 }
 

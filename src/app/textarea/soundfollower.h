@@ -45,8 +45,9 @@ public:
     std::optional<std::int64_t> nextDue() const override;
     void showDue() override;
 
-    // Called after each batch of changes shown (by showDue, the timer or showAll).
-    std::function<void()> onShown;
+signals:
+    // After each batch of changes shown (by showDue, the timer or showAll).
+    void shown();
 
 private:
     struct Pending
