@@ -1,6 +1,7 @@
 #pragma once
 
 #include "keying/keyingclock.h"
+#include "keying/sampleclock.h"
 
 #include <memory>
 
@@ -33,6 +34,9 @@ public:
 
     // What the sender sounds through.
     keying::KeyingClock &clock();
+    // What standard timing sounds through: the engine's stream, whichever path the
+    // sender takes.
+    keying::SampleClock &sampleClock();
     AudioEngine &engine();
     // True when the engine reached a sound device at start.
     bool isSounding() const;

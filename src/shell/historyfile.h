@@ -13,7 +13,7 @@ namespace keyloft::shell {
 // The statistics history: one file of checks, a line each, oldest first. The program
 // only ever adds to it; nothing here changes or drops a line once written.
 //
-// Format (version 1; docs/history-format.md gives the reasons and an example). UTF-8
+// Format (version 2; docs/history-format.md gives the reasons and an example). UTF-8
 // text of ASCII characters only; lines end in LF (a CR before it is ignored); empty
 // lines are ignored. Fields are separated by one blank, nothing before the first or
 // after the last.
@@ -24,7 +24,8 @@ namespace keyloft::shell {
 // - The first line that is not empty is the header: "keyloft-history" and the format
 //   version.
 // - A record is: "check", the time (UTC, "YYYY-MM-DDTHH:MM:SSZ"), the kind of run
-//   ("letters", "numbers", "mixed" or "text"), characters sent, copied right and extra
+//   ("letters", "numbers", "mixed" or "text"; or "course" followed by the lesson, the
+//   character speed and the effective speed), characters sent, copied right and extra
 //   (written with nothing sent), then one field per character sent, in ascending order
 //   of code, and last "end".
 // - A character field is CODE:SENT:CORRECT:MISSED, then ":CODE=COUNT" for each character
@@ -40,9 +41,11 @@ namespace keyloft::shell {
 // Reading skips every line that is no valid record (and counts it), so damage to one
 // line loses that line only. A first line that is no header is read as a record; a
 // header of a later version stops reading (nothing of it is understood), and nothing
-// is added to such a file.
+// is added to such a file. Version 2 added the course's records; a file of version 1
+// is read as it is, and adding a course record to it raises its header to version 2,
+// so that a program of version 1 leaves it alone from then on.
 
-inline constexpr int kHistoryFormatVersion = 1;
+inline constexpr int kHistoryFormatVersion = 2;
 // A larger file is not read (nor added to): a fault, not a history.
 inline constexpr qsizetype kMaxHistoryBytes = 256 * 1024 * 1024;
 
@@ -93,8 +96,9 @@ bool isStorable(const HistoryRecord &record);
 QByteArray historyLine(const HistoryRecord &record);
 
 // The file's bytes with the record added: every byte kept as it was, the header first
-// in an empty file, a line end first where the last line lacks one. nullopt for a file
-// of a later version or a record that is not storable.
+// in an empty file, a line end first where the last line lacks one; a course record
+// raises an older file's header to this version (or puts one first where none is). nullopt for a
+// file of a later version or a record that is not storable.
 std::optional<QByteArray> appendedHistory(QByteArrayView file, const HistoryRecord &record);
 
 // Adds the record to the file at path, creating the file (and its folder) if missing.

@@ -108,7 +108,7 @@ void PracticeToolsTest::menuStandsBeforeHelpAndLeavesTheOthers()
     for (const QAction *item : child<QMenu>(QStringLiteral("mnuPractice"))->actions())
         items << (item->isSeparator() ? QStringLiteral("-") : item->text());
     QCOMPARE(items, QStringList({"&Check Copy...", "&Statistics...", "&Adaptive Practice", "-",
-                                 "&Export Sound..."}));
+                                 "C&ourse...", "-", "&Export Sound..."}));
 }
 
 void PracticeToolsTest::checkCopy_scoresTheLastRunAndKeepsItOnce_data()

@@ -28,6 +28,8 @@ PracticeMenu::PracticeMenu(QMainWindow *window, QMenu *before)
     adaptive = makeAction(QStringLiteral("mnuAdaptive"), tr("&Adaptive Practice"), menu);
     adaptive->setCheckable(true);
     menu->addSeparator();
+    course = makeAction(QStringLiteral("mnuCourse"), tr("C&ourse..."), menu);
+    menu->addSeparator();
     exportSound = makeAction(QStringLiteral("mnuExportSound"), tr("&Export Sound..."), menu);
 }
 

@@ -1,5 +1,6 @@
 #include "app/practicemenu/practicetools.h"
 
+#include "app/course/coursewindow.h"
 #include "app/errorbox.h"
 #include "app/practicemenu/checkcopywindow.h"
 #include "app/practicemenu/checkhistory.h"
@@ -44,14 +45,17 @@ PracticeTools::PracticeTools(QMainWindow &window, QMenu *helpMenu, WindowHost &h
     connect(m_menu.checkCopy, &QAction::triggered, this, guarded(&PracticeTools::openCheckCopy));
     connect(m_menu.statistics, &QAction::triggered, this, guarded(&PracticeTools::openStatistics));
     connect(m_menu.exportSound, &QAction::triggered, this, guarded(&PracticeTools::exportSound));
+    connect(m_menu.course, &QAction::triggered, this, guarded(&PracticeTools::openCourse));
     // The switch's own mark is the state; a change is kept and applied once.
     connect(m_menu.adaptive, &QAction::toggled, this, [this](bool on) {
         QSettings(settingsPath(), QSettings::IniFormat).setValue(kAdaptiveKey, on);
         updateWeights();
     });
     // Sending holds the event loop: nothing that takes long may start under it.
-    connect(m_menu.menu, &QMenu::aboutToShow, this,
-            [this] { m_menu.exportSound->setEnabled(!m_session.runs().isRunActive()); });
+    connect(m_menu.menu, &QMenu::aboutToShow, this, [this] {
+        m_menu.exportSound->setEnabled(!m_session.runs().isRunActive());
+        m_menu.course->setEnabled(!m_session.runs().isRunActive() && m_courseClock);
+    });
     m_session.setRunEndedCallback([this] {
         if (m_checkCopy)
             m_checkCopy->setRun(m_session.lastRun());
@@ -109,6 +113,24 @@ void PracticeTools::openCheckCopy()
     m_checkCopy->activateWindow();
 }
 
+void PracticeTools::setCourseClock(keying::SampleClock &clock)
+{
+    m_courseClock = &clock;
+}
+
+void PracticeTools::openCourse()
+{
+    if (!m_courseClock || m_session.runs().isRunActive())
+        return;
+    if (!m_course) {
+        m_course = new CourseWindow(settingsPath(), m_host.pitchHz(), *m_courseClock, &m_window);
+        connect(m_course, &CourseWindow::lessonChecked, this, &PracticeTools::storeLesson);
+    }
+    m_course->show();
+    m_course->raise();
+    m_course->activateWindow();
+}
+
 void PracticeTools::openStatistics()
 {
     if (!m_statistics)
@@ -133,6 +155,18 @@ void PracticeTools::storeCheck(const practice::CheckResult &result, practice::Ru
         if (!record)
             return;
         const shell::HistoryWriteResult written = shell::appendHistory(historyPath(), *record);
+        updateWeights();
+        if (m_statistics && m_statistics->isVisible())
+            m_statistics->reload();
+        if (!written.ok())
+            throw shell::UserError(written.error);
+    });
+}
+
+void PracticeTools::storeLesson(const shell::HistoryRecord &record)
+{
+    runGuarded(m_course, [&] {
+        const shell::HistoryWriteResult written = shell::appendHistory(historyPath(), record);
         updateWeights();
         if (m_statistics && m_statistics->isVisible())
             m_statistics->reload();

@@ -11,13 +11,22 @@
 class QMainWindow;
 class QMenu;
 
+namespace keyloft::keying {
+class SampleClock;
+}
+
 namespace keyloft::practice {
 class PracticeSession;
+}
+
+namespace keyloft::shell {
+struct HistoryRecord;
 }
 
 namespace keyloft::app {
 
 class CheckCopyWindow;
+class CourseWindow;
 class ExportSoundCommand;
 class StatisticsWindow;
 class WindowHost;
@@ -47,7 +56,12 @@ public:
     bool isAdaptive() const;
     void setAdaptive(bool on);
 
+    // What the course sounds on: lessons have lengths in samples. Until set, the
+    // course cannot be opened.
+    void setCourseClock(keying::SampleClock &clock);
+
     void openCheckCopy();
+    void openCourse();
     void openStatistics();
     void exportSound();
 
@@ -56,6 +70,8 @@ private:
     void updateWeights();
     // Adds a checked copy to the history; the weights follow it.
     void storeCheck(const practice::CheckResult &result, practice::RunRecord::Kind kind);
+    // Adds a checked lesson of the course to the history.
+    void storeLesson(const shell::HistoryRecord &record);
 
     QMainWindow &m_window;
     WindowHost &m_host;
@@ -65,6 +81,8 @@ private:
     std::unique_ptr<ExportSoundCommand> m_export;
     CheckCopyWindow *m_checkCopy = nullptr;
     StatisticsWindow *m_statistics = nullptr;
+    keying::SampleClock *m_courseClock = nullptr;
+    CourseWindow *m_course = nullptr;
 };
 
 } // namespace keyloft::app

@@ -1,5 +1,6 @@
 #include "app/practicemenu/statisticswindow.h"
 
+#include "app/course/coursecharts.h"
 #include "shell/historyfile.h"
 #include "shell/historystats.h"
 
@@ -77,6 +78,7 @@ StatisticsWindow::StatisticsWindow(QString historyPath, QWidget *parent)
     m_kind->addItem(tr("Numbers"), int(RunKind::Numbers));
     m_kind->addItem(tr("Mixed"), int(RunKind::Mixed));
     m_kind->addItem(tr("Text"), int(RunKind::Text));
+    m_kind->addItem(tr("Course"), int(RunKind::Course));
     m_lastChecks->setObjectName(QStringLiteral("lastChecks"));
     m_lastChecks->setRange(1, 1000);
     m_lastChecks->setValue(10);
@@ -95,7 +97,7 @@ StatisticsWindow::StatisticsWindow(QString historyPath, QWidget *parent)
     layout->addLayout(choices);
     layout->addWidget(m_summary);
     layout->addWidget(m_characterView, 3);
-    layout->addWidget(m_sessionView, 2);
+    layout->addWidget(m_courseCharts = new CourseCharts(m_sessionView), 2);
     layout->addWidget(buttons);
     resize(720, 640);
 }
@@ -184,6 +186,7 @@ void StatisticsWindow::redraw()
     bars->attachAxis(categories);
     bars->attachAxis(characterChart->axes(Qt::Vertical).constFirst());
     characterChart->legend()->setAlignment(Qt::AlignBottom);
+    m_courseCharts->showRecords(records);
 
     // Each check's accuracy over time.
     auto *line = new QLineSeries;

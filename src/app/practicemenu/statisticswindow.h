@@ -14,6 +14,8 @@ class QSpinBox;
 
 namespace keyloft::app {
 
+class CourseCharts;
+
 // Practice > Statistics...: what the history of checked copies says. Per character,
 // the accuracy over the last checks and over all time, most missed first; and the
 // accuracy of each check over time. Read afresh from the history file each time the
@@ -49,6 +51,7 @@ private:
     QLabel *m_summary;
     QChartView *m_characterView;
     QChartView *m_sessionView;
+    CourseCharts *m_courseCharts = nullptr;
 };
 
 } // namespace keyloft::app
