@@ -25,7 +25,8 @@ declare -A allowed=(
     # The rooms of the program: each feature's windows, and widgets of no feature.
     [app/widgets]=""
     [app/textarea]="keying"
-    [app/practicemenu]="app app/widgets export keying practice shell"
+    [app/practicemenu]="app app/course app/widgets export keying practice shell"
+    [app/course]="app app/practicemenu app/widgets export keying practice shell"
 )
 
 if [[ $# -gt 1 || ${1:-} == -* ]]; then

@@ -1,6 +1,7 @@
 #include "app/designfonts.h"
 #include "app/mainwindow.h"
 #include "app/nosoundnotice.h"
+#include "app/practicemenu/practicetools.h"
 #include "app/programicon.h"
 #include "app/terminationsignals.h"
 #include "audio/audioengine.h"
@@ -46,6 +47,7 @@ int main(int argc, char *argv[])
     // The screen shows each character when it is heard, not when it is queued.
     window.host().followSound(tones.soundPosition());
     tones.setWaitCompanion(&window.host().soundFollower());
+    window.practiceTools().setCourseClock(tones.sampleClock());
     window.FormCreate(settingsPath, stored);
     // Killed politely (log-off, the terminal closing, kill): closed as by its close box.
     keyloft::app::TerminationSignals termination([&window] { window.close(); });

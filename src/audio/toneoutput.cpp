@@ -20,6 +20,8 @@ struct ToneOutput::Parts
     std::optional<keying::PortTonePath> ports;
     std::optional<SpeakerAdapter> adapter;
     keying::KeyingClock *clock = nullptr;
+    // Standard timing's path, beside either of them.
+    SoundTonePath standard{engine};
 };
 
 ToneOutput::ToneOutput(Path path, Start start) : m_parts(std::make_unique<Parts>())
@@ -47,6 +49,11 @@ ToneOutput::~ToneOutput()
 keying::KeyingClock &ToneOutput::clock()
 {
     return *m_parts->clock;
+}
+
+keying::SampleClock &ToneOutput::sampleClock()
+{
+    return m_parts->standard;
 }
 
 AudioEngine &ToneOutput::engine()

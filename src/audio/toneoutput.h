@@ -1,6 +1,7 @@
 #pragma once
 
 #include "keying/keyingclock.h"
+#include "keying/sampleclock.h"
 
 #include <memory>
 
@@ -40,6 +41,9 @@ public:
 
     // What the sender sounds through.
     keying::KeyingClock &clock();
+    // What standard timing sounds through: the engine's stream, whichever path the
+    // sender takes.
+    keying::SampleClock &sampleClock();
     AudioEngine &engine();
     // True while the engine reaches a sound device.
     bool isSounding() const;

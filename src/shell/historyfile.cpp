@@ -26,12 +26,15 @@ struct KindName
     HistoryRecord::RunKind kind;
     QByteArrayView name;
 };
-constexpr std::array<KindName, 4> kKindNames{{
+constexpr std::array<KindName, 5> kKindNames{{
     {HistoryRecord::RunKind::Letters, "letters"},
     {HistoryRecord::RunKind::Numbers, "numbers"},
     {HistoryRecord::RunKind::Mixed, "mixed"},
     {HistoryRecord::RunKind::Text, "text"},
+    {HistoryRecord::RunKind::Course, "course"},
 }};
+// The course's fields after its kind: lesson, character speed, effective speed.
+constexpr qsizetype kCourseFields = 3;
 
 QByteArray header()
 {
@@ -169,17 +172,33 @@ std::optional<HistoryRecord> parseRecord(QByteArrayView line)
     HistoryRecord record;
     const auto time = parseTime(fields[1]);
     const auto kind = parseKind(fields[2]);
-    const auto sent = parseCount(fields[3]);
-    const auto correct = parseCount(fields[4]);
-    const auto extra = parseCount(fields[5]);
-    if (!time || !kind || !sent || !correct || !extra)
+    if (!time || !kind)
+        return std::nullopt;
+    // A course record has its lesson and speeds after its kind; the rest follows as in
+    // any other record.
+    qsizetype at = 3;
+    if (*kind == HistoryRecord::RunKind::Course) {
+        if (fields.size() < 7 + kCourseFields)
+            return std::nullopt;
+        const auto lesson = parseCount(fields[3]);
+        const auto characterWpm = parseCount(fields[4]);
+        const auto effectiveWpm = parseCount(fields[5]);
+        if (!lesson || !characterWpm || !effectiveWpm)
+            return std::nullopt;
+        record.course = CourseLessonFields{*lesson, *characterWpm, *effectiveWpm};
+        at += kCourseFields;
+    }
+    const auto sent = parseCount(fields[at]);
+    const auto correct = parseCount(fields[at + 1]);
+    const auto extra = parseCount(fields[at + 2]);
+    if (!sent || !correct || !extra)
         return std::nullopt;
     record.time = *time;
     record.kind = *kind;
     record.sent = *sent;
     record.correct = *correct;
     record.extra = *extra;
-    for (qsizetype i = 6; i + 1 < fields.size(); ++i) {
+    for (qsizetype i = at + 3; i + 1 < fields.size(); ++i) {
         char32_t code = 0;
         CharacterCounts counts;
         if (!parseCharacter(fields[i], code, counts) ||
@@ -220,18 +239,42 @@ template <typename F> void forEachLine(QByteArrayView bytes, F f)
     }
 }
 
-// True when the file's header names a version later than this one.
-bool isLaterVersion(QByteArrayView bytes)
+// The version the file's header names: 1 for a file without one (see parseHistory).
+int fileVersion(QByteArrayView bytes)
 {
-    bool later = false;
+    int version = 1;
     forEachLine(bytes, [&](QByteArrayView line) {
         if (line.isEmpty())
             return true;
-        const auto version = headerVersion(line);
-        later = version && *version > kHistoryFormatVersion;
+        version = headerVersion(line).value_or(1);
         return false;
     });
-    return later;
+    return version;
+}
+
+// True when the file's header names a version later than this one.
+bool isLaterVersion(QByteArrayView bytes)
+{
+    return fileVersion(bytes) > kHistoryFormatVersion;
+}
+
+// The file with its header saying this version: the first line that is not empty
+// replaced where it is a header, the header put first where there is none. Every
+// other byte is kept.
+QByteArray withCurrentHeader(const QByteArray &bytes)
+{
+    qsizetype start = bytes.startsWith(kUtf8Bom) ? kUtf8Bom.size() : 0;
+    while (start < bytes.size() && (bytes.at(start) == '\n' || bytes.at(start) == '\r'))
+        ++start;
+    qsizetype end = bytes.indexOf('\n', start);
+    end = end < 0 ? bytes.size() : end + 1;
+    QByteArrayView line = QByteArrayView(bytes).sliced(start, end - start);
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    QByteArray result = bytes;
+    if (headerVersion(line))
+        return result.replace(start, end - start, header());
+    return result.insert(start, header());
 }
 
 // --- Writing.
@@ -336,6 +379,13 @@ bool isStorable(const HistoryRecord &record)
     const int year = record.time.toUTC().date().year();
     if (year < 1 || year > 9999)
         return false;
+    // Course records, and only they, say which lesson at which speeds.
+    if ((record.kind == HistoryRecord::RunKind::Course) != record.course.has_value())
+        return false;
+    if (record.course && (record.course->lesson < 1 || record.course->characterWpm < 1 ||
+                          record.course->effectiveWpm < 1 ||
+                          record.course->effectiveWpm > record.course->characterWpm))
+        return false;
     qint64 sent = 0;
     qint64 correct = 0;
     for (const auto &[code, counts] : record.characters) {
@@ -355,6 +405,11 @@ QByteArray historyLine(const HistoryRecord &record)
     for (const KindName &entry : kKindNames) {
         if (entry.kind == record.kind)
             line += ' ' + entry.name.toByteArray();
+    }
+    if (record.course) {
+        line += ' ' + QByteArray::number(record.course->lesson);
+        line += ' ' + QByteArray::number(record.course->characterWpm);
+        line += ' ' + QByteArray::number(record.course->effectiveWpm);
     }
     line += ' ' + QByteArray::number(record.sent);
     line += ' ' + QByteArray::number(record.correct);
@@ -383,6 +438,8 @@ std::optional<QByteArray> appendedHistory(QByteArrayView file, const HistoryReco
             return std::nullopt;
         if (!bytes.endsWith('\n'))
             bytes += '\n';
+        if (record.course && fileVersion(file) < kHistoryFormatVersion)
+            bytes = withCurrentHeader(bytes);
     }
     return bytes + historyLine(record);
 }

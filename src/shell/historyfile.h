@@ -14,14 +14,17 @@ namespace keyloft::shell {
 // added at the end, or takes the place of the record it corrects (a run checked again);
 // nothing here changes or drops any other line once written.
 //
-// The format (version 1), what makes a line a valid record, and how a damaged or
-// cut-short file is read are described in docs/history-format.md, the one place of
-// that description. In short: a header line "keyloft-history 1", then one line per
-// check, "check TIME KIND SENT CORRECT EXTRA CHARACTER... end". Reading skips every
-// line that is no valid record (and counts it), so damage to one line loses that line
-// only; a header of a later version stops reading, and nothing is added to such a file.
+// The format (version 2: version 1 and the course's records), what makes a line a
+// valid record, and how a damaged or cut-short file is read are described in
+// docs/history-format.md, the one place of that description. In short: a header line
+// "keyloft-history 2", then one line per check, "check TIME KIND SENT CORRECT EXTRA
+// CHARACTER... end", where a course's KIND is "course LESSON WPM EFFECTIVE". Reading
+// skips every line that is no valid record (and counts it), so damage to one line
+// loses that line only; a header of a later version stops reading, and nothing is
+// added to such a file. A file of version 1 is read as it is; adding a course record
+// to it raises its header to version 2, so that an older program leaves it alone.
 
-inline constexpr int kHistoryFormatVersion = 1;
+inline constexpr int kHistoryFormatVersion = 2;
 // A larger file is not read (nor added to): a fault, not a history.
 inline constexpr qsizetype kMaxHistoryBytes = 256 * 1024 * 1024;
 
@@ -72,8 +75,9 @@ bool isStorable(const HistoryRecord &record);
 QByteArray historyLine(const HistoryRecord &record);
 
 // The file's bytes with the record added: every byte kept as it was, the header first
-// in an empty file, a line end first where the last line lacks one. nullopt for a file
-// of a later version or a record that is not storable.
+// in an empty file, a line end first where the last line lacks one; a course record
+// raises an older file's header to this version (or puts one first where none is). nullopt for a
+// file of a later version or a record that is not storable.
 std::optional<QByteArray> appendedHistory(QByteArrayView file, const HistoryRecord &record);
 
 // The file's bytes with the last line that holds `previous` (historyLine(previous)

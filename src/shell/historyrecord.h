@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <map>
+#include <optional>
 
 namespace keyloft::shell {
 
@@ -18,6 +19,16 @@ struct CharacterCounts
     friend bool operator==(const CharacterCounts &, const CharacterCounts &) = default;
 };
 
+// Which lesson of the course a checked copy was of, and how fast it sounded.
+struct CourseLessonFields
+{
+    int lesson = 1;       // at least 1
+    int characterWpm = 0; // at least 1
+    int effectiveWpm = 0; // 1 to characterWpm
+
+    friend bool operator==(const CourseLessonFields &, const CourseLessonFields &) = default;
+};
+
 // One check of a copy, as the statistics history keeps it (see historyfile.h for how
 // it is stored and what makes one valid).
 struct HistoryRecord
@@ -27,7 +38,8 @@ struct HistoryRecord
         Letters,
         Numbers,
         Mixed,
-        Text
+        Text,
+        Course // a lesson of the course; `course` says which
     };
 
     // When the check was made; stored in UTC to the second.
@@ -40,6 +52,8 @@ struct HistoryRecord
     int extra = 0;
     // Per character sent (a Unicode code point; the capital where there is one).
     std::map<char32_t, CharacterCounts> characters;
+    // Set for Course records and only for them.
+    std::optional<CourseLessonFields> course;
 
     friend bool operator==(const HistoryRecord &, const HistoryRecord &) = default;
 };

@@ -117,6 +117,13 @@ private slots:
         QTest::newRow("nothing sent") << Change([](HistoryRecord &r) {
             r = makeRecord(QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC), Kind::Text, 0, {});
         }) << QByteArray("check 0001-01-01T00:00:00Z text 0 0 0 end\n");
+        QTest::newRow("course: lesson and both speeds after the kind")
+            << Change([](HistoryRecord &r) {
+                   r.kind = Kind::Course;
+                   r.course = keyloft::shell::CourseLessonFields{7, 20, 10};
+               })
+            << QByteArray("check 2024-06-01T18:30:05Z course 7 20 10 5 3 1 "
+                          "0041:2:1:0:0045=1 0042:3:2:1 end\n");
     }
     void historyLine_writesTheDocumentedFormat()
     {
@@ -155,6 +162,23 @@ private slots:
             r.characters[U'A'].mistakenFor = {{char32_t(0x110000), 1}};
         }) << false;
         QTest::newRow("no time") << Change([](HistoryRecord &r) { r.time = QDateTime(); }) << false;
+        QTest::newRow("course") << Change([](HistoryRecord &r) {
+            r.kind = Kind::Course;
+            r.course = keyloft::shell::CourseLessonFields{1, 20, 20};
+        }) << true;
+        QTest::newRow("course without its lesson")
+            << Change([](HistoryRecord &r) { r.kind = Kind::Course; }) << false;
+        QTest::newRow("lesson on another kind") << Change([](HistoryRecord &r) {
+            r.course = keyloft::shell::CourseLessonFields{1, 20, 20};
+        }) << false;
+        QTest::newRow("lesson 0") << Change([](HistoryRecord &r) {
+            r.kind = Kind::Course;
+            r.course = keyloft::shell::CourseLessonFields{0, 20, 10};
+        }) << false;
+        QTest::newRow("effective speed above character speed") << Change([](HistoryRecord &r) {
+            r.kind = Kind::Course;
+            r.course = keyloft::shell::CourseLessonFields{3, 20, 21};
+        }) << false;
         QTest::newRow("year 10000") << Change([](HistoryRecord &r) {
             r.time = QDateTime(QDate(10000, 1, 1), QTime(0, 0), Qt::UTC);
         }) << false;
@@ -184,7 +208,7 @@ private slots:
         QCOMPARE(read.records, sampleRecords());
         QCOMPARE(read.skippedLines, 0);
         QCOMPARE(readFile(path), sampleFile());
-        QVERIFY(readFile(path).startsWith("keyloft-history 1\n"));
+        QVERIFY(readFile(path).startsWith("keyloft-history 2\n"));
         QCOMPARE(QDir(dir.filePath(QStringLiteral("data/keyloft"))).entryList(everyEntry),
                  QStringList{QStringLiteral("history.txt")});
     }
@@ -339,6 +363,10 @@ private slots:
         QTest::newRow("time with an offset") << with("05Z", "05+01:00") << false;
         QTest::newRow("year 0") << with("2024-06-01", "0000-06-01") << false;
         QTest::newRow("header again") << QByteArray("keyloft-history 1") << false;
+        QTest::newRow("course") << with("letters", "course 7 20 10") << true;
+        QTest::newRow("course without its speeds") << with("letters", "course 7") << false;
+        QTest::newRow("course, effective faster") << with("letters", "course 7 10 20") << false;
+        QTest::newRow("course, lesson 0") << with("letters", "course 0 20 10") << false;
     }
     void damagedLine_skippedAlone()
     {
@@ -372,8 +400,10 @@ private slots:
             << QByteArray("\xEF\xBB\xBF\n\r\nkeyloft-history 1\r\n\n") << Status::Read << 1 << 0;
         QTest::newRow("damaged") << QByteArray("keyloft-histor\n") << Status::Read << 1 << 1;
         QTest::newRow("version 0") << QByteArray("keyloft-history 0\n") << Status::Read << 1 << 1;
+        QTest::newRow("this version")
+            << QByteArray("keyloft-history 2\n") << Status::Read << 1 << 0;
         QTest::newRow("later version")
-            << QByteArray("keyloft-history 2\n") << Status::Newer << 0 << 0;
+            << QByteArray("keyloft-history 3\n") << Status::Newer << 0 << 0;
         QTest::newRow("much later version")
             << QByteArray("keyloft-history 12\n") << Status::Newer << 0 << 0;
     }
@@ -408,7 +438,7 @@ private slots:
         QTest::addColumn<QByteArray>("before");
         QTest::addColumn<QByteArray>("prefix"); // of the result, before the new line
 
-        QTest::newRow("empty") << QByteArray() << QByteArray("keyloft-history 1\n");
+        QTest::newRow("empty") << QByteArray() << QByteArray("keyloft-history 2\n");
         QTest::newRow("header only")
             << QByteArray("keyloft-history 1\n") << QByteArray("keyloft-history 1\n");
         QTest::newRow("last line without its end")
@@ -425,6 +455,50 @@ private slots:
         QFETCH(QByteArray, prefix);
         const HistoryRecord record = sampleRecords().first();
         QCOMPARE(appendedHistory(before, record), std::optional(prefix + historyLine(record)));
+    }
+
+    // A course record raises an older file's header to this version, so that a program
+    // of that version never adds to it; a check record leaves it as it is. Every other
+    // byte is kept, and the old records are read as before.
+    void courseRecord_raisesAnOlderHeader_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<bool>("course");
+        QTest::addColumn<QByteArray>("prefix"); // of the result, before the new line
+
+        const QByteArray old = historyLine(sampleRecords().first());
+        QTest::newRow("version 1, a check")
+            << "keyloft-history 1\n" + old << false << "keyloft-history 1\n" + old;
+        QTest::newRow("version 1, a course")
+            << "keyloft-history 1\n" + old << true << "keyloft-history 2\n" + old;
+        QTest::newRow("version 1 with a byte-order mark, CR LF and empty lines")
+            << "\xEF\xBB\xBF\r\n\nkeyloft-history 1\r\n" + old << true
+            << "\xEF\xBB\xBF\r\n\nkeyloft-history 2\n" + old;
+        QTest::newRow("no header, a course") << old << true << "keyloft-history 2\n" + old;
+        QTest::newRow("this version, a course")
+            << "keyloft-history 2\n" + old << true << "keyloft-history 2\n" + old;
+        QTest::newRow("empty, a course")
+            << QByteArray() << true << QByteArray("keyloft-history 2\n");
+    }
+    void courseRecord_raisesAnOlderHeader()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(bool, course);
+        QFETCH(QByteArray, prefix);
+        HistoryRecord record = sampleRecords().last();
+        if (course) {
+            record.kind = Kind::Course;
+            record.course = keyloft::shell::CourseLessonFields{4, 25, 6};
+        }
+        const std::optional<QByteArray> after = appendedHistory(before, record);
+        QCOMPARE(after, std::optional(prefix + historyLine(record)));
+
+        const HistoryReadResult read = parseHistory(*after);
+        QCOMPARE(read.status, Status::Read);
+        QCOMPARE(read.skippedLines, 0);
+        QCOMPARE(read.records.last(), record);
+        if (!before.isEmpty())
+            QCOMPARE(read.records.first(), sampleRecords().first());
     }
 
     // Something at the path that cannot be read whole or is no regular file: nothing

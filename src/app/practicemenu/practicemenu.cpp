@@ -36,6 +36,9 @@ PracticeMenu::PracticeMenu(QMainWindow *window, QMenu *before)
                           QKeySequence(Qt::CTRL | Qt::Key_D), menu);
     adaptive->setCheckable(true);
     menu->addSeparator();
+    course = makeAction(QStringLiteral("mnuCourse"), tr("C&ourse..."),
+                        QKeySequence(Qt::CTRL | Qt::Key_R), menu);
+    menu->addSeparator();
     exportSound = makeAction(QStringLiteral("mnuExportSound"), tr("&Export Sound..."),
                              QKeySequence(Qt::CTRL | Qt::Key_E), menu);
     menu->addSeparator();

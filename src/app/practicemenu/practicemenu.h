@@ -24,6 +24,8 @@ public:
     QAction *statistics = nullptr;
     // Checkable: Letters and Mixed draw the characters most often missed more often.
     QAction *adaptive = nullptr;
+    // Lessons by the Koch method in a window of their own.
+    QAction *course = nullptr;
     QAction *exportSound = nullptr;
     // A short guide to the menu, in a window of its own.
     QAction *guide = nullptr;

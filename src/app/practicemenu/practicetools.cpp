@@ -1,5 +1,6 @@
 #include "app/practicemenu/practicetools.h"
 
+#include "app/course/coursewindow.h"
 #include "app/errorbox.h"
 #include "app/practicemenu/checkcopywindow.h"
 #include "app/practicemenu/checkhistory.h"
@@ -49,22 +50,27 @@ PracticeTools::PracticeTools(QMainWindow &window, QMenu *helpMenu, WindowHost &h
     connect(m_menu.statistics, &QAction::triggered, this, guarded(&PracticeTools::openStatistics));
     connect(m_menu.exportSound, &QAction::triggered, this, guarded(&PracticeTools::exportSound));
     connect(m_menu.guide, &QAction::triggered, this, guarded(&PracticeTools::openGuide));
+    connect(m_menu.course, &QAction::triggered, this, guarded(&PracticeTools::openCourse));
     // The switch's own mark is the state; a change is kept and applied once.
     connect(m_menu.adaptive, &QAction::toggled, this, [this](bool on) {
         QSettings(settingsPath(), QSettings::IniFormat).setValue(kAdaptiveKey, on);
         updateWeights();
     });
     // Sending holds the event loop: nothing that takes long may start under it.
-    connect(m_menu.menu, &QMenu::aboutToShow, this,
-            [this] { m_menu.exportSound->setEnabled(!m_session.runs().isRunActive()); });
+    connect(m_menu.menu, &QMenu::aboutToShow, this, [this] {
+        m_menu.exportSound->setEnabled(!m_session.runs().isRunActive());
+        m_menu.course->setEnabled(!m_session.runs().isRunActive() && m_courseClock);
+    });
     // A copy is checked against the run that has ended, never one still sounding.
     m_session.setRunStartedCallback([this] {
         m_menu.exportSound->setEnabled(false);
+        m_menu.course->setEnabled(false);
         if (m_checkCopy)
             m_checkCopy->showRunUnderWay();
     });
     m_session.setRunEndedCallback([this] {
         m_menu.exportSound->setEnabled(true);
+        m_menu.course->setEnabled(m_courseClock != nullptr);
         m_recorder.startRun();
         if (m_checkCopy)
             m_checkCopy->setRun(m_session.lastRun());
@@ -127,6 +133,24 @@ void PracticeTools::openCheckCopy()
     m_checkCopy->focusCopy();
 }
 
+void PracticeTools::setCourseClock(keying::SampleClock &clock)
+{
+    m_courseClock = &clock;
+}
+
+void PracticeTools::openCourse()
+{
+    if (!m_courseClock || m_session.runs().isRunActive())
+        return;
+    if (!m_course) {
+        m_course = new CourseWindow(settingsPath(), m_host.pitchHz(), *m_courseClock, &m_window);
+        connect(m_course, &CourseWindow::lessonChecked, this, &PracticeTools::storeLesson);
+    }
+    m_course->show();
+    m_course->raise();
+    m_course->activateWindow();
+}
+
 void PracticeTools::openStatistics()
 {
     if (!m_statistics) {
@@ -160,6 +184,18 @@ void PracticeTools::storeCheck(const practice::CheckResult &result, practice::Ru
     runGuarded(m_checkCopy, [&] {
         const shell::HistoryWriteResult written =
             m_recorder.store(result, kind, QDateTime::currentDateTimeUtc());
+        updateWeights();
+        if (m_statistics && m_statistics->isVisible())
+            m_statistics->reload();
+        if (!written.ok())
+            throw shell::UserError(written.error);
+    });
+}
+
+void PracticeTools::storeLesson(const shell::HistoryRecord &record)
+{
+    runGuarded(m_course, [&] {
+        const shell::HistoryWriteResult written = shell::appendHistory(historyPath(), record);
         updateWeights();
         if (m_statistics && m_statistics->isVisible())
             m_statistics->reload();

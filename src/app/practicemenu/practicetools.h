@@ -13,13 +13,22 @@
 class QMainWindow;
 class QMenu;
 
+namespace keyloft::keying {
+class SampleClock;
+}
+
 namespace keyloft::practice {
 class PracticeSession;
+}
+
+namespace keyloft::shell {
+struct HistoryRecord;
 }
 
 namespace keyloft::app {
 
 class CheckCopyWindow;
+class CourseWindow;
 class ExportSoundCommand;
 class PracticeGuideWindow;
 class StatisticsWindow;
@@ -52,7 +61,12 @@ public:
     bool isAdaptive() const;
     void setAdaptive(bool on);
 
+    // What the course sounds on: lessons have lengths in samples. Until set, the
+    // course cannot be opened.
+    void setCourseClock(keying::SampleClock &clock);
+
     void openCheckCopy();
+    void openCourse();
     void openStatistics();
     void exportSound();
     void openGuide();
@@ -62,6 +76,8 @@ private:
     void updateWeights();
     // Keeps a checked copy in the history, one record per run; the weights follow it.
     void storeCheck(const practice::CheckResult &result, practice::RunRecord::Kind kind);
+    // Adds a checked lesson of the course to the history.
+    void storeLesson(const shell::HistoryRecord &record);
 
     QMainWindow &m_window;
     WindowHost &m_host;
@@ -73,6 +89,8 @@ private:
     CheckCopyWindow *m_checkCopy = nullptr;
     StatisticsWindow *m_statistics = nullptr;
     PracticeGuideWindow *m_guide = nullptr;
+    keying::SampleClock *m_courseClock = nullptr;
+    CourseWindow *m_course = nullptr;
 };
 
 } // namespace keyloft::app

@@ -23,6 +23,11 @@ public:
     // Shows records (oldest first, at least one); lastChecks: how many of the latest
     // count as recent, 1 or more.
     virtual void showRecords(const QList<shell::HistoryRecord> &records, int lastChecks) = 0;
+    // Whether the records last shown give the page anything to show; its tab is
+    // hidden when not.
+    virtual bool hasContent() const { return true; }
+    // Whether the page should come to the front for the records last shown.
+    virtual bool isPreferred() const { return false; }
 };
 
 } // namespace keyloft::app

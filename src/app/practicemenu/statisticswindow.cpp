@@ -1,5 +1,6 @@
 #include "app/practicemenu/statisticswindow.h"
 
+#include "app/course/coursecharts.h"
 #include "app/practicemenu/characteraccuracypage.h"
 #include "app/practicemenu/checkaccuracypage.h"
 #include "shell/historyfile.h"
@@ -54,6 +55,7 @@ StatisticsWindow::StatisticsWindow(QString historyPath, QWidget *parent)
     m_kind->addItem(tr("Numbers"), int(RunKind::Numbers));
     m_kind->addItem(tr("Mixed"), int(RunKind::Mixed));
     m_kind->addItem(tr("Text"), int(RunKind::Text));
+    m_kind->addItem(tr("Course"), int(RunKind::Course));
     m_lastChecks->setObjectName(QStringLiteral("lastChecks"));
     m_lastChecks->setRange(1, 1000);
     m_lastChecks->setValue(10);
@@ -66,6 +68,7 @@ StatisticsWindow::StatisticsWindow(QString historyPath, QWidget *parent)
     m_tabs->setObjectName(QStringLiteral("statisticsPages"));
     addPage(m_characters);
     addPage(new CheckAccuracyPage);
+    addPage(new CourseCharts);
     m_stack->addWidget(m_emptyNote);
     m_stack->addWidget(m_tabs);
 
@@ -155,8 +158,18 @@ void StatisticsWindow::redraw()
         summary += QLatin1Char(' ') + m_readNote;
     m_summary->setText(summary);
     m_summary->show();
-    for (StatisticsPage *page : std::as_const(m_pages))
+    for (StatisticsPage *page : std::as_const(m_pages)) {
         page->showRecords(records, m_lastChecks->value());
+        m_tabs->setTabVisible(m_tabs->indexOf(page), page->hasContent());
+    }
+    // A page that has the records to itself comes to the front; a page hidden for
+    // want of content gives way to the first.
+    for (StatisticsPage *page : std::as_const(m_pages)) {
+        if (page->isPreferred())
+            m_tabs->setCurrentWidget(page);
+    }
+    if (!m_tabs->isTabVisible(m_tabs->currentIndex()))
+        m_tabs->setCurrentIndex(0);
     m_stack->setCurrentWidget(m_tabs);
 }
 

@@ -1,0 +1,130 @@
+#include "app/course/coursecharts.h"
+
+#include "shell/coursestats.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QDateTimeAxis>
+#include <QHBoxLayout>
+#include <QLineSeries>
+#include <QScatterSeries>
+#include <QValueAxis>
+#include <algorithm>
+
+namespace keyloft::app {
+
+namespace {
+
+QChartView *makeView(const QString &name)
+{
+    auto *view = new QChartView(new QChart);
+    view->setObjectName(name);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumHeight(200);
+    view->chart()->legend()->hide();
+    return view;
+}
+
+// An axis of lessons 0 to highest + 1 with ticks on whole lessons, five or so.
+QValueAxis *lessonAxis(int highest)
+{
+    auto *axis = new QValueAxis;
+    axis->setRange(0, highest + 1);
+    axis->setLabelFormat(QStringLiteral("%d"));
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(std::max(1, (highest + 5) / 5));
+    return axis;
+}
+
+// Empties a chart of its series and axes; a removed axis is the caller's to delete.
+void clearChart(QChart *chart)
+{
+    chart->removeAllSeries();
+    for (QAbstractAxis *axis : chart->axes()) {
+        chart->removeAxis(axis);
+        delete axis;
+    }
+}
+
+} // namespace
+
+CourseCharts::CourseCharts(QWidget *parent)
+    : StatisticsPage(parent), m_lessonView(makeView(QStringLiteral("lessonChart"))),
+      m_accuracyView(makeView(QStringLiteral("lessonAccuracyChart")))
+{
+    setObjectName(QStringLiteral("courseCharts"));
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_lessonView);
+    layout->addWidget(m_accuracyView);
+}
+
+QString CourseCharts::title() const
+{
+    return tr("C&ourse");
+}
+
+void CourseCharts::showRecords(const QList<shell::HistoryRecord> &records, int /*lastChecks*/)
+{
+    const QList<shell::LessonReached> reached = shell::lessonReachedOverTime(records);
+    m_hasLessons = !reached.isEmpty();
+    m_onlyLessons = m_hasLessons && reached.size() == records.size();
+
+    // The lesson reached, a step at each new one.
+    QChart *lessonChart = m_lessonView->chart();
+    clearChart(lessonChart);
+    lessonChart->setTitle(tr("Lesson reached"));
+    auto *steps = new QLineSeries;
+    int highest = 1;
+    for (const shell::LessonReached &point : reached) {
+        const auto at = double(point.time.toMSecsSinceEpoch());
+        if (!steps->points().isEmpty())
+            steps->append(at, steps->points().constLast().y());
+        steps->append(at, point.lesson);
+        highest = std::max(highest, point.lesson);
+    }
+    lessonChart->addSeries(steps);
+    auto *time = new QDateTimeAxis;
+    time->setFormat(QStringLiteral("dd MMM"));
+    time->setTickCount(4);
+    if (!reached.isEmpty()) {
+        const QDateTime first = reached.constFirst().time.toLocalTime();
+        const QDateTime last = reached.constLast().time.toLocalTime();
+        time->setRange(first.addSecs(-1800), std::max(last, first).addSecs(1800));
+    }
+    QValueAxis *lessons = lessonAxis(highest);
+    lessonChart->addAxis(time, Qt::AlignBottom);
+    lessonChart->addAxis(lessons, Qt::AlignLeft);
+    steps->attachAxis(time);
+    steps->attachAxis(lessons);
+
+    // Accuracy per lesson, over all its checks: a point per lesson on a lesson axis,
+    // whose numbers stay legible however many lessons there are.
+    QChart *accuracyChart = m_accuracyView->chart();
+    clearChart(accuracyChart);
+    accuracyChart->setTitle(tr("Accuracy per lesson"));
+    auto *line = new QLineSeries;
+    auto *points = new QScatterSeries;
+    points->setMarkerSize(7);
+    for (const shell::LessonAccuracy &lesson : shell::accuracyPerLesson(records)) {
+        line->append(lesson.lesson, lesson.percent());
+        points->append(lesson.lesson, lesson.percent());
+    }
+    accuracyChart->addSeries(line);
+    accuracyChart->addSeries(points);
+    QValueAxis *lessonNumbers = lessonAxis(highest);
+    auto *percent = new QValueAxis;
+    percent->setRange(0, 100);
+    percent->setLabelFormat(QStringLiteral("%d %"));
+    percent->setTickCount(6);
+    accuracyChart->addAxis(lessonNumbers, Qt::AlignBottom);
+    accuracyChart->addAxis(percent, Qt::AlignLeft);
+    for (QAbstractSeries *series :
+         {static_cast<QAbstractSeries *>(line), static_cast<QAbstractSeries *>(points)}) {
+        series->attachAxis(lessonNumbers);
+        series->attachAxis(percent);
+    }
+}
+
+} // namespace keyloft::app

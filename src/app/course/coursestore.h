@@ -1,0 +1,30 @@
+#pragma once
+
+#include "practice/courselesson.h"
+#include "practice/courseorder.h"
+
+#include <QString>
+#include <optional>
+
+namespace keyloft::app {
+
+// The course's settings as the Practice menu's settings file keeps them, in its group
+// [Course]: the order chosen and the learner's own, the lesson reached, and how a
+// lesson sounds. The tone is kept only once chosen here; until then it follows the
+// main window's.
+struct CourseSettings
+{
+    practice::CourseOrder::Kind orderKind = practice::CourseOrder::Kind::Lcwo;
+    QString ownOrder;
+    int lesson = 1;
+    int minutes = 2;
+    bool randomGroupLengths = false;
+    int characterWpm = 20;
+    int effectiveWpm = 10;
+    std::optional<int> pitchHz;
+};
+
+CourseSettings loadCourseSettings(const QString &path);
+void saveCourseSettings(const QString &path, const CourseSettings &settings);
+
+} // namespace keyloft::app

@@ -1,0 +1,386 @@
+#include "app/course/coursewindow.h"
+
+#include "app/course/checkresultpanel.h"
+#include "app/errorbox.h"
+#include "app/practicemenu/checkhistory.h"
+#include "export/lessonexport.h"
+#include "practice/clockseededrandom.h"
+#include "practice/copycheck.h"
+#include "practice/courseorder.h"
+#include "practice/courseverdict.h"
+#include "shell/historyrecord.h"
+#include "shell/usererror.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace keyloft::app {
+
+namespace {
+
+using practice::CourseLesson;
+using practice::CourseOrder;
+
+QSpinBox *spinBox(const QString &name, int min, int max, const QString &suffix)
+{
+    auto *box = new QSpinBox;
+    box->setObjectName(name);
+    box->setRange(min, max);
+    box->setSuffix(suffix);
+    return box;
+}
+
+// The characters spaced out, so that marks stand apart.
+QString spaced(const QString &characters)
+{
+    QStringList list;
+    for (const QChar ch : characters)
+        list << QString(ch);
+    return list.join(u' ');
+}
+
+} // namespace
+
+CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::SampleClock &clock,
+                           QWidget *parent)
+    : QDialog(parent), m_settingsPath(std::move(settingsPath)),
+      m_settings(loadCourseSettings(m_settingsPath)), m_player(clock, *this),
+      m_random(std::make_unique<practice::ClockSeededRandom>()), m_order(new QComboBox),
+      m_ownOrder(new QLineEdit), m_lesson(spinBox(QStringLiteral("lessonSpin"), 1, 1, {})),
+      m_characters(new QLabel),
+      m_minutes(spinBox(QStringLiteral("minutesSpin"), CourseLesson::kMinMinutes,
+                        CourseLesson::kMaxMinutes, tr(" min"))),
+      m_groups(new QComboBox),
+      m_characterWpm(spinBox(QStringLiteral("characterWpmSpin"), CourseLesson::kMinWpm,
+                             CourseLesson::kMaxWpm, tr(" wpm"))),
+      m_effectiveWpm(
+          spinBox(QStringLiteral("effectiveWpmSpin"), 1, CourseLesson::kMaxWpm, tr(" wpm"))),
+      m_tone(spinBox(QStringLiteral("toneSpin"), 100, 2000, tr(" Hz"))), m_copy(new QPlainTextEdit),
+      m_status(new QLabel), m_start(new QPushButton(tr("&Start"))),
+      m_stop(new QPushButton(tr("S&top"))), m_export(new QPushButton(tr("&Export Lesson..."))),
+      m_result(new CheckResultPanel), m_settingsBox(new QWidget)
+{
+    setObjectName(QStringLiteral("CourseWindow"));
+    setWindowTitle(tr("Course"));
+    setWindowModality(Qt::ApplicationModal);
+    setSizeGripEnabled(true);
+
+    m_order->setObjectName(QStringLiteral("orderCombo"));
+    m_order->addItem(tr("LCWO (lcwo.net)"), int(CourseOrder::Kind::Lcwo));
+    m_order->addItem(tr("My own"), int(CourseOrder::Kind::Own));
+    m_ownOrder->setObjectName(QStringLiteral("ownOrderEdit"));
+    m_ownOrder->setPlaceholderText(tr("Characters in the order to learn them"));
+    m_characters->setObjectName(QStringLiteral("charactersLabel"));
+    m_groups->setObjectName(QStringLiteral("groupsCombo"));
+    m_groups->addItem(tr("5 characters"), false);
+    m_groups->addItem(tr("2 to 7 characters"), true);
+    m_copy->setObjectName(QStringLiteral("copyEdit"));
+    m_copy->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_copy->setAccessibleName(tr("Your copy"));
+    m_copy->setPlaceholderText(tr("Press Enter to start, then type what you hear"));
+    m_copy->installEventFilter(this);
+    m_status->setObjectName(QStringLiteral("statusLabel"));
+    m_status->setWordWrap(true);
+    m_start->setObjectName(QStringLiteral("btnStart"));
+    m_stop->setObjectName(QStringLiteral("btnStop"));
+    m_export->setObjectName(QStringLiteral("btnExportLesson"));
+    m_start->setDefault(true);
+
+    // Settings: what a lesson practises and how it sounds.
+    auto *grid = new QGridLayout(m_settingsBox);
+    grid->setContentsMargins(0, 0, 0, 0);
+    const auto addRow = [grid](int row, int column, const QString &caption, QWidget *field) {
+        auto *label = new QLabel(caption);
+        label->setBuddy(field);
+        grid->addWidget(label, row, column);
+        grid->addWidget(field, row, column + 1);
+    };
+    addRow(0, 0, tr("&Order:"), m_order);
+    grid->addWidget(m_ownOrder, 0, 2, 1, 2);
+    addRow(1, 0, tr("&Lesson:"), m_lesson);
+    grid->addWidget(m_characters, 1, 2, 1, 2);
+    addRow(2, 0, tr("&Minutes:"), m_minutes);
+    addRow(2, 2, tr("&Groups:"), m_groups);
+    addRow(3, 0, tr("C&haracter speed:"), m_characterWpm);
+    addRow(3, 2, tr("E&ffective speed:"), m_effectiveWpm);
+    addRow(4, 0, tr("To&ne:"), m_tone);
+    grid->setColumnStretch(3, 1);
+
+    auto *copyLabel = new QLabel(tr("&Your copy:"));
+    copyLabel->setBuddy(m_copy);
+    auto *close = new QPushButton(tr("Close"));
+    close->setObjectName(QStringLiteral("btnClose"));
+    close->setAutoDefault(false);
+    m_stop->setAutoDefault(false);
+    m_export->setAutoDefault(false);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_start);
+    buttons->addWidget(m_stop);
+    buttons->addWidget(m_export);
+    buttons->addStretch();
+    buttons->addWidget(close);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_settingsBox);
+    layout->addWidget(copyLabel);
+    layout->addWidget(m_copy, 2);
+    layout->addWidget(m_status);
+    layout->addLayout(buttons);
+    layout->addWidget(m_result, 3);
+
+    // The settings as kept; the tone follows the main window's until chosen here.
+    m_order->setCurrentIndex(m_order->findData(int(m_settings.orderKind)));
+    m_ownOrder->setText(m_settings.ownOrder);
+    m_minutes->setValue(m_settings.minutes);
+    m_groups->setCurrentIndex(m_settings.randomGroupLengths ? 1 : 0);
+    m_characterWpm->setValue(m_settings.characterWpm);
+    m_effectiveWpm->setValue(std::min(m_settings.effectiveWpm, m_settings.characterWpm));
+    m_tone->setValue(m_settings.pitchHz.value_or(mainPitchHz));
+    orderChanged();
+    m_lesson->setValue(m_settings.lesson);
+    showLessonCharacters();
+
+    connect(m_order, &QComboBox::currentIndexChanged, this, &CourseWindow::orderChanged);
+    connect(m_ownOrder, &QLineEdit::textChanged, this, &CourseWindow::orderChanged);
+    connect(m_lesson, &QSpinBox::valueChanged, this, &CourseWindow::showLessonCharacters);
+    connect(m_characterWpm, &QSpinBox::valueChanged, this,
+            [this](int wpm) { m_effectiveWpm->setMaximum(wpm); });
+    m_effectiveWpm->setMaximum(m_characterWpm->value());
+    connect(m_tone, &QSpinBox::valueChanged, this, [this](int hz) { m_settings.pitchHz = hz; });
+    connect(m_start, &QPushButton::clicked, this,
+            [this] { runGuarded(this, [this] { start(); }); });
+    connect(m_stop, &QPushButton::clicked, this, &CourseWindow::stop);
+    connect(m_export, &QPushButton::clicked, this,
+            [this] { runGuarded(this, [this] { chooseExportFolder(); }); });
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
+
+    setPlaying(false);
+    m_status->setText(tr("Press Enter to start the lesson. Copy while it sounds; Escape stops."));
+    resize(620, 660);
+}
+
+CourseWindow::~CourseWindow() = default;
+
+void CourseWindow::setRandomSource(std::unique_ptr<practice::RandomSource> random)
+{
+    m_random = std::move(random);
+}
+
+QString CourseWindow::currentOrder(QString *error) const
+{
+    if (m_order->currentData().toInt() != int(CourseOrder::Kind::Own))
+        return CourseOrder::lcwo();
+    const CourseOrder::Parsed parsed = CourseOrder::parse(m_ownOrder->text());
+    if (error)
+        *error = parsed.error;
+    return parsed.error.isEmpty() ? parsed.characters : QString();
+}
+
+CourseLesson CourseWindow::lesson() const
+{
+    CourseLesson lesson;
+    lesson.order = currentOrder();
+    lesson.lesson = m_lesson->value();
+    lesson.minutes = m_minutes->value();
+    lesson.randomGroupLengths = m_groups->currentData().toBool();
+    lesson.characterWpm = m_characterWpm->value();
+    lesson.effectiveWpm = m_effectiveWpm->value();
+    lesson.pitchHz = m_tone->value();
+    return lesson;
+}
+
+void CourseWindow::orderChanged()
+{
+    const bool own = m_order->currentData().toInt() == int(CourseOrder::Kind::Own);
+    m_ownOrder->setEnabled(own);
+    QString error;
+    const QString order = currentOrder(&error);
+    m_lesson->setMaximum(std::max(1, CourseOrder::lastLesson(order.size())));
+    showLessonCharacters();
+    if (!error.isEmpty())
+        m_characters->setText(tr("Your order cannot be used: %1.").arg(error));
+}
+
+void CourseWindow::showLessonCharacters()
+{
+    const CourseLesson current = lesson();
+    if (current.order.isEmpty())
+        return;
+    m_characters->setText(tr("%1  (new: %2)").arg(spaced(current.characters()), current.newest()));
+}
+
+void CourseWindow::setPlaying(bool playing)
+{
+    m_settingsBox->setEnabled(!playing);
+    m_start->setEnabled(!playing);
+    m_export->setEnabled(!playing);
+    m_stop->setEnabled(playing);
+}
+
+void CourseWindow::processEvents()
+{
+    QApplication::processEvents();
+}
+
+void CourseWindow::start()
+{
+    if (isPlaying())
+        return;
+    QString error;
+    if (currentOrder(&error).isEmpty())
+        throw shell::UserError(tr("Your order cannot be used: %1").arg(error));
+    const CourseLesson current = lesson().clamped();
+    saveSettings();
+    m_lessonText = practice::drawLessonText(current, *m_random);
+    m_result->clear();
+    m_copy->clear();
+    m_copy->setFocus();
+    setPlaying(true);
+    m_status->setText(
+        tr("Lesson %1 is sounding: type what you hear. Escape stops.").arg(current.lesson));
+    const QString sent = m_player.play(current, m_lessonText);
+    setPlaying(false);
+    check(current, sent);
+    m_copy->setFocus();
+    if (m_closeAfterStop) {
+        m_closeAfterStop = false;
+        close();
+    }
+}
+
+void CourseWindow::stop()
+{
+    m_player.requestStop();
+}
+
+void CourseWindow::check(const CourseLesson &current, const QString &sent)
+{
+    if (sent.isEmpty()) {
+        m_status->setText(tr("Stopped before anything was sent. Press Enter to start again."));
+        return;
+    }
+    const practice::CheckResult result = practice::checkCopy(sent, m_copy->toPlainText());
+    m_result->showResult(result);
+    const practice::CourseVerdict verdict = practice::judgeLesson(current, result);
+    if (verdict.passed && verdict.nextLesson > current.lesson) {
+        m_status->setText(tr("%1 %: lesson %2 passed. Press Enter for lesson %3, which brings "
+                             "in %4.")
+                              .arg(verdict.percent, 0, 'f', 1)
+                              .arg(current.lesson)
+                              .arg(verdict.nextLesson)
+                              .arg(current.order.at(verdict.nextLesson)));
+    } else if (verdict.passed) {
+        m_status->setText(tr("%1 %: the last lesson passed. You copy every character of the "
+                             "order; press Enter to practise it again.")
+                              .arg(verdict.percent, 0, 'f', 1));
+    } else {
+        m_status->setText(
+            tr("%1 %: below 90 %. Missed most: %2. Press Enter to take lesson %3 again.")
+                .arg(verdict.percent, 0, 'f', 1)
+                .arg(spaced(verdict.mostMissed))
+                .arg(current.lesson));
+    }
+    m_lesson->setValue(verdict.nextLesson);
+    saveSettings();
+
+    std::optional<shell::HistoryRecord> record =
+        historyRecordOf(result, practice::RunRecord::Kind::Text, QDateTime::currentDateTimeUtc());
+    if (record) {
+        record->kind = shell::HistoryRecord::RunKind::Course;
+        record->course =
+            shell::CourseLessonFields{current.lesson, current.characterWpm, current.effectiveWpm};
+        emit lessonChecked(*record);
+    }
+}
+
+void CourseWindow::saveSettings()
+{
+    m_settings.orderKind = CourseOrder::Kind(m_order->currentData().toInt());
+    m_settings.ownOrder = m_ownOrder->text();
+    m_settings.lesson = m_lesson->value();
+    m_settings.minutes = m_minutes->value();
+    m_settings.randomGroupLengths = m_groups->currentData().toBool();
+    m_settings.characterWpm = m_characterWpm->value();
+    m_settings.effectiveWpm = m_effectiveWpm->value();
+    saveCourseSettings(m_settingsPath, m_settings);
+}
+
+void CourseWindow::chooseExportFolder()
+{
+    const QString folder = QFileDialog::getExistingDirectory(this, tr("Export Lesson"));
+    if (!folder.isEmpty())
+        exportLessonTo(folder);
+}
+
+void CourseWindow::exportLessonTo(const QString &folder)
+{
+    QString error;
+    if (currentOrder(&error).isEmpty())
+        throw shell::UserError(tr("Your order cannot be used: %1").arg(error));
+    const CourseLesson current = lesson().clamped();
+    const QString text = practice::drawLessonText(current, *m_random);
+    const exporting::ExportResult result = exporting::exportLesson(
+        text, folder,
+        {current.lesson, current.characterWpm, current.effectiveWpm, current.pitchHz});
+    if (!result.ok())
+        throw shell::UserError(result.error);
+    const exporting::LessonFiles files = exporting::lessonFiles(folder, current.lesson);
+    m_status->setText(
+        tr("Lesson %1 written: %2 and, with what it sends, %3.")
+            .arg(current.lesson)
+            .arg(QDir::toNativeSeparators(files.sound), QDir::toNativeSeparators(files.text)));
+}
+
+bool CourseWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter in the copy box starts a lesson when none sounds; while one sounds it is a
+    // line break like any other.
+    if (watched == m_copy && event->type() == QEvent::KeyPress && !isPlaying()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            key->modifiers() == Qt::NoModifier) {
+            runGuarded(this, [this] { start(); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// Escape stops a sounding lesson; otherwise it closes the window, as in any dialog.
+void CourseWindow::reject()
+{
+    if (isPlaying()) {
+        stop();
+        return;
+    }
+    QDialog::reject();
+}
+
+void CourseWindow::closeEvent(QCloseEvent *event)
+{
+    if (isPlaying()) {
+        stop();
+        m_closeAfterStop = true;
+        event->ignore();
+        return;
+    }
+    saveSettings();
+    QDialog::closeEvent(event);
+}
+
+} // namespace keyloft::app

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "app/course/coursestore.h"
+#include "keying/keyingclock.h"
+#include "practice/courselesson.h"
+#include "practice/lessonplayer.h"
+
+#include <QDialog>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+
+namespace keyloft::keying {
+class SampleClock;
+}
+
+namespace keyloft::practice {
+struct CheckResult;
+class RandomSource;
+} // namespace keyloft::practice
+
+namespace keyloft::shell {
+struct HistoryRecord;
+}
+
+namespace keyloft::app {
+
+class CheckResultPanel;
+
+// Practice > Course...: lessons by the Koch method. A lesson sounds groups of its
+// characters in standard timing while the learner types what they hear into the copy
+// box; what was sent stays hidden until the lesson ends or is stopped, then the copy
+// is checked at once. At 90 % the next lesson is offered, below it the same again with
+// the characters missed most. The keyboard does it all: Enter starts, Escape stops.
+// Modal: the main window does not send while a lesson may.
+class CourseWindow final : public QDialog, private keying::EventPump
+{
+    Q_OBJECT
+
+public:
+    // settingsPath: the Practice menu's settings file. mainPitchHz: the main window's
+    // tone, the course's own until one is chosen here. clock: what lessons sound on.
+    CourseWindow(QString settingsPath, int mainPitchHz, keying::SampleClock &clock,
+                 QWidget *parent = nullptr);
+    ~CourseWindow() override;
+
+    // Sounds the lesson chosen, then checks the copy (Enter). Nothing while one sounds
+    // or when the own order cannot be used (the window says why).
+    void start();
+    // Stops a sounding lesson before its next character (Escape).
+    void stop();
+    bool isPlaying() const { return m_player.isPlaying(); }
+
+    // The lesson as the controls set it.
+    practice::CourseLesson lesson() const;
+    // What the lesson sounding (or the last one) sends: hidden from the learner until it
+    // ends, for tests and the export.
+    const QString &lessonText() const { return m_lessonText; }
+    // Writes a fresh draw of the lesson as lesson-NN.ogg and lesson-NN.txt into folder.
+    void exportLessonTo(const QString &folder);
+    // The draws of the lessons; a clock-seeded source by default.
+    void setRandomSource(std::unique_ptr<practice::RandomSource> random);
+
+signals:
+    // A lesson was sent and its copy checked: its record for the history.
+    void lessonChecked(const shell::HistoryRecord &record);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void reject() override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void processEvents() override;
+    void check(const practice::CourseLesson &lesson, const QString &sent);
+    void setPlaying(bool playing);
+    void orderChanged();
+    void showLessonCharacters();
+    void saveSettings();
+    void chooseExportFolder();
+    QString currentOrder(QString *error = nullptr) const;
+
+    const QString m_settingsPath;
+    CourseSettings m_settings;
+    practice::LessonPlayer m_player;
+    std::unique_ptr<practice::RandomSource> m_random;
+    QString m_lessonText;
+    bool m_closeAfterStop = false;
+
+    QComboBox *m_order;
+    QLineEdit *m_ownOrder;
+    QSpinBox *m_lesson;
+    QLabel *m_characters;
+    QSpinBox *m_minutes;
+    QComboBox *m_groups;
+    QSpinBox *m_characterWpm;
+    QSpinBox *m_effectiveWpm;
+    QSpinBox *m_tone;
+    QPlainTextEdit *m_copy;
+    QLabel *m_status;
+    QPushButton *m_start;
+    QPushButton *m_stop;
+    QPushButton *m_export;
+    CheckResultPanel *m_result;
+    QWidget *m_settingsBox;
+};
+
+} // namespace keyloft::app
