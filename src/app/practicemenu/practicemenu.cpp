@@ -42,7 +42,7 @@ PracticeMenu::PracticeMenu(QMainWindow *window, QMenu *before)
     exportSound = makeAction(QStringLiteral("mnuExportSound"), tr("&Export Sound..."),
                              QKeySequence(Qt::CTRL | Qt::Key_E), menu);
     menu->addSeparator();
-    guide = makeAction(QStringLiteral("mnuPracticeGuide"), tr("&Guide..."), menu);
+    guide = makeAction(QStringLiteral("mnuPracticeGuide"), tr("&Guide..."), QKeySequence(), menu);
 }
 
 } // namespace keyloft::app
