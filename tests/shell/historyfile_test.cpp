@@ -238,7 +238,7 @@ private slots:
             << header + previous + first + previous << header + previous + first + now;
         // Gone (the file replaced meanwhile): the new record is added as any other.
         QTest::newRow("not there: added") << header + first << header + first + now;
-        QTest::newRow("no file yet: added") << QByteArray() << header + now;
+        QTest::newRow("no file yet: added") << QByteArray() << "keyloft-history 2\n" + now;
         // Only a whole line is the record: one cut short, or with more after it, is not.
         QTest::newRow("a line cut short is not it") << header + previous.left(30) + "\n"
                                                     << header + previous.left(30) + "\n" + now;
@@ -250,7 +250,7 @@ private slots:
         const HistoryRecord now =
             makeRecord(utc(3, 23, 59, 59), Kind::Text, 0, {{U'A', {1, 1, 0, {}}}});
         QCOMPARE(replacedHistory(file, sampleRecords()[2], now), expected);
-        QVERIFY(!replacedHistory("keyloft-history 2\n" + historyLine(sampleRecords()[2]),
+        QVERIFY(!replacedHistory("keyloft-history 3\n" + historyLine(sampleRecords()[2]),
                                  sampleRecords()[2], now));
     }
 

@@ -93,7 +93,9 @@ void CourseCharts::showRecords(const QList<shell::HistoryRecord> &records, int /
         const QDateTime last = reached.constLast().time.toLocalTime();
         time->setRange(first.addSecs(-1800), std::max(last, first).addSecs(1800));
     }
+    time->setTitleText(tr("Date of the lesson"));
     QValueAxis *lessons = lessonAxis(highest);
+    lessons->setTitleText(tr("Lesson"));
     lessonChart->addAxis(time, Qt::AlignBottom);
     lessonChart->addAxis(lessons, Qt::AlignLeft);
     steps->attachAxis(time);
@@ -114,10 +116,12 @@ void CourseCharts::showRecords(const QList<shell::HistoryRecord> &records, int /
     accuracyChart->addSeries(line);
     accuracyChart->addSeries(points);
     QValueAxis *lessonNumbers = lessonAxis(highest);
+    lessonNumbers->setTitleText(tr("Lesson"));
     auto *percent = new QValueAxis;
     percent->setRange(0, 100);
     percent->setLabelFormat(QStringLiteral("%d %"));
     percent->setTickCount(6);
+    percent->setTitleText(tr("Copied correctly"));
     accuracyChart->addAxis(lessonNumbers, Qt::AlignBottom);
     accuracyChart->addAxis(percent, Qt::AlignLeft);
     for (QAbstractSeries *series :
