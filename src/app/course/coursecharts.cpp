@@ -1,5 +1,6 @@
 #include "app/course/coursecharts.h"
 
+#include "app/practicemenu/chartparts.h"
 #include "shell/coursestats.h"
 
 #include <QChart>
@@ -35,16 +36,6 @@ QValueAxis *lessonAxis(int highest)
     axis->setTickAnchor(0);
     axis->setTickInterval(std::max(1, (highest + 5) / 5));
     return axis;
-}
-
-// Empties a chart of its series and axes; a removed axis is the caller's to delete.
-void clearChart(QChart *chart)
-{
-    chart->removeAllSeries();
-    for (QAbstractAxis *axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "app/course/coursewindow.h"
 
-#include "app/course/checkresultpanel.h"
 #include "app/errorbox.h"
 #include "app/practicemenu/checkhistory.h"
+#include "app/practicemenu/checkresultpanel.h"
 #include "export/lessonexport.h"
 #include "practice/clockseededrandom.h"
 #include "practice/copycheck.h"

@@ -8,10 +8,10 @@
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class QTableWidget;
-class QTextBrowser;
 
 namespace keyloft::app {
+
+class CheckResultPanel;
 
 // Practice > Check Copy...: the student types or pastes what they copied of the last
 // run, and the window scores it against what the run sent: the share copied right,
@@ -52,14 +52,7 @@ private:
     QLabel *m_runLabel;
     QPlainTextEdit *m_copy;
     QPushButton *m_checkButton;
-    QLabel *m_percent;
-    QTextBrowser *m_comparison;
-    QTableWidget *m_table;
+    CheckResultPanel *m_result;
 };
-
-// The two texts of a checked copy, one above the other, in HTML: each step a column,
-// what was sent above and what was written below, errors marked. Lines break every
-// `columns` steps.
-QString comparisonHtml(const practice::CheckResult &result, int columns = 48);
 
 } // namespace keyloft::app
