@@ -65,7 +65,7 @@ private slots:
         for (const QChar ch : text)
             QVERIFY2(ch == u'K' || ch == u'M' || ch == u' ', qPrintable(text));
         // Sent by the course's sender: a two-minute lesson at 20/10 wpm.
-        QVERIFY(clock().nowSamples() >= 2 * 60 * 48000);
+        QVERIFY(clock().nowSamples() >= std::int64_t{2} * 60 * 48000);
         QVERIFY2(label(course, "statusLabel").startsWith(status),
                  qPrintable(label(course, "statusLabel")));
         QCOMPARE(course->findChild<QSpinBox *>(QStringLiteral("lessonSpin"))->value(), nextLesson);
@@ -119,7 +119,7 @@ private slots:
         pressEnter(course);
         QVERIFY(!course->isPlaying());
         QVERIFY(course->isVisible());
-        QVERIFY(clock().nowSamples() < 5 * 48000);
+        QVERIFY(clock().nowSamples() < std::int64_t{5} * 48000);
         QVERIFY2(label(course, "statusLabel").startsWith(QStringLiteral("0.0 %")) ||
                      label(course, "statusLabel").startsWith(QStringLiteral("Stopped")),
                  qPrintable(label(course, "statusLabel")));
