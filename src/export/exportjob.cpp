@@ -36,4 +36,10 @@ bool ExportJob::waitFor(std::chrono::milliseconds timeout)
     return m_ended.wait_for(lock, timeout, [this] { return m_finished.load(); });
 }
 
+void ExportJob::wait()
+{
+    std::unique_lock lock(m_mutex);
+    m_ended.wait(lock, [this] { return m_finished.load(); });
+}
+
 } // namespace keyloft::exporting

@@ -30,6 +30,8 @@ public:
     void cancel() { m_cancel = true; }
     // Waits at most timeout for the export to end; true once it has.
     bool waitFor(std::chrono::milliseconds timeout);
+    // Waits for the export to end, however long it takes.
+    void wait();
     bool isFinished() const { return m_finished; }
 
     // Milliseconds of sound written, and the sound's length (0 while the text is

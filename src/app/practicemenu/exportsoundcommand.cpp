@@ -196,7 +196,7 @@ void ExportSoundCommand::showProgress(exporting::ExportJob &job, const QString &
     poll.start(kPollMs);
     loop.exec();
     // The job has ended; a cancelled one has dropped its file.
-    job.waitFor(std::chrono::milliseconds::max());
+    job.wait();
 }
 
 } // namespace keyloft::app
