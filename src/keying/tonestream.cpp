@@ -1,12 +1,25 @@
 #include "tonestream.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace keyloft::keying {
 
 namespace {
 
 constexpr std::int64_t kNanosPerSecond = 1'000'000'000;
+// A square-wave placement moves by this fraction of its distance from the output's
+// report at each change: reports that jitter by a server's whole period (43 ms at
+// 2048 frames) then move a tone's edge by little more than a millisecond, while a
+// device clock that drifts from the monotonic one is still followed within seconds.
+constexpr std::int64_t kSquarePull = 32;
+
+std::int64_t samplesIn(std::chrono::nanoseconds span, std::int64_t rate)
+{
+    const std::int64_t nanos = span.count();
+    // Whole seconds apart from the rest, so that no product overflows on long runs.
+    return nanos / kNanosPerSecond * rate + nanos % kNanosPerSecond * rate / kNanosPerSecond;
+}
 
 } // namespace
 
@@ -49,16 +62,34 @@ void ToneStream::setSquareLatency(std::int64_t samples)
     m_squareLatency = std::max<std::int64_t>(samples, 0);
 }
 
-void ToneStream::setSquareWave(double hz)
+void ToneStream::setSquareWave(double hz, Clock::time_point now)
 {
     std::lock_guard lock(m_mutex);
-    const Clock::time_point now = Clock::now();
     catchUpLocked(now);
     std::int64_t at = m_renderer.position();
     if (!m_onClock)
-        at = std::max(at, audibleLocked(now) + m_squareLatency);
+        at = std::max(at, squarePlacementLocked(now));
     m_lastSquareChange = std::max(at, m_lastSquareChange);
     m_renderer.setSquareWave(hz, m_lastSquareChange);
+}
+
+std::int64_t ToneStream::squarePlacementLocked(Clock::time_point now)
+{
+    const std::int64_t reported = audibleLocked(now) + m_squareLatency;
+    std::int64_t placed = reported;
+    if (m_squareAnchor) {
+        placed = *m_squareAnchor + samplesIn(now - m_squareAnchorAt, m_sampleRate);
+        const std::int64_t apart = reported - placed;
+        // Apart by more than the output holds, the output has stalled or started
+        // afresh: the reports are taken as they are.
+        if (std::abs(apart) > std::max<std::int64_t>(m_squareLatency, m_sampleRate / 10))
+            placed = reported;
+        else
+            placed += apart / kSquarePull;
+    }
+    m_squareAnchor = placed;
+    m_squareAnchorAt = now;
+    return placed;
 }
 
 ToneStream::WaitResult ToneStream::waitUntil(std::int64_t position,
@@ -120,6 +151,7 @@ void ToneStream::switchToClock()
         m_clockBase = audibleLocked(now);
         m_clockStart = now;
         m_onClock = true;
+        m_squareAnchor.reset();
     }
     m_progress.notify_all();
 }
@@ -139,6 +171,7 @@ std::int64_t ToneStream::switchToOutput()
         m_lastRead = now;
         m_played = first;
         m_playedAt = now;
+        m_squareAnchor.reset();
     }
     m_progress.notify_all();
     return first;
@@ -185,11 +218,7 @@ std::int64_t ToneStream::audibleLocked(Clock::time_point now) const
 {
     if (m_onClock)
         return clockPositionLocked(now);
-    const auto since =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(now - m_playedAt).count();
-    const std::int64_t moved = since / kNanosPerSecond * m_sampleRate +
-                               since % kNanosPerSecond * m_sampleRate / kNanosPerSecond;
-    return std::min(m_played + moved, m_renderer.position());
+    return std::min(m_played + samplesIn(now - m_playedAt, m_sampleRate), m_renderer.position());
 }
 
 ToneStream::Clock::time_point ToneStream::whenAudible(std::int64_t position) const
@@ -233,11 +262,7 @@ void ToneStream::catchUpLocked(Clock::time_point now)
 
 std::int64_t ToneStream::clockPositionLocked(Clock::time_point now) const
 {
-    const auto elapsed =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(now - m_clockStart).count();
-    // Whole seconds apart from the rest, so that no product overflows on long runs.
-    return m_clockBase + elapsed / kNanosPerSecond * m_sampleRate +
-           elapsed % kNanosPerSecond * m_sampleRate / kNanosPerSecond;
+    return m_clockBase + samplesIn(now - m_clockStart, m_sampleRate);
 }
 
 ToneStream::Clock::time_point ToneStream::clockTimeLocked(std::int64_t position) const

@@ -37,11 +37,12 @@ public:
     std::int64_t appendToneSamples(int freqHz, std::int64_t length);
     std::int64_t appendSilenceSamples(std::int64_t length);
 
-    // The emulated speaker's square wave in hertz, 0 for silence. The change is
-    // placed where the sound will be squareLatency samples from now, so that changes
-    // made at steady times are heard at the same steady times, however unevenly the
-    // output reads.
-    void setSquareWave(double hz);
+    // The emulated speaker's square wave in hertz, 0 for silence, changed at `now`.
+    // The change is placed where the sound will be squareLatency samples later, so
+    // that changes made at steady times are heard at the same steady times, however
+    // unevenly the output reads or reports what it has played: the placement runs on
+    // with the monotonic clock and is only drawn slowly towards the reports.
+    void setSquareWave(double hz, Clock::time_point now = Clock::now());
     // How far ahead of the audible position square-wave changes are placed, in
     // samples: at least what the output buffers.
     void setSquareLatency(std::int64_t samples);
@@ -95,6 +96,7 @@ private:
     // Brings the renderer up to the clock's position while on the clock.
     void catchUpLocked(Clock::time_point now);
     std::int64_t clockPositionLocked(Clock::time_point now) const;
+    std::int64_t squarePlacementLocked(Clock::time_point now);
     Clock::time_point clockTimeLocked(std::int64_t position) const;
     std::int64_t audibleLocked(Clock::time_point now) const;
     Clock::time_point whenAudibleLocked(std::int64_t position) const;
@@ -111,6 +113,10 @@ private:
     Clock::time_point m_playedAt;
     std::int64_t m_squareLatency = 0;
     std::int64_t m_lastSquareChange = 0;
+    // Where the last square-wave change was placed by the clock, and when; unset
+    // after a switch of time line.
+    std::optional<std::int64_t> m_squareAnchor;
+    Clock::time_point m_squareAnchorAt;
 };
 
 } // namespace keyloft::keying

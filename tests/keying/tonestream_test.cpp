@@ -62,6 +62,8 @@ private slots:
     void output_takesOverFromTheClockWhereItStands();
     void audiblePosition_followsWhatTheOutputReportsNotWhatItRead();
     void squareWave_placedWhereTheSoundWillBe();
+    void squareWave_steadyChangesStaySteadyWhateverTheReports_data();
+    void squareWave_steadyChangesStaySteadyWhateverTheReports();
     void dryQueue_nextSegmentStartsWhereTheReaderIs();
 };
 
@@ -221,6 +223,60 @@ void ToneStreamTest::squareWave_placedWhereTheSoundWillBe()
     for (const std::int16_t sample : buffer)
         loud += std::abs(sample) > 1000 ? 1 : 0;
     QVERIFY2(loud > kRate / 20, qPrintable(QString::number(loud)));
+}
+
+// Samples from the first to the last loud one of a 225 ms square-wave tone, its two
+// changes made at exact times, the second with a report of what has been played
+// that is `reportError` samples ahead of the truth.
+static long squareToneLength(int reportError)
+{
+    ToneStream stream(kRate);
+    stream.setSquareLatency(kRate / 5);
+    std::vector<std::int16_t> heard;
+    const auto readTo = [&](std::size_t end) {
+        const std::size_t from = heard.size();
+        heard.resize(end);
+        stream.read(heard.data() + from, end - from);
+    };
+    const auto start = ToneStream::Clock::now();
+    readTo(kRate / 5);
+    stream.notePlayed(0, start);
+    stream.setSquareWave(750, start);
+
+    const int reported = kRate * 225 / 1000 + reportError;
+    readTo(reported + kRate / 10); // the output holds 100 ms beyond what it reports
+    stream.notePlayed(reported, start + 225ms);
+    stream.setSquareWave(0, start + 225ms);
+    readTo(kRate);
+
+    const auto loud = [](std::int16_t sample) { return std::abs(sample) > 1000; };
+    const auto first = std::find_if(heard.begin(), heard.end(), loud);
+    const auto last = std::find_if(heard.rbegin(), heard.rend(), loud).base();
+    return static_cast<long>(last - first);
+}
+
+void ToneStreamTest::squareWave_steadyChangesStaySteadyWhateverTheReports_data()
+{
+    QTest::addColumn<int>("reportError");
+    QTest::addColumn<int>("lengthened");
+    // A report off by a server's whole period moves the end by a 32nd of that; one
+    // off by more than the output holds is a restart, and is taken as it is.
+    QTest::newRow("report a period early") << 2048 << 64;
+    QTest::newRow("report a period late") << -2048 << -64;
+    QTest::newRow("output started afresh") << 12000 << 12000;
+}
+
+void ToneStreamTest::squareWave_steadyChangesStaySteadyWhateverTheReports()
+{
+    QFETCH(int, reportError);
+    QFETCH(int, lengthened);
+    // Measured against the same tone with exact reports, whose length is that of
+    // the tone plus its softened edges.
+    const long exact = squareToneLength(0);
+    QVERIFY2(std::abs(exact - kRate * 225 / 1000) < 200, qPrintable(QString::number(exact)));
+    const long length = squareToneLength(reportError);
+    QVERIFY2(std::abs(length - exact - lengthened) < 8,
+             qPrintable(QStringLiteral("%1 samples longer").arg(length - exact)));
 }
 
 void ToneStreamTest::dryQueue_nextSegmentStartsWhereTheReaderIs()
