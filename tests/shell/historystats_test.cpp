@@ -29,11 +29,13 @@ HistoryRecord makeRecord(int day, Kind kind, std::map<char32_t, CharacterCounts>
 QList<HistoryRecord> history()
 {
     return {
-        makeRecord(
-            1, Kind::Letters,
-            {{U'E', {10, 10, 0, {}}}, {U'T', {10, 2, 4, {{U'M', 4}}}}, {U'M', {4, 3, 1, {}}}}),
-        makeRecord(2, Kind::Mixed, {{U'E', {5, 5, 0, {}}}, {U'M', {4, 2, 0, {{U'O', 2}}}}}),
-        makeRecord(3, Kind::Letters, {{U'T', {10, 10, 0, {}}}, {U'M', {2, 1, 0, {{U'T', 1}}}}}),
+        makeRecord(1, Kind::Letters,
+                   {{U'E', {10, 10, 0, {}, {}}},
+                    {U'T', {10, 2, 4, {{U'M', 4}}, {}}},
+                    {U'M', {4, 3, 1, {}, {}}}}),
+        makeRecord(2, Kind::Mixed, {{U'E', {5, 5, 0, {}, {}}}, {U'M', {4, 2, 0, {{U'O', 2}}, {}}}}),
+        makeRecord(3, Kind::Letters,
+                   {{U'T', {10, 10, 0, {}, {}}}, {U'M', {2, 1, 0, {{U'T', 1}}, {}}}}),
         makeRecord(4, Kind::Text, {}),
     };
 }
@@ -87,10 +89,10 @@ private slots:
     void characterAccuracy_tiesBrokenByErrorsThenCode()
     {
         const QList<HistoryRecord> records{makeRecord(1, Kind::Letters,
-                                                      {{U'B', {2, 1, 1, {}}},
-                                                       {U'A', {2, 1, 1, {}}},
-                                                       {U'C', {4, 2, 2, {}}},
-                                                       {U'D', {3, 3, 0, {}}}})};
+                                                      {{U'B', {2, 1, 1, {}, {}}},
+                                                       {U'A', {2, 1, 1, {}, {}}},
+                                                       {U'C', {4, 2, 2, {}, {}}},
+                                                       {U'D', {3, 3, 0, {}, {}}}})};
         QCOMPARE(describe(characterAccuracy(records)),
                  QStringLiteral("C 4 2 2; A 2 1 1; B 2 1 1; D 3 3 0"));
         const CharacterAccuracy c = characterAccuracy(records).first();
