@@ -26,19 +26,33 @@ struct KindName
     HistoryRecord::RunKind kind;
     QByteArrayView name;
 };
-constexpr std::array<KindName, 5> kKindNames{{
+constexpr std::array<KindName, 6> kKindNames{{
     {HistoryRecord::RunKind::Letters, "letters"},
     {HistoryRecord::RunKind::Numbers, "numbers"},
     {HistoryRecord::RunKind::Mixed, "mixed"},
     {HistoryRecord::RunKind::Text, "text"},
     {HistoryRecord::RunKind::Course, "course"},
+    {HistoryRecord::RunKind::Drill, "drill"},
 }};
 // The course's fields after its kind: lesson, character speed, effective speed.
 constexpr qsizetype kCourseFields = 3;
+// The drill's fields after its kind: first and last character speed.
+constexpr qsizetype kDrillFields = 2;
 
-QByteArray header()
+QByteArray header(int version = kHistoryFormatVersion)
 {
-    return kHeaderWord.toByteArray() + ' ' + QByteArray::number(kHistoryFormatVersion) + '\n';
+    return kHeaderWord.toByteArray() + ' ' + QByteArray::number(version) + '\n';
+}
+
+// The first version of the format that holds the record: course records came with
+// version 2, drill records (and the reaction times of their characters) with 3.
+int versionNeeded(const HistoryRecord &record)
+{
+    if (record.drill)
+        return 3;
+    if (record.course)
+        return 2;
+    return 1;
 }
 
 bool isCodePoint(char32_t code)
@@ -133,9 +147,19 @@ std::optional<HistoryRecord::RunKind> parseKind(QByteArrayView field)
     return std::nullopt;
 }
 
-// CODE:SENT:CORRECT:MISSED[:CODE=COUNT]...
-bool parseCharacter(QByteArrayView field, char32_t &code, CharacterCounts &counts)
+// CODE:SENT:CORRECT:MISSED[:CODE=COUNT]..., in a drill record followed by /REACTION.
+bool parseCharacter(QByteArrayView field, bool drill, char32_t &code, CharacterCounts &counts)
 {
+    if (drill) {
+        // Elsewhere a '/' is no part of any field, and fails it.
+        const qsizetype slash = field.lastIndexOf('/');
+        if (slash < 0)
+            return false;
+        counts.reactionMs = parseCount(field.sliced(slash + 1));
+        if (!counts.reactionMs)
+            return false;
+        field = field.first(slash);
+    }
     const QList<QByteArrayView> parts = split(field, ':');
     if (parts.size() < 4)
         return false;
@@ -187,6 +211,15 @@ std::optional<HistoryRecord> parseRecord(QByteArrayView line)
             return std::nullopt;
         record.course = CourseLessonFields{*lesson, *characterWpm, *effectiveWpm};
         at += kCourseFields;
+    } else if (*kind == HistoryRecord::RunKind::Drill) {
+        if (fields.size() < 7 + kDrillFields)
+            return std::nullopt;
+        const auto firstWpm = parseCount(fields[3]);
+        const auto lastWpm = parseCount(fields[4]);
+        if (!firstWpm || !lastWpm)
+            return std::nullopt;
+        record.drill = DrillFields{*firstWpm, *lastWpm};
+        at += kDrillFields;
     }
     const auto sent = parseCount(fields[at]);
     const auto correct = parseCount(fields[at + 1]);
@@ -201,7 +234,7 @@ std::optional<HistoryRecord> parseRecord(QByteArrayView line)
     for (qsizetype i = at + 3; i + 1 < fields.size(); ++i) {
         char32_t code = 0;
         CharacterCounts counts;
-        if (!parseCharacter(fields[i], code, counts) ||
+        if (!parseCharacter(fields[i], record.drill.has_value(), code, counts) ||
             (!record.characters.empty() && code <= record.characters.rbegin()->first))
             return std::nullopt;
         record.characters.emplace(code, std::move(counts));
@@ -258,11 +291,15 @@ bool isLaterVersion(QByteArrayView bytes)
     return fileVersion(bytes) > kHistoryFormatVersion;
 }
 
-// The file with its header saying this version: the first line that is not empty
-// replaced where it is a header, the header put first where there is none. Every
-// other byte is kept.
-QByteArray withCurrentHeader(const QByteArray &bytes)
+// The file with its header saying at least the version the record needs: the first
+// line that is not empty replaced where it is a header, the header put first where
+// there is none. Every other byte is kept, and a file that holds the record's version
+// already is left as it is, so that older programs go on reading what they can.
+QByteArray withHeaderFor(const QByteArray &bytes, const HistoryRecord &record)
 {
+    const int version = versionNeeded(record);
+    if (fileVersion(bytes) >= version)
+        return bytes;
     qsizetype start = bytes.startsWith(kUtf8Bom) ? kUtf8Bom.size() : 0;
     while (start < bytes.size() && (bytes.at(start) == '\n' || bytes.at(start) == '\r'))
         ++start;
@@ -273,8 +310,8 @@ QByteArray withCurrentHeader(const QByteArray &bytes)
         line.chop(1);
     QByteArray result = bytes;
     if (headerVersion(line))
-        return result.replace(start, end - start, header());
-    return result.insert(start, header());
+        return result.replace(start, end - start, header(version));
+    return result.insert(start, header(version));
 }
 
 // --- Writing.
@@ -379,17 +416,23 @@ bool isStorable(const HistoryRecord &record)
     const int year = record.time.toUTC().date().year();
     if (year < 1 || year > 9999)
         return false;
-    // Course records, and only they, say which lesson at which speeds.
-    if ((record.kind == HistoryRecord::RunKind::Course) != record.course.has_value())
+    // Course records, and only they, say which lesson at which speeds; drill records,
+    // and only they, their speeds and the reaction time of each character.
+    if ((record.kind == HistoryRecord::RunKind::Course) != record.course.has_value() ||
+        (record.kind == HistoryRecord::RunKind::Drill) != record.drill.has_value())
         return false;
     if (record.course && (record.course->lesson < 1 || record.course->characterWpm < 1 ||
                           record.course->effectiveWpm < 1 ||
                           record.course->effectiveWpm > record.course->characterWpm))
         return false;
+    if (record.drill && (record.drill->firstWpm < 1 || record.drill->lastWpm < 1))
+        return false;
     qint64 sent = 0;
     qint64 correct = 0;
     for (const auto &[code, counts] : record.characters) {
-        if (!isCodePoint(code) || !countsAddUp(counts))
+        if (!isCodePoint(code) || !countsAddUp(counts) ||
+            counts.reactionMs.has_value() != record.drill.has_value() ||
+            counts.reactionMs.value_or(0) < 0)
             return false;
         sent += counts.sent;
         correct += counts.correct;
@@ -411,6 +454,10 @@ QByteArray historyLine(const HistoryRecord &record)
         line += ' ' + QByteArray::number(record.course->characterWpm);
         line += ' ' + QByteArray::number(record.course->effectiveWpm);
     }
+    if (record.drill) {
+        line += ' ' + QByteArray::number(record.drill->firstWpm);
+        line += ' ' + QByteArray::number(record.drill->lastWpm);
+    }
     line += ' ' + QByteArray::number(record.sent);
     line += ' ' + QByteArray::number(record.correct);
     line += ' ' + QByteArray::number(record.extra);
@@ -421,6 +468,8 @@ QByteArray historyLine(const HistoryRecord &record)
         line += ':' + QByteArray::number(counts.missed);
         for (const auto &[written, count] : counts.mistakenFor)
             line += ':' + codeText(written) + '=' + QByteArray::number(count);
+        if (counts.reactionMs)
+            line += '/' + QByteArray::number(*counts.reactionMs);
     }
     line += ' ' + kEndWord.toByteArray() + '\n';
     return line;
@@ -438,8 +487,7 @@ std::optional<QByteArray> appendedHistory(QByteArrayView file, const HistoryReco
             return std::nullopt;
         if (!bytes.endsWith('\n'))
             bytes += '\n';
-        if (record.course && fileVersion(file) < kHistoryFormatVersion)
-            bytes = withCurrentHeader(bytes);
+        bytes = withHeaderFor(bytes, record);
     }
     return bytes + historyLine(record);
 }
@@ -463,7 +511,7 @@ std::optional<QByteArray> replacedHistory(QByteArrayView file, const HistoryReco
         if (candidate == wanted) {
             QByteArray bytes = file.toByteArray();
             bytes.replace(start, candidate.size(), QByteArrayView(historyLine(record)).chopped(1));
-            return bytes;
+            return withHeaderFor(bytes, record);
         }
         end = start;
     }

@@ -14,17 +14,19 @@ namespace keyloft::shell {
 // added at the end, or takes the place of the record it corrects (a run checked again);
 // nothing here changes or drops any other line once written.
 //
-// The format (version 2: version 1 and the course's records), what makes a line a
-// valid record, and how a damaged or cut-short file is read are described in
+// The format (version 3: version 1, the course's records and the drill's), what makes
+// a line a valid record, and how a damaged or cut-short file is read are described in
 // docs/history-format.md, the one place of that description. In short: a header line
-// "keyloft-history 2", then one line per check, "check TIME KIND SENT CORRECT EXTRA
-// CHARACTER... end", where a course's KIND is "course LESSON WPM EFFECTIVE". Reading
-// skips every line that is no valid record (and counts it), so damage to one line
-// loses that line only; a header of a later version stops reading, and nothing is
-// added to such a file. A file of version 1 is read as it is; adding a course record
-// to it raises its header to version 2, so that an older program leaves it alone.
+// "keyloft-history 3", then one line per check, "check TIME KIND SENT CORRECT EXTRA
+// CHARACTER... end", where a course's KIND is "course LESSON WPM EFFECTIVE" and a
+// drill's "drill FIRST LAST", each of a drill's characters ending in "/REACTION".
+// Reading skips every line that is no valid record (and counts it), so damage to one
+// line loses that line only; a header of a later version stops reading, and nothing is
+// added to such a file. A file of an older version is read as it is; adding a record
+// that needs a later version (a course's 2, a drill's 3) raises its header to that
+// version, so that an older program leaves it alone.
 
-inline constexpr int kHistoryFormatVersion = 2;
+inline constexpr int kHistoryFormatVersion = 3;
 // A larger file is not read (nor added to): a fault, not a history.
 inline constexpr qsizetype kMaxHistoryBytes = 256 * 1024 * 1024;
 
@@ -66,8 +68,9 @@ HistoryReadResult parseHistory(QByteArrayView bytes);
 HistoryReadResult loadHistory(const QString &path);
 
 // True when the record can be stored as it is: its counts add up (see above), no count
-// is negative, its codes are Unicode code points (not surrogates, not 0) and its time is
-// valid and within the years 1 to 9999 in UTC.
+// is negative, its codes are Unicode code points (not surrogates, not 0), its time is
+// valid and within the years 1 to 9999 in UTC, and the course's and the drill's fields
+// (the drill's reaction times included) are set for their kind and only for it.
 bool isStorable(const HistoryRecord &record);
 
 // The record as one line of the file, LF included; the time to the second. The record
@@ -75,15 +78,17 @@ bool isStorable(const HistoryRecord &record);
 QByteArray historyLine(const HistoryRecord &record);
 
 // The file's bytes with the record added: every byte kept as it was, the header first
-// in an empty file, a line end first where the last line lacks one; a course record
-// raises an older file's header to this version (or puts one first where none is). nullopt for a
-// file of a later version or a record that is not storable.
+// in an empty file, a line end first where the last line lacks one; a record that needs
+// a later version than the file's (course 2, drill 3) raises its header to that version
+// (or puts one first where none is). nullopt for a file of a later version or a record
+// that is not storable.
 std::optional<QByteArray> appendedHistory(QByteArrayView file, const HistoryRecord &record);
 
 // The file's bytes with the last line that holds `previous` (historyLine(previous)
 // without its line end) replaced by `record`, that line's end kept; every other byte
-// kept as it was. Without such a line the record is added as appendedHistory() adds it.
-// nullopt as for appendedHistory().
+// kept as it was but for the header, raised as appendedHistory() raises it. Without such
+// a line the record is added as appendedHistory() adds it. nullopt as for
+// appendedHistory().
 std::optional<QByteArray> replacedHistory(QByteArrayView file, const HistoryRecord &previous,
                                           const HistoryRecord &record);
 

@@ -15,6 +15,10 @@ struct CharacterCounts
     int missed = 0;
     // Character written in its place (a Unicode code point) -> how often.
     std::map<char32_t, int> mistakenFor;
+    // Drill records only: the median time from the moment the character's sound was
+    // heard to end to the learner's answer, over all its answers, in milliseconds (at
+    // least 0).
+    std::optional<int> reactionMs;
 
     friend bool operator==(const CharacterCounts &, const CharacterCounts &) = default;
 };
@@ -29,6 +33,16 @@ struct CourseLessonFields
     friend bool operator==(const CourseLessonFields &, const CourseLessonFields &) = default;
 };
 
+// How fast a character drill sounded: its character speed at the start and at the end
+// (the speed adapts to the answers).
+struct DrillFields
+{
+    int firstWpm = 0; // at least 1
+    int lastWpm = 0;  // at least 1
+
+    friend bool operator==(const DrillFields &, const DrillFields &) = default;
+};
+
 // One check of a copy, as the statistics history keeps it (see historyfile.h for how
 // it is stored and what makes one valid).
 struct HistoryRecord
@@ -39,7 +53,8 @@ struct HistoryRecord
         Numbers,
         Mixed,
         Text,
-        Course // a lesson of the course; `course` says which
+        Course, // a lesson of the course; `course` says which
+        Drill   // a character drill: one character at a time, each answered by a key
     };
 
     // When the check was made; stored in UTC to the second.
@@ -54,6 +69,8 @@ struct HistoryRecord
     std::map<char32_t, CharacterCounts> characters;
     // Set for Course records and only for them.
     std::optional<CourseLessonFields> course;
+    // Set for Drill records and only for them.
+    std::optional<DrillFields> drill;
 
     friend bool operator==(const HistoryRecord &, const HistoryRecord &) = default;
 };

@@ -1,6 +1,8 @@
 #include "shell/historystats.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace keyloft::shell {
 
@@ -45,6 +47,48 @@ QList<CheckAccuracy> accuracyOverTime(const QList<HistoryRecord> &records)
     list.reserve(records.size());
     for (const HistoryRecord &record : records)
         list.append({record.time, record.kind, record.sent, record.correct});
+    return list;
+}
+
+QList<CharacterReaction> reactionTimes(const QList<HistoryRecord> &records)
+{
+    // Per character: each drill's median with the times the character was sounded.
+    std::map<char32_t, std::vector<std::pair<int, qint64>>> medians;
+    for (const HistoryRecord &record : records) {
+        if (record.kind != HistoryRecord::RunKind::Drill)
+            continue;
+        for (const auto &[code, counts] : record.characters) {
+            if (counts.reactionMs && counts.sent > 0)
+                medians[code].emplace_back(*counts.reactionMs, counts.sent);
+        }
+    }
+
+    QList<CharacterReaction> list;
+    list.reserve(qsizetype(medians.size()));
+    for (auto &entry : medians) {
+        std::vector<std::pair<int, qint64>> &weighted = entry.second;
+        std::sort(weighted.begin(), weighted.end());
+        qint64 total = 0;
+        for (const auto &[ms, times] : weighted)
+            total += times;
+        // The values at the two middle places of the list with each median repeated:
+        // (total - 1) / 2 and total / 2, counted from 0; the same place when it is odd.
+        const auto valueAt = [&](qint64 place) {
+            for (const auto &[ms, times] : weighted) {
+                if (place < times)
+                    return qint64(ms);
+                place -= times;
+            }
+            return qint64(weighted.back().first);
+        };
+        const qint64 low = valueAt((total - 1) / 2);
+        const qint64 high = valueAt(total / 2);
+        list.append({entry.first, total, int((low + high + 1) / 2)});
+    }
+    std::stable_sort(list.begin(), list.end(),
+                     [](const CharacterReaction &a, const CharacterReaction &b) {
+                         return a.medianMs > b.medianMs;
+                     });
     return list;
 }
 

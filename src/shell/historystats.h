@@ -54,4 +54,23 @@ struct CheckAccuracy
 // Every check's accuracy in the order of the records (the order they were made in).
 QList<CheckAccuracy> accuracyOverTime(const QList<HistoryRecord> &records);
 
+// How quickly one character was answered in the character drills.
+struct CharacterReaction
+{
+    char32_t character = 0;
+    // Times it was sounded in the drills.
+    qint64 sent = 0;
+    // Milliseconds from the end of its sound to the answer (see reactionTimes()).
+    int medianMs = 0;
+
+    friend bool operator==(const CharacterReaction &, const CharacterReaction &) = default;
+};
+
+// Per character over the drill records: the median of the medians the records hold,
+// each record's counted as often as the character was sounded in that drill (the mean
+// of the two middle ones, rounded half up, when the count is even). A drill stores only
+// its median, so this is the closest the history comes to the median of all answers.
+// Slowest first, then by code; characters of no drill are left out.
+QList<CharacterReaction> reactionTimes(const QList<HistoryRecord> &records);
+
 } // namespace keyloft::shell

@@ -1,5 +1,6 @@
 #include "app/designfonts.h"
 #include "app/practicemenu/practicetools.h"
+#include "app/practicemenu/reactiontimepage.h"
 #include "app/practicemenu/statisticswindow.h"
 #include "shell/historyfile.h"
 #include "shell/systemreason.h"
@@ -15,10 +16,12 @@
 #include <QFileInfo>
 #include <QGraphicsTextItem>
 #include <QLabel>
+#include <QTabWidget>
 #include <QTest>
 #include <cerrno>
 #include <unistd.h>
 
+using keyloft::app::ReactionTimePage;
 using keyloft::app::StatisticsWindow;
 using keyloft::shell::HistoryRecord;
 
@@ -39,6 +42,22 @@ HistoryRecord checkOf(const QDateTime &time, const QList<std::tuple<char32_t, in
         c.missed = sent - correct;
         record.sent += sent;
         record.correct += correct;
+    }
+    return record;
+}
+
+// One drill in which each character was sounded `sent` times, answered right, with a
+// median reaction of `ms`.
+HistoryRecord drillOf(const QDateTime &time, const QList<std::tuple<char32_t, int, int>> &answers)
+{
+    HistoryRecord record;
+    record.time = time;
+    record.kind = HistoryRecord::RunKind::Drill;
+    record.drill = keyloft::shell::DrillFields{20, 21};
+    for (const auto &[character, sent, ms] : answers) {
+        record.characters[character] = {sent, sent, 0, {}, ms};
+        record.sent += sent;
+        record.correct += sent;
     }
     return record;
 }
@@ -70,6 +89,9 @@ private slots:
     void characterChart_everyLabelAndFigureReadable();
     void withoutChecks_saysWhyAndDrawsNoChart_data();
     void withoutChecks_saysWhyAndDrawsNoChart();
+    void reactionChart_slowestFirstEveryLabelReadable();
+    void reactionPage_followsTheDrills_data();
+    void reactionPage_followsTheDrills();
 
 private:
     QString historyPath() const { return m_window->practiceTools().historyPath(); }
@@ -187,6 +209,119 @@ void StatisticsTest::withoutChecks_saysWhyAndDrawsNoChart()
     // No empty chart with its axis of made-up times.
     for (const QChartView *view : statistics->findChildren<QChartView *>())
         QVERIFY2(!view->isVisible(), qPrintable(view->objectName()));
+}
+
+void StatisticsTest::reactionChart_slowestFirstEveryLabelReadable()
+{
+    // 40 characters over two drills; the times fall along the list, but for 9, the
+    // slowest once its drills are weighed, and 0, answered at once.
+    const QString characters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,?/");
+    QList<std::tuple<char32_t, int, int>> first;
+    QList<std::tuple<char32_t, int, int>> second;
+    for (int i = 0; i < characters.size(); ++i) {
+        const char32_t code = characters.at(i).unicode();
+        const int ms = code == U'0' ? 0 : 1000 - 20 * i;
+        first.append({code, 2, ms});
+        second.append({code, 1, ms});
+    }
+    first[35] = {U'9', 3, 1500}; // with the second drill's 300 ms once: 1500
+    second[35] = {U'9', 1, 300};
+    const QDateTime now = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    QVERIFY(keyloft::shell::appendHistory(historyPath(), checkOf(now, {{U'A', 5, 5}})).ok());
+    QVERIFY(keyloft::shell::appendHistory(historyPath(), drillOf(now.addSecs(60), first)).ok());
+    QVERIFY(keyloft::shell::appendHistory(historyPath(), drillOf(now.addSecs(120), second)).ok());
+
+    StatisticsWindow *statistics = openStatistics();
+    QVERIFY(statistics);
+    statistics->resize(720, 640);
+    auto *tabs = statistics->findChild<QTabWidget *>(QStringLiteral("statisticsPages"));
+    auto *page = statistics->findChild<ReactionTimePage *>();
+    QVERIFY(tabs && page);
+    QCOMPARE(tabs->tabText(tabs->indexOf(page)), QStringLiteral("Reaction t&ime"));
+    tabs->setCurrentWidget(page);
+    QCoreApplication::processEvents();
+
+    QStringList expected = characters.split(QString(), Qt::SkipEmptyParts);
+    expected.removeOne(QStringLiteral("9"));
+    expected.removeOne(QStringLiteral("0"));
+    expected.prepend(QStringLiteral("9"));
+    expected.append(QStringLiteral("0"));
+    QCOMPARE(page->chartedCharacters(), expected);
+
+    auto *view = statistics->findChild<QChartView *>(QStringLiteral("reactionChart"));
+    QVERIFY(view && view->isVisible());
+    const QStringList texts = drawnTexts(view);
+    for (const QString &text : texts) {
+        QVERIFY2(!text.contains(QStringLiteral("...")) && !text.contains(QChar(0x2026)),
+                 qPrintable(QStringLiteral("elided: ") + text));
+    }
+    // Each row's label is its character and its time, the one answered at once too.
+    QVERIFY2(texts.contains(QStringLiteral("9   1500 ms")), qPrintable(texts.join(u'|')));
+    QVERIFY2(texts.contains(QStringLiteral("A   1000 ms")), qPrintable(texts.join(u'|')));
+    QVERIFY2(texts.contains(QStringLiteral("0   0 ms")), qPrintable(texts.join(u'|')));
+    int rows = 0;
+    for (const QString &text : texts)
+        rows += text.endsWith(QStringLiteral(" ms")) ? 1 : 0;
+    QCOMPARE(rows, expected.size());
+    for (const QAbstractAxis *axis : view->chart()->axes())
+        QVERIFY(!axis->titleText().isEmpty() && axis->isTitleVisible());
+}
+
+// The reaction page has its tab beside the others while all runs are shown, a
+// sentence in the chart's place while none of them is a drill, the front when the
+// drills are shown alone, and no tab while another kind is.
+void StatisticsTest::reactionPage_followsTheDrills_data()
+{
+    QTest::addColumn<bool>("drills");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("tab");
+    QTest::addColumn<bool>("front");
+    QTest::addColumn<bool>("chart");
+
+    QTest::newRow("no drill yet") << false << "All runs" << true << false << false;
+    QTest::newRow("drills among all runs") << true << "All runs" << true << false << true;
+    QTest::newRow("the drills alone") << true << "Drill" << true << true << true;
+    QTest::newRow("the letters alone") << true << "Letters" << false << false << false;
+}
+
+void StatisticsTest::reactionPage_followsTheDrills()
+{
+    QFETCH(bool, drills);
+    QFETCH(QString, kind);
+    QFETCH(bool, tab);
+    QFETCH(bool, front);
+    QFETCH(bool, chart);
+    const QDateTime now = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    QVERIFY(keyloft::shell::appendHistory(historyPath(), checkOf(now, {{U'A', 5, 5}})).ok());
+    if (drills) {
+        QVERIFY(
+            keyloft::shell::appendHistory(historyPath(), drillOf(now.addSecs(60), {{U'K', 4, 412}}))
+                .ok());
+    }
+
+    StatisticsWindow *statistics = openStatistics();
+    QVERIFY(statistics);
+    auto *kinds = statistics->findChild<QComboBox *>(QStringLiteral("kindFilter"));
+    QVERIFY(kinds->findText(kind) >= 0);
+    kinds->setCurrentIndex(kinds->findText(kind));
+    auto *tabs = statistics->findChild<QTabWidget *>(QStringLiteral("statisticsPages"));
+    auto *page = statistics->findChild<ReactionTimePage *>();
+    QCOMPARE(tabs->isTabVisible(tabs->indexOf(page)), tab);
+    QCOMPARE(tabs->currentWidget() == page, front);
+    if (!tab)
+        return;
+    tabs->setCurrentWidget(page);
+    QCoreApplication::processEvents();
+    auto *note = page->findChild<QLabel *>(QStringLiteral("reactionEmptyNote"));
+    auto *view = page->findChild<QChartView *>(QStringLiteral("reactionChart"));
+    QCOMPARE(view->isVisible(), chart);
+    QCOMPARE(note->isVisible(), !chart);
+    if (chart) {
+        QCOMPARE(page->chartedCharacters(), QStringList{QStringLiteral("K")});
+    } else {
+        QVERIFY2(note->text().startsWith(QStringLiteral("No drills yet.")),
+                 qPrintable(note->text()));
+    }
 }
 
 QTEST_MAIN(StatisticsTest)

@@ -70,7 +70,7 @@ private slots:
             keyloft::shell::HistoryRecord record;
             record.time = QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC);
             for (char32_t c = U'A'; c < U'A' + 600; ++c) {
-                record.characters[c] = {1, 1, 0, {}};
+                record.characters[c] = {1, 1, 0, {}, {}};
                 ++record.sent;
                 ++record.correct;
             }

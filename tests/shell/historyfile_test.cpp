@@ -14,6 +14,8 @@
 using keyloft::shell::appendedHistory;
 using keyloft::shell::appendHistory;
 using keyloft::shell::CharacterCounts;
+using keyloft::shell::CourseLessonFields;
+using keyloft::shell::DrillFields;
 using keyloft::shell::historyLine;
 using keyloft::shell::HistoryReadResult;
 using keyloft::shell::HistoryRecord;
@@ -31,6 +33,7 @@ using Change = std::function<void(HistoryRecord &)>;
 
 Q_DECLARE_METATYPE(Change)
 Q_DECLARE_METATYPE(Status)
+Q_DECLARE_METATYPE(Kind)
 
 namespace {
 
@@ -61,13 +64,24 @@ QList<HistoryRecord> sampleRecords()
 {
     return {
         makeRecord(utc(1, 18, 30, 5), Kind::Letters, 1,
-                   {{U'A', {2, 1, 0, {{U'E', 1}}}}, {U'B', {3, 2, 1, {}}}}),
+                   {{U'A', {2, 1, 0, {{U'E', 1}}, {}}}, {U'B', {3, 2, 1, {}, {}}}}),
         makeRecord(utc(2, 7, 0, 0), Kind::Mixed, 0,
-                   {{U'?', {4, 1, 1, {{U'Ü', 1}, {U'\U0001F600', 1}}}},
-                    {0xC9, {1, 1, 0, {}}},
-                    {U'7', {10, 10, 0, {}}}}),
+                   {{U'?', {4, 1, 1, {{U'Ü', 1}, {U'\U0001F600', 1}}, {}}},
+                    {0xC9, {1, 1, 0, {}, {}}},
+                    {U'7', {10, 10, 0, {}, {}}}}),
         makeRecord(utc(3, 23, 59, 59), Kind::Text, 12, {}),
     };
+}
+
+// A drill: started at 20 wpm, ended at 22; A answered once with the key B.
+HistoryRecord drillRecord()
+{
+    HistoryRecord record = makeRecord(utc(4, 8, 15, 0), Kind::Drill, 0,
+                                      {{U'A', {3, 2, 0, {{U'B', 1}}, 412}},
+                                       {U'K', {2, 2, 0, {}, 0}},
+                                       {U'\U0001F600', {1, 1, 0, {}, 2147483647}}});
+    record.drill = DrillFields{20, 22};
+    return record;
 }
 
 // Each sample record's line and where it ends in the file: the header comes first.
@@ -120,10 +134,19 @@ private slots:
         QTest::newRow("course: lesson and both speeds after the kind")
             << Change([](HistoryRecord &r) {
                    r.kind = Kind::Course;
-                   r.course = keyloft::shell::CourseLessonFields{7, 20, 10};
+                   r.course = CourseLessonFields{7, 20, 10};
                })
             << QByteArray("check 2024-06-01T18:30:05Z course 7 20 10 5 3 1 "
                           "0041:2:1:0:0045=1 0042:3:2:1 end\n");
+        QTest::newRow("drill: both speeds after the kind, a reaction ending each character")
+            << Change([](HistoryRecord &r) {
+                   r.kind = Kind::Drill;
+                   r.drill = DrillFields{20, 1};
+                   r.characters[U'A'].reactionMs = 412;
+                   r.characters[U'B'].reactionMs = 0;
+               })
+            << QByteArray("check 2024-06-01T18:30:05Z drill 20 1 5 3 1 "
+                          "0041:2:1:0:0045=1/412 0042:3:2:1/0 end\n");
     }
     void historyLine_writesTheDocumentedFormat()
     {
@@ -146,7 +169,7 @@ private slots:
         QTest::newRow("total correct off")
             << Change([](HistoryRecord &r) { --r.correct; }) << false;
         QTest::newRow("more correct than sent") << Change([](HistoryRecord &r) {
-            r = makeRecord(r.time, r.kind, 0, {{U'A', {1, 2, 0, {}}}});
+            r = makeRecord(r.time, r.kind, 0, {{U'A', {1, 2, 0, {}, {}}}});
         }) << false;
         QTest::newRow("character's counts off")
             << Change([](HistoryRecord &r) { r.characters[U'B'].missed = 0; }) << false;
@@ -164,21 +187,48 @@ private slots:
         QTest::newRow("no time") << Change([](HistoryRecord &r) { r.time = QDateTime(); }) << false;
         QTest::newRow("course") << Change([](HistoryRecord &r) {
             r.kind = Kind::Course;
-            r.course = keyloft::shell::CourseLessonFields{1, 20, 20};
+            r.course = CourseLessonFields{1, 20, 20};
         }) << true;
         QTest::newRow("course without its lesson")
             << Change([](HistoryRecord &r) { r.kind = Kind::Course; }) << false;
         QTest::newRow("lesson on another kind") << Change([](HistoryRecord &r) {
-            r.course = keyloft::shell::CourseLessonFields{1, 20, 20};
+            r.course = CourseLessonFields{1, 20, 20};
         }) << false;
         QTest::newRow("lesson 0") << Change([](HistoryRecord &r) {
             r.kind = Kind::Course;
-            r.course = keyloft::shell::CourseLessonFields{0, 20, 10};
+            r.course = CourseLessonFields{0, 20, 10};
         }) << false;
         QTest::newRow("effective speed above character speed") << Change([](HistoryRecord &r) {
             r.kind = Kind::Course;
-            r.course = keyloft::shell::CourseLessonFields{3, 20, 21};
+            r.course = CourseLessonFields{3, 20, 21};
         }) << false;
+        QTest::newRow("drill") << Change([](HistoryRecord &r) { r = drillRecord(); }) << true;
+        QTest::newRow("drill without its speeds") << Change([](HistoryRecord &r) {
+            r = drillRecord();
+            r.drill.reset();
+        }) << false;
+        QTest::newRow("drill speeds on another kind") << Change([](HistoryRecord &r) {
+            r = drillRecord();
+            r.kind = Kind::Letters;
+        }) << false;
+        QTest::newRow("drill, first speed 0") << Change([](HistoryRecord &r) {
+            r = drillRecord();
+            r.drill->firstWpm = 0;
+        }) << false;
+        QTest::newRow("drill, last speed 0") << Change([](HistoryRecord &r) {
+            r = drillRecord();
+            r.drill->lastWpm = 0;
+        }) << false;
+        QTest::newRow("drill, a character without its reaction") << Change([](HistoryRecord &r) {
+            r = drillRecord();
+            r.characters[U'K'].reactionMs.reset();
+        }) << false;
+        QTest::newRow("drill, a negative reaction") << Change([](HistoryRecord &r) {
+            r = drillRecord();
+            r.characters[U'K'].reactionMs = -1;
+        }) << false;
+        QTest::newRow("reaction on another kind")
+            << Change([](HistoryRecord &r) { r.characters[U'B'].reactionMs = 300; }) << false;
         QTest::newRow("year 10000") << Change([](HistoryRecord &r) {
             r.time = QDateTime(QDate(10000, 1, 1), QTime(0, 0), Qt::UTC);
         }) << false;
@@ -200,15 +250,18 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("data/keyloft/history.txt"));
         QCOMPARE(loadHistory(path).status, Status::Missing);
 
-        for (const HistoryRecord &record : sampleRecords())
+        const QList<HistoryRecord> records = sampleRecords() << drillRecord();
+        for (const HistoryRecord &record : records)
             QVERIFY(appendHistory(path, record).ok());
 
         const HistoryReadResult read = loadHistory(path);
         QCOMPARE(read.status, Status::Read);
-        QCOMPARE(read.records, sampleRecords());
+        QCOMPARE(read.records, records);
         QCOMPARE(read.skippedLines, 0);
-        QCOMPARE(readFile(path), sampleFile());
-        QVERIFY(readFile(path).startsWith("keyloft-history 2\n"));
+        QCOMPARE(readFile(path), sampleFile() + historyLine(drillRecord()));
+        QVERIFY(readFile(path).startsWith("keyloft-history 3\n"));
+        QVERIFY(readFile(path).endsWith(" drill 20 22 6 5 0 0041:3:2:0:0042=1/412 "
+                                        "004B:2:2:0/0 1F600:1:1:0/2147483647 end\n"));
         QCOMPARE(QDir(dir.filePath(QStringLiteral("data/keyloft"))).entryList(everyEntry),
                  QStringList{QStringLiteral("history.txt")});
     }
@@ -238,7 +291,7 @@ private slots:
             << header + previous + first + previous << header + previous + first + now;
         // Gone (the file replaced meanwhile): the new record is added as any other.
         QTest::newRow("not there: added") << header + first << header + first + now;
-        QTest::newRow("no file yet: added") << QByteArray() << "keyloft-history 2\n" + now;
+        QTest::newRow("no file yet: added") << QByteArray() << "keyloft-history 3\n" + now;
         // Only a whole line is the record: one cut short, or with more after it, is not.
         QTest::newRow("a line cut short is not it") << header + previous.left(30) + "\n"
                                                     << header + previous.left(30) + "\n" + now;
@@ -248,9 +301,9 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(QByteArray, expected);
         const HistoryRecord now =
-            makeRecord(utc(3, 23, 59, 59), Kind::Text, 0, {{U'A', {1, 1, 0, {}}}});
+            makeRecord(utc(3, 23, 59, 59), Kind::Text, 0, {{U'A', {1, 1, 0, {}, {}}}});
         QCOMPARE(replacedHistory(file, sampleRecords()[2], now), expected);
-        QVERIFY(!replacedHistory("keyloft-history 3\n" + historyLine(sampleRecords()[2]),
+        QVERIFY(!replacedHistory("keyloft-history 4\n" + historyLine(sampleRecords()[2]),
                                  sampleRecords()[2], now));
     }
 
@@ -264,7 +317,7 @@ private slots:
             QVERIFY(appendHistory(path, record).ok());
         HistoryRecord corrected = records[1];
         corrected.correct += 3;
-        corrected.characters[U'?'] = {4, 4, 0, {}};
+        corrected.characters[U'?'] = {4, 4, 0, {}, {}};
         QVERIFY(replaceHistory(path, records[1], corrected).ok());
         records[1] = corrected;
         QCOMPARE(loadHistory(path).records, records);
@@ -286,7 +339,7 @@ private slots:
         const QByteArray whole = sampleFile(&lineEnds);
         const QList<HistoryRecord> records = sampleRecords();
         const HistoryRecord added =
-            makeRecord(utc(9, 9, 9, 9), Kind::Numbers, 0, {{U'5', {1, 0, 1, {}}}});
+            makeRecord(utc(9, 9, 9, 9), Kind::Numbers, 0, {{U'5', {1, 0, 1, {}, {}}}});
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(QStringLiteral("history.txt"));
@@ -367,6 +420,35 @@ private slots:
         QTest::newRow("course without its speeds") << with("letters", "course 7") << false;
         QTest::newRow("course, effective faster") << with("letters", "course 7 10 20") << false;
         QTest::newRow("course, lesson 0") << with("letters", "course 0 20 10") << false;
+
+        const QByteArray drill = "check 2024-06-01T18:30:05Z drill 20 22 5 3 1 "
+                                 "0041:2:1:0:0045=1/412 0042:3:2:1/0 end";
+        const auto withDrill = [&](const char *from, const char *to) {
+            return QByteArray(drill).replace(from, to);
+        };
+        QTest::newRow("drill") << drill << true;
+        QTest::newRow("drill, a character without its reaction")
+            << withDrill("0042:3:2:1/0", "0042:3:2:1") << false;
+        QTest::newRow("drill, a reaction with a leading zero")
+            << withDrill("/412", "/0412") << false;
+        QTest::newRow("drill, a signed reaction") << withDrill("/412", "/+412") << false;
+        QTest::newRow("drill, an empty reaction") << withDrill("/412", "/") << false;
+        QTest::newRow("drill, two reactions") << withDrill("/412", "/412/3") << false;
+        QTest::newRow("drill, the reaction before a mistaken-for")
+            << withDrill("0041:2:1:0:0045=1/412", "0041:2:1:0/412:0045=1") << false;
+        QTest::newRow("drill, reaction beyond 32 bits")
+            << withDrill("/412", "/2147483648") << false;
+        QTest::newRow("drill, first speed 0") << withDrill("drill 20", "drill 0") << false;
+        QTest::newRow("drill, last speed 0") << withDrill("20 22", "20 0") << false;
+        QTest::newRow("drill, a speed with a leading zero")
+            << withDrill("20 22", "20 022") << false;
+        QTest::newRow("drill without its speeds") << withDrill("drill 20 22", "drill") << false;
+        QTest::newRow("drill without its reactions")
+            << withDrill("/412", "").replace("/0", "") << false;
+        QTest::newRow("reaction on a letters record")
+            << with("0042:3:2:1", "0042:3:2:1/300") << false;
+        QTest::newRow("reaction on a course record")
+            << with("letters", "course 7 20 10").replace("0042:3:2:1", "0042:3:2:1/300") << false;
     }
     void damagedLine_skippedAlone()
     {
@@ -400,10 +482,11 @@ private slots:
             << QByteArray("\xEF\xBB\xBF\n\r\nkeyloft-history 1\r\n\n") << Status::Read << 1 << 0;
         QTest::newRow("damaged") << QByteArray("keyloft-histor\n") << Status::Read << 1 << 1;
         QTest::newRow("version 0") << QByteArray("keyloft-history 0\n") << Status::Read << 1 << 1;
+        QTest::newRow("version 2") << QByteArray("keyloft-history 2\n") << Status::Read << 1 << 0;
         QTest::newRow("this version")
-            << QByteArray("keyloft-history 2\n") << Status::Read << 1 << 0;
+            << QByteArray("keyloft-history 3\n") << Status::Read << 1 << 0;
         QTest::newRow("later version")
-            << QByteArray("keyloft-history 3\n") << Status::Newer << 0 << 0;
+            << QByteArray("keyloft-history 4\n") << Status::Newer << 0 << 0;
         QTest::newRow("much later version")
             << QByteArray("keyloft-history 12\n") << Status::Newer << 0 << 0;
     }
@@ -438,7 +521,7 @@ private slots:
         QTest::addColumn<QByteArray>("before");
         QTest::addColumn<QByteArray>("prefix"); // of the result, before the new line
 
-        QTest::newRow("empty") << QByteArray() << QByteArray("keyloft-history 2\n");
+        QTest::newRow("empty") << QByteArray() << QByteArray("keyloft-history 3\n");
         QTest::newRow("header only")
             << QByteArray("keyloft-history 1\n") << QByteArray("keyloft-history 1\n");
         QTest::newRow("last line without its end")
@@ -457,45 +540,75 @@ private slots:
         QCOMPARE(appendedHistory(before, record), std::optional(prefix + historyLine(record)));
     }
 
-    // A course record raises an older file's header to this version, so that a program
-    // of that version never adds to it; a check record leaves it as it is. Every other
-    // byte is kept, and the old records are read as before.
-    void courseRecord_raisesAnOlderHeader_data()
+    // A record the file's version does not hold (a course's needs 2, a drill's 3) raises
+    // the header to the version that holds it, so that an older program never adds to
+    // the file; any other record leaves the header as it is. Every other byte is kept,
+    // and the old records are read as before. A file of a later version takes nothing.
+    void newerRecord_raisesAnOlderHeader_data()
     {
         QTest::addColumn<QByteArray>("before");
-        QTest::addColumn<bool>("course");
+        QTest::addColumn<Kind>("kind");
         QTest::addColumn<QByteArray>("prefix"); // of the result, before the new line
 
         const QByteArray old = historyLine(sampleRecords().first());
-        QTest::newRow("version 1, a check")
-            << "keyloft-history 1\n" + old << false << "keyloft-history 1\n" + old;
-        QTest::newRow("version 1, a course")
-            << "keyloft-history 1\n" + old << true << "keyloft-history 2\n" + old;
-        QTest::newRow("version 1 with a byte-order mark, CR LF and empty lines")
-            << "\xEF\xBB\xBF\r\n\nkeyloft-history 1\r\n" + old << true
+        const QByteArray v1 = "keyloft-history 1\n" + old;
+        const QByteArray v2 = "keyloft-history 2\n" + old;
+        const QByteArray v3 = "keyloft-history 3\n" + old;
+        QTest::newRow("version 1, a check") << v1 << Kind::Text << v1;
+        QTest::newRow("version 1, a course") << v1 << Kind::Course << v2;
+        QTest::newRow("version 1, a drill") << v1 << Kind::Drill << v3;
+        QTest::newRow("version 2, a check") << v2 << Kind::Text << v2;
+        QTest::newRow("version 2, a course") << v2 << Kind::Course << v2;
+        QTest::newRow("version 2, a drill") << v2 << Kind::Drill << v3;
+        QTest::newRow("version 2 with a byte-order mark, CR LF and empty lines, a drill")
+            << "\xEF\xBB\xBF\r\n\nkeyloft-history 2\r\n" + old + "garbage\r\n"
+            << Kind::Drill << "\xEF\xBB\xBF\r\n\nkeyloft-history 3\n" + old + "garbage\r\n";
+        QTest::newRow("version 1 with a byte-order mark, CR LF and empty lines, a course")
+            << "\xEF\xBB\xBF\r\n\nkeyloft-history 1\r\n" + old << Kind::Course
             << "\xEF\xBB\xBF\r\n\nkeyloft-history 2\n" + old;
-        QTest::newRow("no header, a course") << old << true << "keyloft-history 2\n" + old;
-        QTest::newRow("this version, a course")
-            << "keyloft-history 2\n" + old << true << "keyloft-history 2\n" + old;
+        QTest::newRow("no header, a course") << old << Kind::Course << v2;
+        QTest::newRow("no header, a drill") << old << Kind::Drill << v3;
+        QTest::newRow("this version, a check") << v3 << Kind::Text << v3;
+        QTest::newRow("this version, a drill") << v3 << Kind::Drill << v3;
+        QTest::newRow("empty, a check")
+            << QByteArray() << Kind::Text << QByteArray("keyloft-history 3\n");
         QTest::newRow("empty, a course")
-            << QByteArray() << true << QByteArray("keyloft-history 2\n");
+            << QByteArray() << Kind::Course << QByteArray("keyloft-history 3\n");
+        // Nothing is added to a later version's file: the prefix stands for no result.
+        QTest::newRow("version 4, a drill")
+            << "keyloft-history 4\n" + old << Kind::Drill << QByteArray();
+        QTest::newRow("version 4, a check")
+            << "keyloft-history 4\n" + old << Kind::Text << QByteArray();
     }
-    void courseRecord_raisesAnOlderHeader()
+    void newerRecord_raisesAnOlderHeader()
     {
         QFETCH(QByteArray, before);
-        QFETCH(bool, course);
+        QFETCH(Kind, kind);
         QFETCH(QByteArray, prefix);
-        HistoryRecord record = sampleRecords().last();
-        if (course) {
+        HistoryRecord record = kind == Kind::Drill ? drillRecord() : sampleRecords().last();
+        if (kind == Kind::Course) {
             record.kind = Kind::Course;
-            record.course = keyloft::shell::CourseLessonFields{4, 25, 6};
+            record.course = CourseLessonFields{4, 25, 6};
         }
+        const QByteArray line = historyLine(record);
+        const QByteArray old = historyLine(sampleRecords().first());
         const std::optional<QByteArray> after = appendedHistory(before, record);
-        QCOMPARE(after, std::optional(prefix + historyLine(record)));
+        // The same record put in the place of the old one raises the header alike.
+        const std::optional<QByteArray> replaced =
+            replacedHistory(before, sampleRecords().first(), record);
+        if (prefix.isEmpty()) {
+            QVERIFY(!after);
+            QVERIFY(!replaced);
+            return;
+        }
+        QCOMPARE(after, std::optional(prefix + line));
+        QCOMPARE(replaced,
+                 std::optional(before.contains(old) ? QByteArray(prefix).replace(old, line)
+                                                    : prefix + line));
 
         const HistoryReadResult read = parseHistory(*after);
         QCOMPARE(read.status, Status::Read);
-        QCOMPARE(read.skippedLines, 0);
+        QCOMPARE(read.skippedLines, before.contains("garbage") ? 1 : 0);
         QCOMPARE(read.records.last(), record);
         if (!before.isEmpty())
             QCOMPARE(read.records.first(), sampleRecords().first());

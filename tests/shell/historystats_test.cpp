@@ -8,6 +8,7 @@ using keyloft::shell::CharacterAccuracy;
 using keyloft::shell::characterAccuracy;
 using keyloft::shell::CharacterCounts;
 using keyloft::shell::HistoryRecord;
+using keyloft::shell::reactionTimes;
 using Kind = HistoryRecord::RunKind;
 
 namespace {
@@ -29,13 +30,39 @@ HistoryRecord makeRecord(int day, Kind kind, std::map<char32_t, CharacterCounts>
 QList<HistoryRecord> history()
 {
     return {
-        makeRecord(
-            1, Kind::Letters,
-            {{U'E', {10, 10, 0, {}}}, {U'T', {10, 2, 4, {{U'M', 4}}}}, {U'M', {4, 3, 1, {}}}}),
-        makeRecord(2, Kind::Mixed, {{U'E', {5, 5, 0, {}}}, {U'M', {4, 2, 0, {{U'O', 2}}}}}),
-        makeRecord(3, Kind::Letters, {{U'T', {10, 10, 0, {}}}, {U'M', {2, 1, 0, {{U'T', 1}}}}}),
+        makeRecord(1, Kind::Letters,
+                   {{U'E', {10, 10, 0, {}, {}}},
+                    {U'T', {10, 2, 4, {{U'M', 4}}, {}}},
+                    {U'M', {4, 3, 1, {}, {}}}}),
+        makeRecord(2, Kind::Mixed, {{U'E', {5, 5, 0, {}, {}}}, {U'M', {4, 2, 0, {{U'O', 2}}, {}}}}),
+        makeRecord(3, Kind::Letters,
+                   {{U'T', {10, 10, 0, {}, {}}}, {U'M', {2, 1, 0, {{U'T', 1}}, {}}}}),
         makeRecord(4, Kind::Text, {}),
     };
+}
+
+// A drill record: per character, how often it was sounded and its median reaction, all
+// answered right.
+HistoryRecord drillOf(int day, const QList<std::tuple<char32_t, int, int>> &answers)
+{
+    std::map<char32_t, CharacterCounts> characters;
+    for (const auto &[code, sent, ms] : answers)
+        characters[code] = {sent, sent, 0, {}, ms};
+    HistoryRecord record = makeRecord(day, Kind::Drill, std::move(characters));
+    record.drill = keyloft::shell::DrillFields{20, 20};
+    return record;
+}
+
+// "K 412 5; E 200 3": K's median 412 ms over 5 answers, then E's.
+QString describeReactions(const QList<HistoryRecord> &records)
+{
+    QStringList out;
+    for (const auto &r : reactionTimes(records))
+        out << QStringLiteral("%1 %2 %3")
+                   .arg(QString::fromUcs4(&r.character, 1))
+                   .arg(r.medianMs)
+                   .arg(r.sent);
+    return out.join(QLatin1String("; "));
 }
 
 // "M 10 6 1 O2 T1": M sent 10 times, 6 right, once missed, twice taken for O, once for T.
@@ -87,16 +114,64 @@ private slots:
     void characterAccuracy_tiesBrokenByErrorsThenCode()
     {
         const QList<HistoryRecord> records{makeRecord(1, Kind::Letters,
-                                                      {{U'B', {2, 1, 1, {}}},
-                                                       {U'A', {2, 1, 1, {}}},
-                                                       {U'C', {4, 2, 2, {}}},
-                                                       {U'D', {3, 3, 0, {}}}})};
+                                                      {{U'B', {2, 1, 1, {}, {}}},
+                                                       {U'A', {2, 1, 1, {}, {}}},
+                                                       {U'C', {4, 2, 2, {}, {}}},
+                                                       {U'D', {3, 3, 0, {}, {}}}})};
         QCOMPARE(describe(characterAccuracy(records)),
                  QStringLiteral("C 4 2 2; A 2 1 1; B 2 1 1; D 3 3 0"));
         const CharacterAccuracy c = characterAccuracy(records).first();
         QCOMPARE(c.errors(), 2);
         QCOMPARE(c.accuracy(), 0.5);
         QCOMPARE(c.errorRate(), 0.5);
+    }
+
+    // A drill's answers count like any check's: in the accuracy, and so in the weights
+    // of the adaptive practice.
+    void characterAccuracy_countsDrills()
+    {
+        HistoryRecord drill = drillOf(5, {{U'T', 4, 300}});
+        drill.characters[U'T'] = {4, 1, 0, {{U'M', 3}}, 300};
+        drill.correct = 1;
+        QCOMPARE(describe(characterAccuracy(history() << drill, 3)), "M 2 1 0 T1; T 14 11 0 M3");
+    }
+
+    // The median of the drills' medians, each weighted by the times its character was
+    // sounded; slowest first, then by code; other records and characters of no drill
+    // left out.
+    void reactionTimes_weightedMedianSlowestFirst_data()
+    {
+        QTest::addColumn<QList<HistoryRecord>>("records");
+        QTest::addColumn<QString>("table");
+
+        QTest::newRow("no drill") << history() << "";
+        QTest::newRow("one drill")
+            << QList<HistoryRecord>{drillOf(1, {{U'E', 3, 200}, {U'K', 5, 412}, {U'A', 1, 0}})}
+            << "K 412 5; E 200 3; A 0 1";
+        QTest::newRow("weighted: the drill of more answers outweighs two")
+            << QList<HistoryRecord>{drillOf(1, {{U'K', 1, 900}}), drillOf(2, {{U'K', 5, 400}}),
+                                    drillOf(3, {{U'K', 1, 800}})}
+            << "K 400 7";
+        QTest::newRow("weighted: counted once each they would give 350")
+            << QList<HistoryRecord>{drillOf(1, {{U'K', 1, 100}}), drillOf(2, {{U'K', 3, 500}}),
+                                    drillOf(3, {{U'K', 1, 900}}), drillOf(4, {{U'K', 4, 200}})}
+            << "K 200 9";
+        QTest::newRow("even count: the mean of the two middle ones, half up")
+            << QList<HistoryRecord>{drillOf(1, {{U'K', 2, 401}}), drillOf(2, {{U'K', 2, 300}})}
+            << "K 351 4";
+        QTest::newRow("a character in some drills only, among other checks")
+            << (history() << drillOf(5, {{U'E', 2, 250}, {U'T', 1, 600}})
+                          << drillOf(6, {{U'E', 1, 310}, {U'M', 1, 250}}))
+            << "T 600 1; E 250 3; M 250 1";
+        QTest::newRow("largest times") << QList<HistoryRecord>{drillOf(1, {{U'K', 1, 2147483647}}),
+                                                               drillOf(2, {{U'K', 1, 2147483646}})}
+                                       << "K 2147483647 2";
+    }
+    void reactionTimes_weightedMedianSlowestFirst()
+    {
+        QFETCH(QList<HistoryRecord>, records);
+        QFETCH(QString, table);
+        QCOMPARE(describeReactions(records), table);
     }
 
     void accuracyOverTime_oneEntryPerCheckInOrder()

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 namespace keyloft::app {
 
@@ -28,6 +29,9 @@ public:
     virtual bool hasContent() const { return true; }
     // Whether the page should come to the front for the records last shown.
     virtual bool isPreferred() const { return false; }
+    // The one kind of run the page is about, if it is about one: its tab is hidden
+    // while the window shows runs of another kind only.
+    virtual std::optional<shell::HistoryRecord::RunKind> onlyKind() const { return std::nullopt; }
 };
 
 } // namespace keyloft::app

@@ -3,6 +3,7 @@
 #include "app/course/coursecharts.h"
 #include "app/practicemenu/characteraccuracypage.h"
 #include "app/practicemenu/checkaccuracypage.h"
+#include "app/practicemenu/reactiontimepage.h"
 #include "shell/historyfile.h"
 #include "shell/systemreason.h"
 
@@ -56,6 +57,7 @@ StatisticsWindow::StatisticsWindow(QString historyPath, QWidget *parent)
     m_kind->addItem(tr("Mixed"), int(RunKind::Mixed));
     m_kind->addItem(tr("Text"), int(RunKind::Text));
     m_kind->addItem(tr("Course"), int(RunKind::Course));
+    m_kind->addItem(tr("Drill"), int(RunKind::Drill));
     m_lastChecks->setObjectName(QStringLiteral("lastChecks"));
     m_lastChecks->setRange(1, 1000);
     m_lastChecks->setValue(10);
@@ -69,6 +71,7 @@ StatisticsWindow::StatisticsWindow(QString historyPath, QWidget *parent)
     addPage(m_characters);
     addPage(new CheckAccuracyPage);
     addPage(new CourseCharts);
+    addPage(new ReactionTimePage);
     m_stack->addWidget(m_emptyNote);
     m_stack->addWidget(m_tabs);
 
@@ -158,9 +161,12 @@ void StatisticsWindow::redraw()
         summary += QLatin1Char(' ') + m_readNote;
     m_summary->setText(summary);
     m_summary->show();
+    const QVariant kind = m_kind->currentData();
     for (StatisticsPage *page : std::as_const(m_pages)) {
         page->showRecords(records, m_lastChecks->value());
-        m_tabs->setTabVisible(m_tabs->indexOf(page), page->hasContent());
+        const std::optional<RunKind> only = page->onlyKind();
+        const bool ofKindShown = !only || !kind.isValid() || int(*only) == kind.toInt();
+        m_tabs->setTabVisible(m_tabs->indexOf(page), ofKindShown && page->hasContent());
     }
     // A page that has the records to itself comes to the front; a page hidden for
     // want of content gives way to the first.
