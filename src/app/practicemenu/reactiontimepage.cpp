@@ -36,9 +36,8 @@ ReactionTimePage::ReactionTimePage(QWidget *parent)
     m_emptyNote->setWordWrap(true);
     m_emptyNote->setAlignment(Qt::AlignCenter);
     m_emptyNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_emptyNote->setText(tr("No drills yet. Take a character drill (Practice > Character "
-                            "Drill...) and how quickly each character is answered is shown "
-                            "here."));
+    m_emptyNote->setText(tr("No drills yet. Take a drill (Practice > Character Drill...) and "
+                            "its reaction times are shown here."));
     m_scroll->setObjectName(QStringLiteral("reactionScroll"));
     m_scroll->setWidget(m_view);
     m_scroll->setWidgetResizable(true);
