@@ -166,6 +166,11 @@ std::int64_t AudioEngine::audiblePosition() const
     return m_stream->audiblePosition();
 }
 
+std::chrono::steady_clock::time_point AudioEngine::whenAudible(std::int64_t position) const
+{
+    return m_stream->whenAudible(position);
+}
+
 int AudioEngine::displayLeadMs() const
 {
     const std::int64_t ahead = m_stream->queuedEnd() - m_stream->audiblePosition();

@@ -94,6 +94,9 @@ public:
     int sampleRate() const override { return m_options.sampleRate; }
     std::int64_t queuedEnd() const override;
     std::int64_t audiblePosition() const override;
+    // When the sample at `position` is heard, by the server's playback time (or the
+    // monotonic clock while silent); a time already past once it has been heard.
+    std::chrono::steady_clock::time_point whenAudible(std::int64_t position) const;
 
     // How far what has been queued runs ahead of what is heard, in ms (>= 0).
     int displayLeadMs() const;

@@ -17,6 +17,11 @@ void SoundTonePath::Sleep(int durationMs)
         wait(m_engine.queueSilence(durationMs));
 }
 
+std::optional<std::chrono::steady_clock::time_point> SoundTonePath::lastToneHeardAt() const
+{
+    return m_engine.whenAudible(m_lastToneEnd);
+}
+
 int SoundTonePath::sampleRate() const
 {
     return m_engine.sampleRate();

@@ -35,6 +35,7 @@ public:
     int sampleRate() const override;
     void playToneSamples(int freqHz, std::int64_t samples) override;
     void keepSilenceSamples(std::int64_t samples) override;
+    std::optional<std::chrono::steady_clock::time_point> lastToneHeardAt() const override;
     // Where the last tone queued ends on the engine's time line, in samples.
     std::int64_t lastToneEnd() const { return m_lastToneEnd; }
 

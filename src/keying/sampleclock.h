@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 
 namespace keyloft::keying {
 
@@ -20,6 +22,13 @@ public:
     virtual void playToneSamples(int freqHz, std::int64_t samples) = 0;
     // Keeps silence for `samples` samples (<= 0: nothing).
     virtual void keepSilenceSamples(std::int64_t samples) = 0;
+    // When the end of the last tone sounded here is heard (or was), by the sound's
+    // own playback time, for a reaction timed from there; none on a clock that only
+    // records.
+    virtual std::optional<std::chrono::steady_clock::time_point> lastToneHeardAt() const
+    {
+        return std::nullopt;
+    }
 };
 
 } // namespace keyloft::keying

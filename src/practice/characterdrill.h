@@ -64,6 +64,8 @@ public:
     // The next character to sound, drawn once per answer: called again before an
     // answer, it returns the same one.
     char16_t current();
+    // The character drawn and not yet answered; 0 for none.
+    char16_t drawn() const { return m_current; }
     // Judges the answer to the current character: right when it sounds the same (case
     // aside); a reaction below 0 (a key pressed before the sound had ended) counts as
     // 0. Adapts the speed and moves on. Nothing happens once the drill is over.

@@ -48,6 +48,12 @@ LessonPlayer::LessonPlayer(keying::SampleClock &clock, keying::EventPump &events
     : m_clock(clock), m_events(events)
 {}
 
+void LessonPlayer::keepSilence(int ms)
+{
+    PumpingClock clock(m_clock, m_events);
+    clock.keepSilenceSamples(std::int64_t{m_clock.sampleRate()} * std::max(ms, 0) / 1000);
+}
+
 QString LessonPlayer::play(const CourseLesson &lessonIn, const QString &text)
 {
     const CourseLesson lesson = lessonIn.clamped();

@@ -27,6 +27,8 @@ public:
     // Sounds text to its end or until requestStop(); returns what was sent: each
     // character whose sound had begun, a blank for each break between them.
     QString play(const CourseLesson &lesson, const QString &text);
+    // Keeps ms milliseconds of silence, processing events as while it sounds.
+    void keepSilence(int ms);
     // Takes effect before the next character; the one sounding is finished.
     void requestStop() { m_stopRequested = true; }
     bool isPlaying() const { return m_playing; }

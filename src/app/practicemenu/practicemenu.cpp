@@ -38,6 +38,8 @@ PracticeMenu::PracticeMenu(QMainWindow *window, QMenu *before)
     menu->addSeparator();
     course = makeAction(QStringLiteral("mnuCourse"), tr("C&ourse..."),
                         QKeySequence(Qt::CTRL | Qt::Key_R), menu);
+    drill = makeAction(QStringLiteral("mnuCharacterDrill"), tr("Character &Drill..."),
+                       QKeySequence(Qt::CTRL | Qt::Key_I), menu);
     menu->addSeparator();
     exportSound = makeAction(QStringLiteral("mnuExportSound"), tr("&Export Sound..."),
                              QKeySequence(Qt::CTRL | Qt::Key_E), menu);

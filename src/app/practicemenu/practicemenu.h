@@ -26,6 +26,7 @@ public:
     QAction *adaptive = nullptr;
     // Lessons by the Koch method in a window of their own.
     QAction *course = nullptr;
+    QAction *drill = nullptr;
     QAction *exportSound = nullptr;
     // A short guide to the menu, in a window of its own.
     QAction *guide = nullptr;

@@ -1,6 +1,7 @@
 #include "app/practicemenu/practicetools.h"
 
 #include "app/course/coursewindow.h"
+#include "app/course/drillwindow.h"
 #include "app/errorbox.h"
 #include "app/practicemenu/checkcopywindow.h"
 #include "app/practicemenu/checkhistory.h"
@@ -51,6 +52,7 @@ PracticeTools::PracticeTools(QMainWindow &window, QMenu *helpMenu, WindowHost &h
     connect(m_menu.exportSound, &QAction::triggered, this, guarded(&PracticeTools::exportSound));
     connect(m_menu.guide, &QAction::triggered, this, guarded(&PracticeTools::openGuide));
     connect(m_menu.course, &QAction::triggered, this, guarded(&PracticeTools::openCourse));
+    connect(m_menu.drill, &QAction::triggered, this, guarded(&PracticeTools::openDrill));
     // The switch's own mark is the state; a change is kept and applied once.
     connect(m_menu.adaptive, &QAction::toggled, this, [this](bool on) {
         QSettings(settingsPath(), QSettings::IniFormat).setValue(kAdaptiveKey, on);
@@ -60,17 +62,20 @@ PracticeTools::PracticeTools(QMainWindow &window, QMenu *helpMenu, WindowHost &h
     connect(m_menu.menu, &QMenu::aboutToShow, this, [this] {
         m_menu.exportSound->setEnabled(!m_session.runs().isRunActive());
         m_menu.course->setEnabled(!m_session.runs().isRunActive() && m_courseClock);
+        m_menu.drill->setEnabled(m_menu.course->isEnabled());
     });
     // A copy is checked against the run that has ended, never one still sounding.
     m_session.setRunStartedCallback([this] {
         m_menu.exportSound->setEnabled(false);
         m_menu.course->setEnabled(false);
+        m_menu.drill->setEnabled(false);
         if (m_checkCopy)
             m_checkCopy->showRunUnderWay();
     });
     m_session.setRunEndedCallback([this] {
         m_menu.exportSound->setEnabled(true);
         m_menu.course->setEnabled(m_courseClock != nullptr);
+        m_menu.drill->setEnabled(m_courseClock != nullptr);
         m_recorder.startRun();
         if (m_checkCopy)
             m_checkCopy->setRun(m_session.lastRun());
@@ -144,11 +149,30 @@ void PracticeTools::openCourse()
         return;
     if (!m_course) {
         m_course = new CourseWindow(settingsPath(), m_host.pitchHz(), *m_courseClock, &m_window);
-        connect(m_course, &CourseWindow::lessonChecked, this, &PracticeTools::storeLesson);
+        connect(m_course, &CourseWindow::lessonChecked, this,
+                [this](const shell::HistoryRecord &record) { storeRecord(m_course, record); });
     }
     m_course->show();
     m_course->raise();
     m_course->activateWindow();
+}
+
+void PracticeTools::openDrill()
+{
+    if (!m_courseClock || m_session.runs().isRunActive())
+        return;
+    if (!m_drill) {
+        m_drill = new DrillWindow(settingsPath(), m_host.pitchHz(), *m_courseClock, &m_window);
+        connect(m_drill, &DrillWindow::drillFinished, this,
+                [this](const shell::HistoryRecord &record) { storeRecord(m_drill, record); });
+    }
+    // Drawn by the weights of the recent checks, whether adaptive runs are on or not.
+    const shell::HistoryReadResult history = shell::loadHistory(historyPath());
+    m_drill->setWeights(practice::CharacterWeights::fromErrorRates(
+        recentErrorRates(history.records, kAdaptiveChecks)));
+    m_drill->show();
+    m_drill->raise();
+    m_drill->activateWindow();
 }
 
 void PracticeTools::openStatistics()
@@ -192,9 +216,9 @@ void PracticeTools::storeCheck(const practice::CheckResult &result, practice::Ru
     });
 }
 
-void PracticeTools::storeLesson(const shell::HistoryRecord &record)
+void PracticeTools::storeRecord(QWidget *over, const shell::HistoryRecord &record)
 {
-    runGuarded(m_course, [&] {
+    runGuarded(over, [&] {
         const shell::HistoryWriteResult written = shell::appendHistory(historyPath(), record);
         updateWeights();
         if (m_statistics && m_statistics->isVisible())

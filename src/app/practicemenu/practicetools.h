@@ -29,6 +29,7 @@ namespace keyloft::app {
 
 class CheckCopyWindow;
 class CourseWindow;
+class DrillWindow;
 class ExportSoundCommand;
 class PracticeGuideWindow;
 class StatisticsWindow;
@@ -67,6 +68,7 @@ public:
 
     void openCheckCopy();
     void openCourse();
+    void openDrill();
     void openStatistics();
     void exportSound();
     void openGuide();
@@ -76,8 +78,8 @@ private:
     void updateWeights();
     // Keeps a checked copy in the history, one record per run; the weights follow it.
     void storeCheck(const practice::CheckResult &result, practice::RunRecord::Kind kind);
-    // Adds a checked lesson of the course to the history.
-    void storeLesson(const shell::HistoryRecord &record);
+    // Adds a record of the course or the drill to the history; errors shown over `over`.
+    void storeRecord(QWidget *over, const shell::HistoryRecord &record);
 
     QMainWindow &m_window;
     WindowHost &m_host;
@@ -91,6 +93,7 @@ private:
     PracticeGuideWindow *m_guide = nullptr;
     keying::SampleClock *m_courseClock = nullptr;
     CourseWindow *m_course = nullptr;
+    DrillWindow *m_drill = nullptr;
 };
 
 } // namespace keyloft::app

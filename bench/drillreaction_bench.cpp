@@ -1,0 +1,138 @@
+// How exactly the character drill times a reaction: the real drill window sounds
+// through the real sound server, and another thread presses each answer key through
+// the X server (XTest) at a known delay after the moment the character is heard to
+// end, by the engine's reckoning when the window starts waiting for the answer. The
+// drill's own reckoning at the answer, against that delay, is the error: the event
+// path from the X server to the window, and how far the server's playback reports
+// moved the heard end meanwhile.
+//
+// Run it on a display with a sound server:
+//   scripts/with-pulse.sh xvfb-run -a build/bench/drillreaction_bench [--answers N]
+#include "app/course/drillwindow.h"
+#include "audio/audioengine.h"
+#include "audio/soundtonepath.h"
+
+#include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+using namespace keyloft;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// Presses and releases the key of a lower-case letter at a given time.
+class KeyPresser
+{
+public:
+    KeyPresser() : m_display(XOpenDisplay(nullptr)) {}
+    ~KeyPresser()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    bool isOpen() const { return m_display != nullptr; }
+    void pressAt(char letter, Clock::time_point at)
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        const char name[2] = {letter, 0};
+        const KeyCode code = XKeysymToKeycode(m_display, XStringToKeysym(name));
+        m_thread = std::thread([this, code, at] {
+            std::this_thread::sleep_until(at);
+            XTestFakeKeyEvent(m_display, code, True, 0);
+            XTestFakeKeyEvent(m_display, code, False, 0);
+            XFlush(m_display);
+        });
+    }
+
+private:
+    Display *m_display;
+    std::thread m_thread;
+};
+
+int option(const QStringList &args, const QString &name, int fallback)
+{
+    const qsizetype at = args.indexOf(name);
+    return at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : fallback;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    const int answers =
+        std::max(option(application.arguments(), QStringLiteral("--answers"), 40), 1);
+    KeyPresser presser;
+    if (!presser.isOpen()) {
+        std::fputs("drillreaction_bench: no X display\n", stderr);
+        return 1;
+    }
+    audio::AudioEngine engine;
+    if (!engine.start()) {
+        std::fprintf(stderr, "drillreaction_bench: no sound: %s\n",
+                     qPrintable(engine.unavailableReason()));
+        return 1;
+    }
+    audio::SoundTonePath path(engine);
+
+    // Letters only, so that every key is one keysym; all of them drawn.
+    QTemporaryDir folder;
+    const QString settingsPath = folder.filePath(QStringLiteral("practice.ini"));
+    {
+        QSettings settings(settingsPath, QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Course/Order"), QStringLiteral("own"));
+        settings.setValue(QStringLiteral("Course/OwnOrder"), QStringLiteral("KMRSUAPTLOWI"));
+        settings.setValue(QStringLiteral("Course/Lesson"), 11);
+        settings.setValue(QStringLiteral("Drill/Length"), answers);
+        settings.setValue(QStringLiteral("Drill/TimeLimitMs"), 10000);
+        settings.setValue(QStringLiteral("Drill/StepUpWpm"), 0);
+        settings.setValue(QStringLiteral("Drill/StepDownWpm"), 0);
+    }
+    app::DrillWindow window(settingsPath, 750, path);
+    // Delays a learner might take, in turn.
+    const std::vector<int> delaysMs{150, 300, 450, 600, 800};
+    std::vector<int> errors;
+    int asked = 0;
+    int delayMs = 0;
+    QObject::connect(&window, &app::DrillWindow::awaitingAnswer, &window, [&] {
+        delayMs = delaysMs[static_cast<std::size_t>(asked++) % delaysMs.size()];
+        const char letter = static_cast<char>(QChar(window.drill()->drawn()).toLower().unicode());
+        presser.pressAt(letter, *window.awaitedSince() + std::chrono::milliseconds(delayMs));
+    });
+    QObject::connect(&window, &app::DrillWindow::answered, &window,
+                     [&](const practice::CharacterDrill::Answer &answer) {
+                         errors.push_back(answer.reactionMs - delayMs);
+                     });
+    QObject::connect(&window, &app::DrillWindow::drillFinished, &application,
+                     [&] { QTimer::singleShot(0, &application, &QApplication::quit); });
+    window.show();
+    window.activateWindow();
+    QTimer::singleShot(500, &window, [&] { window.start(); });
+    application.exec();
+    engine.waitUntilHeard(std::chrono::seconds(2));
+
+    if (errors.empty()) {
+        std::fputs("drillreaction_bench: no answer was taken\n", stderr);
+        return 1;
+    }
+    std::vector<int> magnitudes;
+    for (const int error : errors)
+        magnitudes.push_back(std::abs(error));
+    std::sort(magnitudes.begin(), magnitudes.end());
+    std::printf("answers: %zu, underruns: %d\n", errors.size(), engine.underruns());
+    std::printf("drill reaction time error: median %d ms, max %d ms\n",
+                magnitudes[(magnitudes.size() - 1) / 2], magnitudes.back());
+    return 0;
+}

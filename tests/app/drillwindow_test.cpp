@@ -1,0 +1,144 @@
+// Practice > Character Drill... on the real main window and a virtual clock: keys
+// answered one character at a time, the speed following them, Escape ending the
+// drill, and its record in the history.
+#include "app/course/drillwindow.h"
+#include "app/designfonts.h"
+#include "app/practicemenu/practicetools.h"
+#include "shell/historyfile.h"
+#include "windowfixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QSpinBox>
+#include <QTest>
+
+using keyloft::app::DrillWindow;
+using keyloft::shell::HistoryRecord;
+
+class DrillWindowTest : public QObject, protected WindowFixture
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { keyloft::app::installDesignFontFallbacks(); }
+    void init()
+    {
+        QVERIFY(openWindow());
+        tools().setCourseClock(clock());
+    }
+    void cleanup() { closeWindow(); }
+
+    // Six characters of lesson 1 (K and M) answered by their keys, right or every
+    // other one wrong: judged at once, the speed one wpm up after each right answer
+    // and one down after each wrong one, the drill kept in the history when it ends.
+    void drill_answeredByKeysAndKept_data()
+    {
+        QTest::addColumn<bool>("everyOtherWrong");
+        QTest::addColumn<int>("correct");
+        QTest::addColumn<int>("lastWpm");
+        QTest::newRow("all right") << false << 6 << 26;
+        QTest::newRow("every other wrong") << true << 3 << 20;
+    }
+    void drill_answeredByKeysAndKept()
+    {
+        QFETCH(bool, everyOtherWrong);
+        QFETCH(int, correct);
+        QFETCH(int, lastWpm);
+        DrillWindow *drill = openDrill();
+        QVERIFY(drill);
+        drill->findChild<QSpinBox *>(QStringLiteral("lengthSpin"))->setValue(6);
+        drill->findChild<QSpinBox *>(QStringLiteral("timeLimitSpin"))->setValue(5000);
+        QTest::keyClick(drill, Qt::Key_Return);
+
+        QString sent;
+        for (int i = 0; i < 6; ++i) {
+            QTRY_VERIFY(drill->awaitedSince().has_value());
+            const QChar character(drill->drill()->drawn());
+            sent += character;
+            const bool wrong = everyOtherWrong && i % 2 == 1;
+            const QChar key = wrong ? (character == u'K' ? u'M' : u'K') : character;
+            // Pressed as a learner would, in lower case, on whatever has the focus.
+            QTest::keyClick(QApplication::focusWidget(), key.toLower().toLatin1());
+            QTRY_COMPARE(drill->drill()->answered(), i + 1);
+            const QString verdict = label(drill, "verdictLabel");
+            QVERIFY2(
+                verdict.startsWith(
+                    wrong ? QStringLiteral("Wrong: it was %1, you pressed %2").arg(character, key)
+                          : QStringLiteral("Right")),
+                qPrintable(verdict));
+        }
+        QTRY_VERIFY(!drill->isRunning());
+        for (const QChar ch : sent)
+            QVERIFY2(ch == u'K' || ch == u'M', qPrintable(sent));
+        QVERIFY2(
+            label(drill, "statusLabel").startsWith(QStringLiteral("%1 of 6 right").arg(correct)),
+            qPrintable(label(drill, "statusLabel")));
+
+        const keyloft::shell::HistoryReadResult history =
+            keyloft::shell::loadHistory(tools().historyPath());
+        QCOMPARE(history.records.size(), 1);
+        const HistoryRecord &record = history.records.first();
+        QCOMPARE(record.kind, HistoryRecord::RunKind::Drill);
+        QCOMPARE(record.sent, 6);
+        QCOMPARE(record.correct, correct);
+        QVERIFY(record.drill.has_value());
+        QCOMPARE(record.drill->firstWpm, 20);
+        QCOMPARE(record.drill->lastWpm, lastWpm);
+        for (const auto &[code, counts] : record.characters)
+            QVERIFY(counts.reactionMs.has_value() && *counts.reactionMs >= 0);
+    }
+
+    // Escape ends a drill and keeps what was answered; with nothing answered nothing
+    // is kept; Escape once more closes the window.
+    void escape_endsTheDrill_data()
+    {
+        QTest::addColumn<int>("answers");
+        QTest::newRow("two answered") << 2;
+        QTest::newRow("none answered") << 0;
+    }
+    void escape_endsTheDrill()
+    {
+        QFETCH(int, answers);
+        DrillWindow *drill = openDrill();
+        QVERIFY(drill);
+        QTest::keyClick(drill, Qt::Key_Return);
+        for (int i = 0; i < answers; ++i) {
+            QTRY_VERIFY(drill->awaitedSince().has_value());
+            QTest::keyClick(QApplication::focusWidget(), char(drill->drill()->drawn()));
+            QTRY_COMPARE(drill->drill()->answered(), i + 1);
+        }
+        QTRY_VERIFY(drill->awaitedSince().has_value());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!drill->isRunning());
+        QVERIFY(drill->isVisible());
+        QCOMPARE(drill->drill()->answered(), answers);
+        const keyloft::shell::HistoryReadResult history =
+            keyloft::shell::loadHistory(tools().historyPath());
+        QCOMPARE(history.records.size(), answers > 0 ? 1 : 0);
+        if (answers == 0)
+            QCOMPARE(label(drill, "statusLabel"),
+                     QStringLiteral("Ended before any answer. Press Enter to start again."));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!drill->isVisible());
+    }
+
+private:
+    keyloft::app::PracticeTools &tools() const { return m_window->practiceTools(); }
+    DrillWindow *openDrill() const
+    {
+        child<QAction>(QStringLiteral("mnuCharacterDrill"))->trigger();
+        auto *drill = m_window->findChild<DrillWindow *>();
+        if (drill && !QTest::qWaitForWindowExposed(drill))
+            return nullptr;
+        return drill;
+    }
+    static QString label(DrillWindow *drill, const char *name)
+    {
+        return drill->findChild<QLabel *>(QString::fromLatin1(name))->text();
+    }
+};
+
+QTEST_MAIN(DrillWindowTest)
+#include "drillwindow_test.moc"
