@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -46,8 +47,8 @@ public:
     {
         if (m_thread.joinable())
             m_thread.join();
-        const char name[2] = {letter, 0};
-        const KeyCode code = XKeysymToKeycode(m_display, XStringToKeysym(name));
+        const std::string name(1, letter);
+        const KeyCode code = XKeysymToKeycode(m_display, XStringToKeysym(name.c_str()));
         m_thread = std::thread([this, code, at] {
             std::this_thread::sleep_until(at);
             XTestFakeKeyEvent(m_display, code, True, 0);
@@ -128,6 +129,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     std::vector<int> magnitudes;
+    magnitudes.reserve(errors.size());
     for (const int error : errors)
         magnitudes.push_back(std::abs(error));
     std::sort(magnitudes.begin(), magnitudes.end());
