@@ -1,5 +1,6 @@
 #include "app/course/coursewindow.h"
 
+#include "app/course/formparts.h"
 #include "app/errorbox.h"
 #include "app/practicemenu/checkhistory.h"
 #include "app/practicemenu/checkresultpanel.h"
@@ -36,24 +37,6 @@ namespace {
 using practice::CourseLesson;
 using practice::CourseOrder;
 
-QSpinBox *spinBox(const QString &name, int min, int max, const QString &suffix)
-{
-    auto *box = new QSpinBox;
-    box->setObjectName(name);
-    box->setRange(min, max);
-    box->setSuffix(suffix);
-    return box;
-}
-
-// The characters spaced out, so that marks stand apart.
-QString spaced(const QString &characters)
-{
-    QStringList list;
-    for (const QChar ch : characters)
-        list << QString(ch);
-    return list.join(u' ');
-}
-
 } // namespace
 
 CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::SampleClock &clock,
@@ -61,17 +44,17 @@ CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::Sample
     : QDialog(parent), m_settingsPath(std::move(settingsPath)),
       m_settings(loadCourseSettings(m_settingsPath)), m_player(clock, *this),
       m_random(std::make_unique<practice::ClockSeededRandom>()), m_order(new QComboBox),
-      m_ownOrder(new QLineEdit), m_lesson(spinBox(QStringLiteral("lessonSpin"), 1, 1, {})),
+      m_ownOrder(new QLineEdit), m_lesson(namedSpinBox(QStringLiteral("lessonSpin"), 1, 1, {})),
       m_characters(new QLabel),
-      m_minutes(spinBox(QStringLiteral("minutesSpin"), CourseLesson::kMinMinutes,
-                        CourseLesson::kMaxMinutes, tr(" min"))),
+      m_minutes(namedSpinBox(QStringLiteral("minutesSpin"), CourseLesson::kMinMinutes,
+                             CourseLesson::kMaxMinutes, tr(" min"))),
       m_groups(new QComboBox),
-      m_characterWpm(spinBox(QStringLiteral("characterWpmSpin"), CourseLesson::kMinWpm,
-                             CourseLesson::kMaxWpm, tr(" wpm"))),
+      m_characterWpm(namedSpinBox(QStringLiteral("characterWpmSpin"), CourseLesson::kMinWpm,
+                                  CourseLesson::kMaxWpm, tr(" wpm"))),
       m_effectiveWpm(
-          spinBox(QStringLiteral("effectiveWpmSpin"), 1, CourseLesson::kMaxWpm, tr(" wpm"))),
-      m_tone(spinBox(QStringLiteral("toneSpin"), 100, 2000, tr(" Hz"))), m_copy(new QPlainTextEdit),
-      m_status(new QLabel), m_start(new QPushButton(tr("&Start"))),
+          namedSpinBox(QStringLiteral("effectiveWpmSpin"), 1, CourseLesson::kMaxWpm, tr(" wpm"))),
+      m_tone(namedSpinBox(QStringLiteral("toneSpin"), 100, 2000, tr(" Hz"))),
+      m_copy(new QPlainTextEdit), m_status(new QLabel), m_start(new QPushButton(tr("&Start"))),
       m_stop(new QPushButton(tr("S&top"))), m_export(new QPushButton(tr("&Export Lesson..."))),
       m_result(new CheckResultPanel), m_settingsBox(new QWidget)
 {
@@ -104,21 +87,15 @@ CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::Sample
     // Settings: what a lesson practises and how it sounds.
     auto *grid = new QGridLayout(m_settingsBox);
     grid->setContentsMargins(0, 0, 0, 0);
-    const auto addRow = [grid](int row, int column, const QString &caption, QWidget *field) {
-        auto *label = new QLabel(caption);
-        label->setBuddy(field);
-        grid->addWidget(label, row, column);
-        grid->addWidget(field, row, column + 1);
-    };
-    addRow(0, 0, tr("&Order:"), m_order);
+    addFieldRow(grid, 0, 0, tr("&Order:"), m_order);
     grid->addWidget(m_ownOrder, 0, 2, 1, 2);
-    addRow(1, 0, tr("&Lesson:"), m_lesson);
+    addFieldRow(grid, 1, 0, tr("&Lesson:"), m_lesson);
     grid->addWidget(m_characters, 1, 2, 1, 2);
-    addRow(2, 0, tr("&Minutes:"), m_minutes);
-    addRow(2, 2, tr("&Groups:"), m_groups);
-    addRow(3, 0, tr("C&haracter speed:"), m_characterWpm);
-    addRow(3, 2, tr("E&ffective speed:"), m_effectiveWpm);
-    addRow(4, 0, tr("To&ne:"), m_tone);
+    addFieldRow(grid, 2, 0, tr("&Minutes:"), m_minutes);
+    addFieldRow(grid, 2, 2, tr("&Groups:"), m_groups);
+    addFieldRow(grid, 3, 0, tr("C&haracter speed:"), m_characterWpm);
+    addFieldRow(grid, 3, 2, tr("E&ffective speed:"), m_effectiveWpm);
+    addFieldRow(grid, 4, 0, tr("To&ne:"), m_tone);
     grid->setColumnStretch(3, 1);
 
     auto *copyLabel = new QLabel(tr("&Your copy:"));
@@ -221,7 +198,8 @@ void CourseWindow::showLessonCharacters()
     const CourseLesson current = lesson();
     if (current.order.isEmpty())
         return;
-    m_characters->setText(tr("%1  (new: %2)").arg(spaced(current.characters()), current.newest()));
+    m_characters->setText(
+        tr("%1  (new: %2)").arg(spacedOut(current.characters()), current.newest()));
 }
 
 void CourseWindow::setPlaying(bool playing)
@@ -292,7 +270,7 @@ void CourseWindow::check(const CourseLesson &current, const QString &sent)
         m_status->setText(
             tr("%1 %: below 90 %. Missed most: %2. Press Enter to take lesson %3 again.")
                 .arg(verdict.percent, 0, 'f', 1)
-                .arg(spaced(verdict.mostMissed))
+                .arg(spacedOut(verdict.mostMissed))
                 .arg(current.lesson));
     }
     m_lesson->setValue(verdict.nextLesson);

@@ -2,6 +2,7 @@
 
 #include "app/course/coursestore.h"
 #include "app/course/drillrecord.h"
+#include "app/course/formparts.h"
 #include "app/errorbox.h"
 #include "keying/sampleclock.h"
 #include "practice/clockseededrandom.h"
@@ -32,15 +33,6 @@ using Clock = std::chrono::steady_clock;
 // The silence before each character: long enough to read the verdict on the last one.
 constexpr int kPauseMs = 800;
 
-QSpinBox *spinBox(const QString &name, int min, int max, const QString &suffix)
-{
-    auto *box = new QSpinBox;
-    box->setObjectName(name);
-    box->setRange(min, max);
-    box->setSuffix(suffix);
-    return box;
-}
-
 // The course's order as its settings choose it; the built-in one when the learner's
 // own cannot be used.
 QString courseOrder(const CourseSettings &course)
@@ -53,14 +45,6 @@ QString courseOrder(const CourseSettings &course)
     return practice::CourseOrder::lcwo();
 }
 
-QString spaced(const QString &characters)
-{
-    QStringList list;
-    for (const QChar ch : characters)
-        list << QString(ch);
-    return list.join(u' ');
-}
-
 } // namespace
 
 DrillWindow::DrillWindow(QString settingsPath, int mainPitchHz, keying::SampleClock &clock,
@@ -68,14 +52,15 @@ DrillWindow::DrillWindow(QString settingsPath, int mainPitchHz, keying::SampleCl
     : QDialog(parent), m_settingsPath(std::move(settingsPath)), m_mainPitchHz(mainPitchHz),
       m_clock(clock), m_player(clock, *this),
       m_random(std::make_unique<practice::ClockSeededRandom>()), m_characters(new QComboBox),
-      m_length(spinBox(QStringLiteral("lengthSpin"), 5, 500, tr(" characters"))),
-      m_startWpm(spinBox(QStringLiteral("startWpmSpin"), practice::CharacterDrill::kMinWpm,
-                         practice::CharacterDrill::kMaxWpm, tr(" wpm"))),
-      m_timeLimit(spinBox(QStringLiteral("timeLimitSpin"), 200, 10000, tr(" ms"))),
-      m_stepUp(spinBox(QStringLiteral("stepUpSpin"), 0, 10, tr(" wpm"))),
-      m_stepDown(spinBox(QStringLiteral("stepDownSpin"), 0, 10, tr(" wpm"))), m_shown(new QLabel),
-      m_verdict(new QLabel), m_status(new QLabel), m_start(new QPushButton(tr("&Start"))),
-      m_stop(new QPushButton(tr("S&top"))), m_settingsBox(new QWidget)
+      m_length(namedSpinBox(QStringLiteral("lengthSpin"), 5, 500, tr(" characters"))),
+      m_startWpm(namedSpinBox(QStringLiteral("startWpmSpin"), practice::CharacterDrill::kMinWpm,
+                              practice::CharacterDrill::kMaxWpm, tr(" wpm"))),
+      m_timeLimit(namedSpinBox(QStringLiteral("timeLimitSpin"), 200, 10000, tr(" ms"))),
+      m_stepUp(namedSpinBox(QStringLiteral("stepUpSpin"), 0, 10, tr(" wpm"))),
+      m_stepDown(namedSpinBox(QStringLiteral("stepDownSpin"), 0, 10, tr(" wpm"))),
+      m_shown(new QLabel), m_verdict(new QLabel), m_status(new QLabel),
+      m_start(new QPushButton(tr("&Start"))), m_stop(new QPushButton(tr("S&top"))),
+      m_settingsBox(new QWidget)
 {
     setObjectName(QStringLiteral("DrillWindow"));
     setWindowTitle(tr("Character Drill"));
@@ -105,19 +90,13 @@ DrillWindow::DrillWindow(QString settingsPath, int mainPitchHz, keying::SampleCl
 
     auto *grid = new QGridLayout(m_settingsBox);
     grid->setContentsMargins(0, 0, 0, 0);
-    const auto addRow = [grid](int row, int column, const QString &caption, QWidget *field) {
-        auto *label = new QLabel(caption);
-        label->setBuddy(field);
-        grid->addWidget(label, row, column);
-        grid->addWidget(field, row, column + 1);
-    };
-    addRow(0, 0, tr("&Characters:"), m_characters);
+    addFieldRow(grid, 0, 0, tr("&Characters:"), m_characters);
     grid->addWidget(m_characters, 0, 1, 1, 3);
-    addRow(1, 0, tr("&Length:"), m_length);
-    addRow(1, 2, tr("Start s&peed:"), m_startWpm);
-    addRow(2, 0, tr("&Time limit:"), m_timeLimit);
-    addRow(3, 0, tr("&Faster by:"), m_stepUp);
-    addRow(3, 2, tr("S&lower by:"), m_stepDown);
+    addFieldRow(grid, 1, 0, tr("&Length:"), m_length);
+    addFieldRow(grid, 1, 2, tr("Start s&peed:"), m_startWpm);
+    addFieldRow(grid, 2, 0, tr("&Time limit:"), m_timeLimit);
+    addFieldRow(grid, 3, 0, tr("&Faster by:"), m_stepUp);
+    addFieldRow(grid, 3, 2, tr("S&lower by:"), m_stepDown);
     // The fields keep their size; the room left goes to the right.
     grid->setColumnStretch(4, 1);
 
@@ -174,9 +153,10 @@ void DrillWindow::showCharacters()
     lesson = lesson.clamped();
     const int index = std::max(m_characters->currentIndex(), 0);
     m_characters->clear();
-    m_characters->addItem(tr("Lesson %1: %2").arg(lesson.lesson).arg(spaced(lesson.characters())),
-                          lesson.characters());
-    m_characters->addItem(tr("The whole order: %1").arg(spaced(lesson.order)), lesson.order);
+    m_characters->addItem(
+        tr("Lesson %1: %2").arg(lesson.lesson).arg(spacedOut(lesson.characters())),
+        lesson.characters());
+    m_characters->addItem(tr("The whole order: %1").arg(spacedOut(lesson.order)), lesson.order);
     m_characters->setCurrentIndex(index);
 }
 
