@@ -117,11 +117,9 @@ DrillWindow::DrillWindow(QString settingsPath, int mainPitchHz, keying::SampleCl
     layout->addLayout(buttons);
 
     const DrillSettings stored = loadDrillSettings(m_settingsPath);
-    const CourseSettings course = loadCourseSettings(m_settingsPath);
-    showCharacters();
+    followCourse();
     m_characters->setCurrentIndex(stored.wholeOrder ? 1 : 0);
     m_length->setValue(stored.length);
-    m_startWpm->setValue(course.characterWpm);
     m_timeLimit->setValue(stored.timeLimitMs);
     m_stepUp->setValue(stored.stepUpWpm);
     m_stepDown->setValue(stored.stepDownWpm);
@@ -144,9 +142,18 @@ void DrillWindow::setRandomSource(std::unique_ptr<practice::RandomSource> random
     m_random = std::move(random);
 }
 
-void DrillWindow::showCharacters()
+void DrillWindow::showEvent(QShowEvent *event)
+{
+    if (!isRunning())
+        followCourse();
+    QDialog::showEvent(event);
+}
+
+void DrillWindow::followCourse()
 {
     const CourseSettings course = loadCourseSettings(m_settingsPath);
+    m_startWpm->setValue(course.characterWpm);
+    m_pitchHz = course.pitchHz.value_or(m_mainPitchHz);
     practice::CourseLesson lesson;
     lesson.order = courseOrder(course);
     lesson.lesson = course.lesson;
@@ -223,10 +230,9 @@ void DrillWindow::next()
         finish();
         return;
     }
-    const CourseSettings course = loadCourseSettings(m_settingsPath);
     practice::CourseLesson sound;
     sound.characterWpm = sound.effectiveWpm = m_drill->wpm();
-    sound.pitchHz = course.pitchHz.value_or(m_mainPitchHz);
+    sound.pitchHz = m_pitchHz;
     const QChar character(m_drill->current());
 
     m_phase = Phase::Pausing;

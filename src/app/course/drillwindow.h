@@ -70,6 +70,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void reject() override;
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     enum class Phase
@@ -90,12 +91,15 @@ private:
     void take(const Press &press);
     void finish();
     void setRunning(bool running);
-    void showCharacters();
+    // Takes the course's lesson, speed and tone from the settings file, as the course
+    // window left them.
+    void followCourse();
     QString drillCharacters() const;
     DrillSettings settingsShown() const;
 
     const QString m_settingsPath;
     const int m_mainPitchHz;
+    int m_pitchHz = 0;
     keying::SampleClock &m_clock;
     practice::LessonPlayer m_player;
     practice::CharacterWeights m_weights;
