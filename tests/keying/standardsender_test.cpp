@@ -145,9 +145,10 @@ private slots:
             if (!s.tone)
                 continue;
             const double exact =
-                std::abs(s.length - dot) < std::abs(s.length - 3 * dot) ? dot : 3 * dot;
+                std::abs(double(s.length) - dot) < std::abs(double(s.length) - 3 * dot) ? dot
+                                                                                        : 3 * dot;
             QVERIFY2(
-                std::abs(s.length - exact) <= 1.0,
+                std::abs(double(s.length) - exact) <= 1.0,
                 qPrintable(QStringLiteral("tone of %1 samples at %2").arg(s.length).arg(s.start)));
         }
     }

@@ -192,8 +192,8 @@ private slots:
             {double(lesson.characterWpm), double(lesson.effectiveWpm)}, clock);
         for (const QChar ch : text)
             sender.send(ch.unicode());
-        QVERIFY(clock.nowSamples() >= minutes * 60000);
-        QVERIFY(clock.nowSamples() < minutes * 60000 + 20000);
+        QVERIFY(clock.nowSamples() >= std::int64_t(minutes) * 60000);
+        QVERIFY(clock.nowSamples() < std::int64_t(minutes) * 60000 + 20000);
     }
 
     // Even draws that never pick the newest character leave it sent as often as any.

@@ -14,7 +14,6 @@
 #include <QValueAxis>
 #include <cmath>
 #include <map>
-#include <ranges>
 
 namespace keyloft::app {
 
@@ -66,7 +65,8 @@ void CharacterAccuracyPage::showRecords(const QList<shell::HistoryRecord> &recor
     auto *allTimeSet = new QBarSet(tr("All time"));
     QStringList categories;
     // Horizontal bars put the first category at the bottom: the most missed goes last.
-    for (const shell::CharacterAccuracy &character : std::views::reverse(recent)) {
+    for (auto it = recent.crbegin(); it != recent.crend(); ++it) {
+        const shell::CharacterAccuracy &character = *it;
         const double recentPercent = percentOf(character.accuracy());
         // Every character of the recent checks is among all of them.
         const double allTimePercent = percentOf(allTime[character.character]);
