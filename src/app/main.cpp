@@ -3,6 +3,7 @@
 #include "app/nosoundnotice.h"
 #include "app/practicemenu/practicetools.h"
 #include "app/programicon.h"
+#include "app/soundnews.h"
 #include "app/terminationsignals.h"
 #include "audio/audioengine.h"
 #include "audio/toneoutput.h"
@@ -52,13 +53,10 @@ int main(int argc, char *argv[])
     // Killed politely (log-off, the terminal closing, kill): closed as by its close box.
     keyloft::app::TerminationSignals termination([&window] { window.close(); });
     window.show();
-    // The window says so, once, when sound is missing or lost; Morse goes on silently.
+    // The window says so when sound is missing or lost, and when it is back; Morse
+    // goes on silently meanwhile.
     keyloft::app::NoSoundNotice noSound(&window);
-    QObject::connect(&tones.engine(), &keyloft::audio::AudioEngine::soundUnavailable, &window,
-                     [&noSound](const QString &reason) { noSound.show(reason); });
-    // It may have said so before the connection above was made.
-    if (const QString reason = tones.engine().unavailableReason(); !reason.isEmpty())
-        noSound.show(reason);
+    keyloft::app::followSoundNews(tones.engine(), noSound);
     const int status = application.exec();
     tones.setWaitCompanion(nullptr);
     // The last character of a closed run is still on its way to the speaker.

@@ -1,26 +1,36 @@
 #pragma once
 
+#include <QMessageBox>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 
 class QWidget;
 
 namespace keyloft::app {
 
-// Tells the user, once, that Morse goes on without sound: a message beside the
-// window that does not hold up sending (it is not modal) and leaves the window as
-// it is. Later reasons are not shown again.
-class NoSoundNotice final
+// Tells the user when Morse goes on without sound, and when the sound is back: a
+// message beside the window that does not hold up sending (it is not modal), takes
+// no focus from the window, and leaves it as it is. While sound is off it says why;
+// once sound is back, the same message says so.
+class NoSoundNotice final : public QObject
 {
+    Q_OBJECT
+
 public:
     explicit NoSoundNotice(QWidget *window) : m_window(window) {}
 
     // reason: why there is no sound, as the audio engine says it.
-    void show(const QString &reason);
-    bool shown() const { return m_shown; }
+    void soundLost(const QString &reason);
+    void soundBack();
+    // The message, while it is open; nullptr otherwise.
+    QMessageBox *message() const { return m_box; }
 
 private:
+    void tell(const QString &title, const QString &text, bool warning);
+
     QWidget *m_window;
-    bool m_shown = false;
+    QPointer<QMessageBox> m_box;
 };
 
 } // namespace keyloft::app

@@ -12,8 +12,12 @@ namespace keyloft::audio {
 
 namespace {
 
-// Warnings only unless asked for: QT_LOGGING_RULES="keyloft.audio.debug=true".
-Q_LOGGING_CATEGORY(lcAudio, "keyloft.audio", QtWarningMsg)
+// Warnings and news of the sound only, unless asked for:
+// QT_LOGGING_RULES="keyloft.audio.debug=true".
+Q_LOGGING_CATEGORY(lcAudio, "keyloft.audio", QtInfoMsg)
+
+// How long the first connection may take, in ms.
+constexpr int kOpenTimeoutMs = 5000;
 
 } // namespace
 
@@ -25,12 +29,18 @@ AudioEngine::AudioEngine(const Options &options, QObject *parent)
       m_leadSamples(samples(options.leadMs))
 {}
 
-// The sink goes first: its thread stops before the stream it reads is freed. A
-// connection still under way ends by its deadline.
+// The worker goes first, then the sink: its thread stops before the stream it reads
+// is freed. A connection under way ends by its deadline.
 AudioEngine::~AudioEngine()
 {
-    if (m_opening.joinable())
-        m_opening.join();
+    {
+        const std::lock_guard lock(m_workerMutex);
+        m_closing = true;
+    }
+    m_workerWake.notify_all();
+    if (m_worker.joinable())
+        m_worker.join();
+    const std::lock_guard lock(m_sinkMutex);
     m_sink.reset();
 }
 
@@ -38,8 +48,10 @@ bool AudioEngine::start()
 {
     if (m_started)
         return isSounding();
-    makeSink();
-    openSink();
+    begin();
+    if (const QString failure = openSink(kOpenTimeoutMs, 0); !failure.isEmpty())
+        fallBack(failure);
+    m_worker = std::thread([this] { seekServer(); });
     return isSounding();
 }
 
@@ -47,38 +59,92 @@ void AudioEngine::startInBackground()
 {
     if (m_started)
         return;
-    makeSink();
-    // Silent on the clock until the server first asks for sound (PulseSink takes the
+    begin();
+    // Silent on the clock until the server first asks for sound (the sink takes the
     // stream off the clock then).
     m_stream->switchToClock();
-    m_opening = std::thread([this] { openSink(); });
+    m_worker = std::thread([this] {
+        if (const QString failure = openSink(kOpenTimeoutMs, 0); !failure.isEmpty())
+            fallBack(failure);
+        seekServer();
+    });
 }
 
-void AudioEngine::makeSink()
+void AudioEngine::begin()
 {
     m_started = true;
     // The sound starts with silence: a stream's first samples may be lost.
     m_stream->appendSilence(m_options.openingSilenceMs);
-    m_sink = std::make_unique<PulseSink>(*m_stream);
-    m_sink->onLost = [this](const QString &reason) { fallBack(reason); };
 }
 
-void AudioEngine::openSink()
+QString AudioEngine::openSink(int timeoutMs, int takeOverAfterMs)
 {
-    const QString failure =
-        m_sink->open(QStringLiteral("Keyloft"), {m_options.bufferMs, m_options.requestMs});
-    if (!failure.isEmpty()) {
-        fallBack(failure);
-        return;
-    }
+    auto sink = std::make_unique<PulseSink>(*m_stream);
+    m_sinkLost = false;
+    sink->onLost = [this](const QString &reason) { sinkLost(reason); };
+    sink->onTakenOver = [this] { soundBack(); };
+    QString failure =
+        sink->open(QStringLiteral("Keyloft"), {m_options.bufferMs, m_options.requestMs}, timeoutMs,
+                   takeOverAfterMs);
+    if (!failure.isEmpty())
+        return failure;
     // The server takes sound in pieces of at least its request size, and the queue
     // must never run dry in between: the lead covers two of them at least.
-    m_leadSamples = samples(std::max(m_options.leadMs, 2 * m_sink->grantedRequestMs()));
+    m_leadSamples = samples(std::max(m_options.leadMs, 2 * sink->grantedRequestMs()));
     // Square-wave changes are placed beyond all that the server may hold.
     m_stream->setSquareLatency(
-        samples(std::max(m_sink->grantedTargetMs(), m_options.bufferMs) + m_options.requestMs));
-    qCDebug(lcAudio) << "server holds" << m_sink->grantedTargetMs() << "ms, asks for"
-                     << m_sink->grantedRequestMs() << "ms at a time";
+        samples(std::max(sink->grantedTargetMs(), m_options.bufferMs) + m_options.requestMs));
+    qCDebug(lcAudio) << "server holds" << sink->grantedTargetMs() << "ms, asks for"
+                     << sink->grantedRequestMs() << "ms at a time";
+    const std::lock_guard lock(m_sinkMutex);
+    m_sink = std::move(sink);
+    return {};
+}
+
+// Sleeps until sound goes; then drops the sink that had it (a lost one, or one whose
+// server stopped taking sound) and seeks a server every retryMs until one plays.
+// The new sink takes the stream off the clock only once its server plays, so a
+// server that answers but plays nothing never holds the keying up.
+void AudioEngine::seekServer()
+{
+    std::unique_lock lock(m_workerMutex);
+    for (;;) {
+        m_workerWake.wait(lock, [this] { return m_closing || m_fellBack.load(); });
+        if (m_closing)
+            return;
+        lock.unlock();
+        std::unique_ptr<PulseSink> gone;
+        {
+            const std::lock_guard sinkLock(m_sinkMutex);
+            gone = std::move(m_sink);
+            if (gone)
+                m_underrunsBefore += gone->underruns();
+        }
+        gone.reset();
+        const QString failure = openSink(m_options.retryTimeoutMs, m_options.playingMs);
+        lock.lock();
+        if (failure.isEmpty()) {
+            // Until it plays (soundBack), or is lost in turn, or the engine goes.
+            m_workerWake.wait(
+                lock, [this] { return m_closing || !m_fellBack.load() || m_sinkLost.load(); });
+            if (!m_fellBack.load() || m_closing)
+                continue;
+        }
+        qCDebug(lcAudio).noquote()
+            << "no server yet:" << (failure.isEmpty() ? QStringLiteral("lost") : failure);
+        m_workerWake.wait_for(lock, std::chrono::milliseconds(m_options.retryMs),
+                              [this] { return m_closing; });
+    }
+}
+
+// Under the worker's lock, so that a change made just before cannot slip in
+// between its test of the change and its sleep.
+void AudioEngine::wakeWorker()
+{
+    {
+        const std::lock_guard lock(m_workerMutex);
+    }
+    m_workerWake.notify_all();
 }
 
 bool AudioEngine::isSounding() const
@@ -94,12 +160,34 @@ void AudioEngine::fallBack(const QString &reason)
         const std::lock_guard lock(m_reasonMutex);
         m_unavailableReason = reason;
     }
-    // Waiters move over to the clock at once; the sink stays until the engine goes,
-    // since this may run on its own thread.
+    // Waiters move over to the clock at once; the sink stays until the worker drops
+    // it, since this may run on the sink's own thread.
     m_stream->switchToClock();
     qCWarning(lcAudio).noquote() << "no sound:" << reason
                                  << "- Morse goes on silently with the same timing";
     emit soundUnavailable(reason);
+    wakeWorker();
+}
+
+void AudioEngine::sinkLost(const QString &reason)
+{
+    m_sinkLost = true;
+    fallBack(reason);
+    wakeWorker();
+}
+
+// The sink has taken the stream off the clock: at the first start, or after a loss.
+void AudioEngine::soundBack()
+{
+    if (!m_fellBack.exchange(false))
+        return;
+    {
+        const std::lock_guard lock(m_reasonMutex);
+        m_unavailableReason.clear();
+    }
+    qCInfo(lcAudio).noquote() << "sound is back";
+    emit soundRestored();
+    wakeWorker();
 }
 
 std::int64_t AudioEngine::queueTone(int freqHz, int durationMs)
@@ -184,12 +272,14 @@ int AudioEngine::leadMs() const
 
 int AudioEngine::grantedBufferMs() const
 {
-    return isSounding() ? m_sink->grantedTargetMs() : 0;
+    const std::lock_guard lock(m_sinkMutex);
+    return isSounding() && m_sink ? m_sink->grantedTargetMs() : 0;
 }
 
 int AudioEngine::grantedRequestMs() const
 {
-    return isSounding() ? m_sink->grantedRequestMs() : 0;
+    const std::lock_guard lock(m_sinkMutex);
+    return isSounding() && m_sink ? m_sink->grantedRequestMs() : 0;
 }
 
 QString AudioEngine::unavailableReason() const
@@ -200,7 +290,8 @@ QString AudioEngine::unavailableReason() const
 
 int AudioEngine::underruns() const
 {
-    return m_sink ? m_sink->underruns() : 0;
+    const std::lock_guard lock(m_sinkMutex);
+    return m_underrunsBefore + (m_sink ? m_sink->underruns() : 0);
 }
 
 int AudioEngine::lateWakeUps() const

@@ -6,6 +6,7 @@
 #include <QString>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -26,8 +27,10 @@ class PulseSink;
 // silences and wait until the stream has been rendered up to a lead before their
 // end, so every tone and gap keeps its length to the sample however late the caller
 // comes back. Without a server, or once it is lost, the same time line runs on the
-// monotonic clock, silently: the engine says so once on standard error (and by
-// soundUnavailable), and keying goes on. Shows no dialog and never throws.
+// monotonic clock, silently: the engine says so on standard error (and by
+// soundUnavailable), and keying goes on. Meanwhile it seeks the server again, and
+// once one plays, the sound comes back from the next tone on (soundRestored), with
+// the time line unbroken. Shows no dialog and never throws.
 class AudioEngine final : public QObject, public keying::SoundPosition
 {
     Q_OBJECT
@@ -52,6 +55,14 @@ public:
         int openingSilenceMs = 100;
         // A server that has taken nothing for this long, in ms, counts as lost.
         int stallMs = 2000;
+        // Once lost, how long between attempts to reach a server again, in ms, and
+        // how long each may take.
+        int retryMs = 1000;
+        int retryTimeoutMs = 2000;
+        // How much a server reached again must have played before the sound goes
+        // back to it, in ms: one that takes a stream but plays nothing (a suspended
+        // output) would stall the keying again.
+        int playingMs = 200;
     };
 
     explicit AudioEngine(QObject *parent = nullptr);
@@ -63,8 +74,9 @@ public:
     // keeps time silently (and has said why).
     bool start();
     // The same without waiting for the server: the time line runs on the monotonic
-    // clock, silently, until the server first asks for sound, and goes on there for
-    // good if it does not answer (said as by start()). Call once, instead of start().
+    // clock, silently, until the server first asks for sound, and goes on there,
+    // seeking the server again, if it does not answer (said as by start()). Call
+    // once, instead of start().
     void startInBackground();
     // True while sound reaches a server.
     bool isSounding() const;
@@ -106,7 +118,7 @@ public:
     // What the server granted, in ms; 0 while silent.
     int grantedBufferMs() const;
     int grantedRequestMs() const;
-    // Why there is no sound, once the engine keeps time silently; empty before.
+    // Why there is no sound, while the engine keeps time silently; empty otherwise.
     QString unavailableReason() const;
     // Times the server ran out of sound since start(): each one is a dropout.
     int underruns() const;
@@ -117,21 +129,37 @@ public:
     const Options &options() const { return m_options; }
 
 signals:
-    // Sound is not (or no longer) available; keying goes on silently. Emitted once,
-    // from the thread that noticed, possibly the sound client's.
+    // Sound is not (or no longer) available; keying goes on silently. Emitted each
+    // time sound goes, from the thread that noticed, possibly the sound client's.
     void soundUnavailable(const QString &reason);
+    // Sound plays again after soundUnavailable, from the sound client's thread.
+    void soundRestored();
 
 private:
-    void makeSink();
-    // Connects the sink, on the thread that calls it, and adapts to what it granted.
-    void openSink();
+    void begin();
+    // Connects a sink, on the thread that calls it, and adapts to what it granted;
+    // it takes the stream off the clock once the server has played takeOverAfterMs.
+    QString openSink(int timeoutMs, int takeOverAfterMs);
+    // The worker's loop: while there is no sound, a server is sought again.
+    void seekServer();
     void fallBack(const QString &reason);
+    void sinkLost(const QString &reason);
+    void soundBack();
+    void wakeWorker();
     std::int64_t samples(int ms) const;
 
     const Options m_options;
     std::unique_ptr<keying::ToneStream> m_stream;
+    // Replaced by the worker; read on any thread under m_sinkMutex.
     std::unique_ptr<PulseSink> m_sink;
-    std::thread m_opening; // startInBackground()'s connection
+    int m_underrunsBefore = 0; // of the sinks replaced
+    mutable std::mutex m_sinkMutex;
+    // The connection of startInBackground(), then the search for a lost server.
+    std::thread m_worker;
+    std::mutex m_workerMutex;
+    std::condition_variable m_workerWake;
+    bool m_closing = false;
+    std::atomic<bool> m_sinkLost = false;
     std::atomic<std::int64_t> m_leadSamples;
     bool m_started = false;
     std::atomic<bool> m_fellBack = false;

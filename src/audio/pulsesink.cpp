@@ -44,8 +44,10 @@ PulseSink::~PulseSink()
     close();
 }
 
-QString PulseSink::open(const QString &clientName, const Buffering &buffering, int timeoutMs)
+QString PulseSink::open(const QString &clientName, const Buffering &buffering, int timeoutMs,
+                        int takeOverAfterMs)
 {
+    m_takeOverAfterMs = std::max(takeOverAfterMs, 0);
     QString why = connect(clientName, buffering, timeoutMs);
     // A server that answers after all, too late, must not start feeding on the stream.
     if (!why.isEmpty())
@@ -185,12 +187,10 @@ void PulseSink::streamStateChanged(pa_stream *stream, void *self)
 void PulseSink::writeRequested(pa_stream *stream, std::size_t bytes, void *self)
 {
     auto *sink = static_cast<PulseSink *>(self);
-    // The first samples the server takes: a stream that kept time on the clock while
-    // the server was being reached is read from here on.
-    if (!sink->m_fed) {
-        sink->m_fed = true;
-        sink->m_startPosition = sink->m_stream.switchToOutput();
-    }
+    // A stream that kept time on the clock while the server was being reached is read
+    // from here on: at once, or once the server shows that it plays.
+    if (!sink->m_fed && sink->playsAlready(bytes))
+        sink->takeOver();
     while (bytes >= 2) {
         void *data = nullptr;
         std::size_t size = bytes;
@@ -198,12 +198,43 @@ void PulseSink::writeRequested(pa_stream *stream, std::size_t bytes, void *self)
             break;
         size -= size % 2;
         // The library's blocks are aligned for any sample type.
-        sink->m_stream.read(static_cast<std::int16_t *>(data), size / 2);
+        auto *samples = static_cast<std::int16_t *>(data);
+        if (sink->m_fed)
+            sink->m_stream.read(samples, size / 2);
+        else
+            std::fill_n(samples, size / 2, std::int16_t{0});
         if (pa_stream_write(stream, data, size, nullptr, 0, PA_SEEK_RELATIVE) < 0)
             break;
+        sink->m_written += static_cast<std::int64_t>(size / 2);
         bytes -= std::min(bytes, size);
     }
     sink->notePlayed();
+}
+
+// Whether the server plays what it is given. It asks first for what it holds; what
+// it asks for beyond that it has played. Counting requests rather than reading its
+// clock: a suspended output's clock may still be reckoned on while nothing plays.
+bool PulseSink::playsAlready(std::size_t requestedBytes)
+{
+    if (m_takeOverAfterMs == 0)
+        return true;
+    m_requested += static_cast<std::int64_t>(requestedBytes / 2);
+    const pa_buffer_attr *granted = pa_stream_get_buffer_attr(m_playback);
+    if (!granted)
+        return false;
+    const std::int64_t rate = m_stream.sampleRate();
+    const std::int64_t held = granted->tlength / 2;
+    return m_requested - held >= rate * m_takeOverAfterMs / 1000;
+}
+
+// The stream's position now is the next sample given to the server, which has been
+// given m_written samples before it.
+void PulseSink::takeOver()
+{
+    m_fed = true;
+    m_startPosition = m_stream.switchToOutput() - m_written;
+    if (onTakenOver)
+        onTakenOver();
 }
 
 void PulseSink::underflowed(pa_stream *, void *self)
@@ -221,7 +252,8 @@ void PulseSink::timingUpdated(pa_stream *, void *self)
 void PulseSink::notePlayed()
 {
     pa_usec_t heard = 0;
-    if (!m_playback || pa_stream_get_time(m_playback, &heard) < 0)
+    // Before the take-over the stream's time is the clock's.
+    if (!m_fed || !m_playback || pa_stream_get_time(m_playback, &heard) < 0)
         return;
     const auto now = keying::ToneStream::Clock::now();
     const std::int64_t rate = m_stream.sampleRate();

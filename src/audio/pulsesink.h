@@ -41,10 +41,13 @@ public:
 
     // Connects to the default server and output and starts playing what the stream
     // renders from its current position on; a stream that runs on the clock is taken
-    // off it when the server first asks for sound. Blocks for at most timeoutMs in
-    // all. Returns why it failed, or an empty text; after a failure the sink is
-    // closed. Call once, on any thread.
-    QString open(const QString &clientName, const Buffering &buffering, int timeoutMs = 5000);
+    // off it when the server first asks for sound, or, with takeOverAfterMs, once the
+    // server has played that much silence: a server that takes a stream but plays
+    // nothing (a suspended output) leaves the stream on the clock. Blocks for at most
+    // timeoutMs in all. Returns why it failed, or an empty text; after a failure the
+    // sink is closed. Call once, on any thread.
+    QString open(const QString &clientName, const Buffering &buffering, int timeoutMs = 5000,
+                 int takeOverAfterMs = 0);
 
     // What the server granted, in ms (0 before open() succeeded). Any thread.
     int grantedTargetMs() const { return m_grantedTargetMs.load(); }
@@ -55,6 +58,9 @@ public:
     // Called once, on the client library's thread, when the server or the stream is
     // lost after open() succeeded; the argument says why.
     std::function<void(const QString &reason)> onLost;
+    // Called once, on the client library's thread, when the sink has taken the stream
+    // off the clock (it may come before open() returns).
+    std::function<void()> onTakenOver;
 
 private:
     static void contextStateChanged(pa_context *context, void *self);
@@ -65,6 +71,8 @@ private:
 
     QString connect(const QString &clientName, const Buffering &buffering, int timeoutMs);
     void notePlayed();
+    bool playsAlready(std::size_t requestedBytes);
+    void takeOver();
     void lose(const QString &reason);
     QString waitUntilReady(std::uint64_t deadline, int timeoutMs);
     void close();
@@ -74,11 +82,14 @@ private:
     pa_context *m_context = nullptr;
     pa_stream *m_playback = nullptr;
     std::int64_t m_startPosition = 0; // stream position of the server stream's first sample
+    std::int64_t m_written = 0;       // samples given to the server
+    std::int64_t m_requested = 0;     // samples the server asked for before the take-over
+    int m_takeOverAfterMs = 0;
     std::atomic<int> m_grantedTargetMs = 0;
     std::atomic<int> m_grantedRequestMs = 0;
     std::atomic<int> m_underruns = 0;
     bool m_ready = false;
-    bool m_fed = false; // the server has asked for sound
+    bool m_fed = false; // the stream is read: it is off the clock
     bool m_lost = false;
 };
 

@@ -62,6 +62,9 @@ public:
     void render(std::int16_t *out, std::size_t count);
     // Let `count` samples pass without output, as if they had been rendered.
     void skip(std::int64_t count);
+    // Ends the tones sounding now, unheard: an output that takes over in the middle
+    // of a tone starts silent, not with a clipped tone, and sounds from the next one.
+    void silenceSounding() { m_voices.clear(); }
 
     // Samples rendered (or skipped) since construction.
     std::int64_t position() const { return m_position; }

@@ -166,6 +166,7 @@ std::int64_t ToneStream::switchToOutput()
             return first;
         const Clock::time_point now = Clock::now();
         catchUpLocked(now);
+        m_renderer.silenceSounding();
         first = m_renderer.position();
         m_onClock = false;
         m_lastRead = now;

@@ -66,7 +66,8 @@ public:
     // reads return silence and move nothing. Wakes every waiter.
     void switchToClock();
     // An output that opened late takes over from the clock: from the clock's position
-    // on, samples pass with its reads again. Call it before the output's first read.
+    // on, samples pass with its reads again; a tone that began before is not heard,
+    // the next one is. Call it before the output's first read.
     // Returns the position of the first sample the output will read. Wakes every
     // waiter; nothing changes when the stream is not on the clock.
     std::int64_t switchToOutput();

@@ -23,16 +23,29 @@ void SoundPathFaultTest::serverTrouble_textGoesOnSilently_data()
     QTest::addColumn<bool>("withServer");
     QTest::addColumn<QString>("trouble"); // the probe's option, or nothing
     QTest::addColumn<bool>("soundingAtStart");
-    QTest::addColumn<QString>("reason"); // what the one line on standard error says
+    QTest::addColumn<QString>("reason"); // what the first line on standard error says
+    QTest::addColumn<bool>("soundBack"); // at the end, and said so on standard error
 
     QTest::newRow("no server at all")
-        << false << QString() << false << QStringLiteral("no audio output");
+        << false << QString() << false << QStringLiteral("no audio output") << false;
     QTest::newRow("server killed while playing")
         << true << QStringLiteral("--kill-server-after") << true
-        << QStringLiteral("closed the audio stream");
+        << QStringLiteral("closed the audio stream") << false;
     // No error comes from a frozen server: only the stream's lack of progress shows it.
-    QTest::newRow("server frozen while playing") << true << QStringLiteral("--freeze-server-after")
-                                                 << true << QStringLiteral("stopped taking sound");
+    QTest::newRow("server frozen while playing")
+        << true << QStringLiteral("--freeze-server-after") << true
+        << QStringLiteral("stopped taking sound") << false;
+    // A desktop's server restarted, or stopped and continued, or its output suspended
+    // and resumed: the sound comes back.
+    QTest::newRow("server killed and started again")
+        << true << QStringLiteral("--restart-server-after") << true
+        << QStringLiteral("closed the audio stream") << true;
+    QTest::newRow("server stopped and continued")
+        << true << QStringLiteral("--pause-server-after") << true
+        << QStringLiteral("stopped taking sound") << true;
+    QTest::newRow("sink suspended and resumed")
+        << true << QStringLiteral("--suspend-sink-after") << true
+        << QStringLiteral("stopped taking sound") << true;
 }
 
 void SoundPathFaultTest::serverTrouble_textGoesOnSilently()
@@ -41,10 +54,14 @@ void SoundPathFaultTest::serverTrouble_textGoesOnSilently()
     QFETCH(QString, trouble);
     QFETCH(bool, soundingAtStart);
     QFETCH(QString, reason);
+    QFETCH(bool, soundBack);
 
     const QString probe =
         QCoreApplication::applicationDirPath() + QStringLiteral("/soundpath_probe");
-    QStringList args{QStringLiteral("PARIS PARIS"), QStringLiteral("135"), QStringLiteral("750")};
+    // About 4 s of text; 11 s where the sound is to come back after 3 s without.
+    const QString text = soundBack ? QStringLiteral("PARIS PARIS PARIS PARIS PARIS PARIS")
+                                   : QStringLiteral("PARIS PARIS");
+    QStringList args{text, QStringLiteral("135"), QStringLiteral("750")};
     if (!trouble.isEmpty())
         args << trouble << QStringLiteral("1200");
 
@@ -54,8 +71,11 @@ void SoundPathFaultTest::serverTrouble_textGoesOnSilently()
     if (withServer) {
         args.prepend(probe);
         args.prepend(QStringLiteral("--fresh"));
+        // A private PipeWire is three servers and a null sink that dies with them: only
+        // PulseAudio is killed and started again.
         const bool pipewire =
-            qEnvironmentVariable("KEYLOFT_SOUND_SERVER") == QLatin1String("pipewire");
+            qEnvironmentVariable("KEYLOFT_SOUND_SERVER") == QLatin1String("pipewire") &&
+            trouble != QLatin1String("--restart-server-after");
         process.start(pipewire ? QStringLiteral(KEYLOFT_WITH_PIPEWIRE)
                                : QStringLiteral(KEYLOFT_WITH_PULSE),
                       args);
@@ -67,8 +87,8 @@ void SoundPathFaultTest::serverTrouble_textGoesOnSilently()
         process.setProcessEnvironment(env);
         process.start(probe, args);
     }
-    // Nothing hangs: the text takes about 4 s; the server's start about 3 s more.
-    QVERIFY2(process.waitForFinished(30000), "the probe hung");
+    // Nothing hangs: the text takes 4 to 11 s; the server's start about 3 s more.
+    QVERIFY2(process.waitForFinished(40000), "the probe hung");
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
 
@@ -81,7 +101,8 @@ void SoundPathFaultTest::serverTrouble_textGoesOnSilently()
         return match.hasMatch() ? match.captured(1).toLongLong() : -1;
     };
     QCOMPARE(figure(QStringLiteral("sounding-at-start")), soundingAtStart ? 1 : 0);
-    QCOMPARE(figure(QStringLiteral("sounding-at-end")), 0);
+    QCOMPARE(figure(QStringLiteral("sounding-at-end")), soundBack ? 1 : 0);
+    QCOMPARE(figure(QStringLiteral("restored")), soundBack ? 1 : 0);
 
     // The text kept its time: not cut short when the sound went, nor held up for long.
     const qint64 expectedMs = figure(QStringLiteral("expected-ms"));
@@ -100,10 +121,13 @@ void SoundPathFaultTest::serverTrouble_textGoesOnSilently()
         qInfo().noquote() << line;
         return true;
     });
-    QVERIFY2(lines.size() == 1, qPrintable(lines.join(u'\n')));
+    // One line when the sound goes, and one when it comes back.
+    QVERIFY2(lines.size() == (soundBack ? 2 : 1), qPrintable(lines.join(u'\n')));
     QVERIFY2(lines.first().startsWith(QStringLiteral("keyloft.audio: no sound: ")) &&
                  lines.first().contains(reason),
              qPrintable(lines.first()));
+    if (soundBack)
+        QCOMPARE(lines.last(), QStringLiteral("keyloft.audio: sound is back"));
 }
 
 QTEST_GUILESS_MAIN(SoundPathFaultTest)

@@ -132,28 +132,39 @@ void ToneStreamTest::clock_keepsTheTimeOfSoundTheOutputHeldButLost()
 void ToneStreamTest::output_takesOverFromTheClockWhereItStands()
 {
     ToneStream stream(kRate);
-    stream.appendTone(750, 10000);
+    stream.appendTone(750, 200);
+    const std::int64_t nextTone = stream.appendSilence(0);
+    stream.appendTone(750, 200);
     stream.switchToClock(); // an output that has not opened yet
     std::vector<std::int16_t> buffer(kRate / 10);
-    const auto isSilent = [&buffer] {
-        return std::all_of(buffer.begin(), buffer.end(), [](std::int16_t s) { return s == 0; });
+    const auto silentUpTo = [&buffer] {
+        return std::find_if(buffer.begin(), buffer.end(), [](std::int16_t s) { return s != 0; }) -
+               buffer.begin();
     };
     stream.read(buffer.data(), buffer.size());
-    QVERIFY(isSilent());
+    QCOMPARE(silentUpTo(), std::ptrdiff_t(buffer.size()));
 
     std::this_thread::sleep_for(20ms);
     const std::int64_t first = stream.switchToOutput();
     QVERIFY(!stream.runsOnClock());
     // Where the clock stood: the time it kept is not played again.
-    QVERIFY(first >= kRate / 50);
+    QVERIFY(first >= kRate / 50 && first < nextTone);
     QCOMPARE(stream.position(), first);
-    // From there the reads move the stream, and the tone sounds.
-    stream.read(buffer.data(), buffer.size());
-    QCOMPARE(stream.position(), first + kRate / 10);
-    QVERIFY(!isSilent());
-    QCOMPARE(stream.waitUntil(first + kRate / 10, 10ms), ToneStream::WaitResult::Reached);
+    // From there the reads move the stream. The tone that began on the clock is not
+    // heard, cut short at its start; the next one is, from its own start.
+    for (std::int64_t read = first; read < nextTone; read += std::int64_t(buffer.size())) {
+        stream.read(buffer.data(), buffer.size());
+        const std::ptrdiff_t silent = silentUpTo();
+        if (read + std::int64_t(buffer.size()) <= nextTone) {
+            QCOMPARE(silent, std::ptrdiff_t(buffer.size()));
+        } else {
+            // Heard within its rising edge (5 ms), which starts near zero.
+            QVERIFY(read + silent >= nextTone && read + silent < nextTone + kRate / 200);
+        }
+    }
+    QCOMPARE(stream.waitUntil(nextTone, 10ms), ToneStream::WaitResult::Reached);
     // Off the clock already: nothing changes.
-    QCOMPARE(stream.switchToOutput(), first + kRate / 10);
+    QCOMPARE(stream.switchToOutput(), stream.position());
 }
 
 void ToneStreamTest::wait_wokenEarlyForAnAudiblePosition()
