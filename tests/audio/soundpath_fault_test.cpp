@@ -23,7 +23,8 @@ void SoundPathFaultTest::serverTrouble_textGoesOnSilently_data()
     QTest::addColumn<bool>("withServer");
     QTest::addColumn<QString>("trouble"); // the probe's option, or nothing
     QTest::addColumn<bool>("soundingAtStart");
-    QTest::addColumn<QString>("reason"); // what the first line on standard error says
+    // What the first line on standard error says; none when the sound is never lost.
+    QTest::addColumn<QString>("reason");
     QTest::addColumn<bool>("soundBack"); // at the end, and said so on standard error
 
     QTest::newRow("no server at all")
@@ -43,9 +44,15 @@ void SoundPathFaultTest::serverTrouble_textGoesOnSilently_data()
     QTest::newRow("server stopped and continued")
         << true << QStringLiteral("--pause-server-after") << true
         << QStringLiteral("stopped taking sound") << true;
-    QTest::newRow("sink suspended and resumed")
-        << true << QStringLiteral("--suspend-sink-after") << true
-        << QStringLiteral("stopped taking sound") << true;
+    // PipeWire goes on playing a stream whose sink is suspended: nothing is lost.
+    if (qEnvironmentVariable("KEYLOFT_SOUND_SERVER") == QLatin1String("pipewire")) {
+        QTest::newRow("sink suspended and resumed")
+            << true << QStringLiteral("--suspend-sink-after") << true << QString() << true;
+    } else {
+        QTest::newRow("sink suspended and resumed")
+            << true << QStringLiteral("--suspend-sink-after") << true
+            << QStringLiteral("stopped taking sound") << true;
+    }
 }
 
 void SoundPathFaultTest::serverTrouble_textGoesOnSilently()
@@ -102,7 +109,7 @@ void SoundPathFaultTest::serverTrouble_textGoesOnSilently()
     };
     QCOMPARE(figure(QStringLiteral("sounding-at-start")), soundingAtStart ? 1 : 0);
     QCOMPARE(figure(QStringLiteral("sounding-at-end")), soundBack ? 1 : 0);
-    QCOMPARE(figure(QStringLiteral("restored")), soundBack ? 1 : 0);
+    QCOMPARE(figure(QStringLiteral("restored")), soundBack && !reason.isEmpty() ? 1 : 0);
 
     // The text kept its time: not cut short when the sound went, nor held up for long.
     const qint64 expectedMs = figure(QStringLiteral("expected-ms"));
@@ -122,6 +129,10 @@ void SoundPathFaultTest::serverTrouble_textGoesOnSilently()
         return true;
     });
     // One line when the sound goes, and one when it comes back.
+    if (reason.isEmpty()) {
+        QVERIFY2(lines.isEmpty(), qPrintable(lines.join(u'\n')));
+        return;
+    }
     QVERIFY2(lines.size() == (soundBack ? 2 : 1), qPrintable(lines.join(u'\n')));
     QVERIFY2(lines.first().startsWith(QStringLiteral("keyloft.audio: no sound: ")) &&
                  lines.first().contains(reason),

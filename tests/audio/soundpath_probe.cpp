@@ -10,7 +10,9 @@
 // The server is the one whose pid file KEYLOFT_PULSE_PID_FILE names. Prints, one per
 // line: sounding-at-start 0|1, sounding-at-end 0|1, expected-ms N (the sender's time
 // line), elapsed-ms N, lead-ms N (how long before the end the last wait returned),
-// restored N (times the sound came back).
+// restored N (times the sound came back), back-after-ms N (from the trouble's end,
+// the server started or continued or the sink resumed, to the sound's return; -1
+// when it did not come back).
 #include "audio/audioengine.h"
 #include "audio/soundtonepath.h"
 #include "keyingtimeline.h"
@@ -100,21 +102,35 @@ int main(int argc, char *argv[])
     keying::VirtualClock timeline;
     audio::test::sendText(text.toStdString(), controls, timeline);
 
+    // Times from the probe's start, read on any thread.
+    const auto started = std::chrono::steady_clock::now();
+    const auto sinceStart = [started] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now() - started)
+            .count();
+    };
     audio::AudioEngine engine;
     std::atomic<int> restored = 0;
+    std::atomic<long long> restoredAtMs = -1;
     QObject::connect(
-        &engine, &audio::AudioEngine::soundRestored, &engine, [&restored] { ++restored; },
+        &engine, &audio::AudioEngine::soundRestored, &engine,
+        [&] {
+            ++restored;
+            restoredAtMs = sinceStart();
+        },
         Qt::DirectConnection);
     const bool soundingAtStart = engine.start();
     audio::SoundTonePath path(engine);
 
     std::thread troubler;
     std::atomic<bool> troubled = true;
+    std::atomic<long long> troubleEndMs = -1;
     if (trouble != troubles().end()) {
         const int afterMs = args[5].toInt();
-        troubler = std::thread([afterMs, &troubled, act = trouble->second] {
+        troubler = std::thread([&, afterMs, act = trouble->second] {
             std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
             troubled = act();
+            troubleEndMs = sinceStart();
         });
     }
 
@@ -130,9 +146,10 @@ int main(int argc, char *argv[])
     }
 
     std::printf("sounding-at-start %d\nsounding-at-end %d\nexpected-ms %lld\nelapsed-ms %lld\n"
-                "lead-ms %d\nrestored %d\n",
+                "lead-ms %d\nrestored %d\nback-after-ms %lld\n",
                 soundingAtStart ? 1 : 0, engine.isSounding() ? 1 : 0,
                 static_cast<long long>(timeline.nowMs()), static_cast<long long>(elapsedMs),
-                engine.leadMs(), restored.load());
+                engine.leadMs(), restored.load(),
+                restored > 0 ? restoredAtMs - troubleEndMs : -1LL);
     return 0;
 }
