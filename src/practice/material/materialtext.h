@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+namespace keyloft::practice {
+
+// True when every character of item other than a blank is one of characters.
+bool isMadeOf(QStringView item, QStringView characters);
+
+// The items one after another, a blank between two, lines broken before an item that
+// would take a line past kMaterialLineLength characters (an item longer than that
+// stands on a line of its own). Line breaks are LF.
+QString joinItems(const QStringList &items);
+
+// Longest line joinItems() makes of short items: fits the text area at its design width.
+inline constexpr qsizetype kMaterialLineLength = 60;
+
+} // namespace keyloft::practice
