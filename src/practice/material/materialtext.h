@@ -14,7 +14,8 @@ bool isMadeOf(QStringView item, QStringView characters);
 // stands on a line of its own). Line breaks are LF.
 QString joinItems(const QStringList &items);
 
-// Longest line joinItems() makes of short items: fits the text area at its design width.
-inline constexpr qsizetype kMaterialLineLength = 60;
+// Longest line joinItems() makes of short items: a line fits the text area at its design
+// width (about 45 characters of its font), so that no line wraps.
+inline constexpr qsizetype kMaterialLineLength = 40;
 
 } // namespace keyloft::practice
