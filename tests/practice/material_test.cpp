@@ -360,8 +360,8 @@ void MaterialTest::ownCallsigns_goodLinesTakenBadOnesReported_data()
         << QStringList{"Line 2: \"K1 ABC\" holds a blank",
                        "Line 3: \"ABC\" needs a letter and a digit",
                        "Line 4: \"1234\" needs a letter and a digit",
-                       "Line 5: \"K1ÄBC\" holds \"Ä\", which is no letter, digit or /",
-                       "Line 6: \"VK2-ABC\" holds \"-\", which is no letter, digit or /"};
+                       R"(Line 5: "K1ÄBC" holds "Ä", which is no letter, digit or /)",
+                       R"(Line 6: "VK2-ABC" holds "-", which is no letter, digit or /)"};
     QTest::newRow("too long, and a long line quoted short")
         << "K1ABCDEFGHIJKLMNOPQRS\n" + QString(100, u'x') << QStringList{}
         << QStringList{"Line 1: \"K1ABCDEFGHIJKLMNOPQRS\" is longer than 20 characters",
