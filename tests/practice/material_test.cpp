@@ -153,7 +153,7 @@ void MaterialTest::everyKind_sameSeedSameText()
 
 void MaterialTest::seededRandom_sameDrawsOnEveryBuild()
 {
-    // std::mt19937 is specified to the bit, and the draw takes its raw output: these
+    // The C++ standard fixes std::mt19937 to the bit, and the draw takes its raw output: these
     // are the draws of seed 5489 (the engine's default) on any machine.
     SeededRandom random(5489);
     QList<int> draws;
