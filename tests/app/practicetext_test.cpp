@@ -55,6 +55,7 @@ private slots:
 
     void write_replacesOrAppendsAsAnEditOfTheUser_data();
     void write_replacesOrAppendsAsAnEditOfTheUser();
+    void write_appendsAfterARandomRunsLongParagraph();
     void seed_sameSeedSameTextNewSeedAnother();
     void settings_keptInThePracticeFileOnly();
     void lessonOnly_followsTheCourseAndSaysWhenNothingFits();
@@ -140,6 +141,26 @@ void PracticeTextTest::write_replacesOrAppendsAsAnEditOfTheUser()
     // One step of Undo takes it back, as any edit.
     child<QPlainTextEdit>(QStringLiteral("Memo"))->undo();
     QCOMPARE(memoAdapter().text(), before);
+}
+
+void PracticeTextTest::write_appendsAfterARandomRunsLongParagraph()
+{
+    // A random run's endless paragraph ends in soft breaks, which are no part of the
+    // text: the material goes after the text itself, and Undo gives that text back.
+    QString groups;
+    for (int i = 0; i < 400; ++i)
+        groups += QStringLiteral("ABCDE ");
+    memoAdapter().appendText(groups);
+    QVERIFY(memoAdapter().softBreakCount() > 0);
+    PracticeTextWindow *window = openPracticeText();
+    choose(window, MaterialKind::Words);
+    QTest::mouseClick(field<QRadioButton>(window, "appendRadio"), Qt::LeftButton);
+    const QString material = crLf(keyloft::practice::makeMaterial(window->request()).text);
+    clickWrite(window);
+    QCOMPARE(memoAdapter().text(), groups + QStringLiteral("\r\n") + material);
+    QCOMPARE(memoAdapter().selStart(), int(groups.size()) + 2);
+    child<QPlainTextEdit>(QStringLiteral("Memo"))->undo();
+    QCOMPARE(memoAdapter().text(), groups);
 }
 
 void PracticeTextTest::seed_sameSeedSameTextNewSeedAnother()
