@@ -13,9 +13,15 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/${KEYLOFT_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/data/${KEYLOFT_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-# The licence asks for its notice in every copy; Debian keeps it as the copyright file.
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/keyloft RENAME copyright)
+# The licences ask for their notices in every copy; Debian keeps them as the copyright
+# file: Keyloft's, then that of the word list compiled into the program.
+set(keyloft_licences ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/data/common-words/LICENSE)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${keyloft_licences})
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE keyloft_licence)
+file(READ ${PROJECT_SOURCE_DIR}/data/common-words/LICENSE keyloft_words_licence)
+file(WRITE ${PROJECT_BINARY_DIR}/copyright
+     "${keyloft_licence}\n---\n\n${keyloft_words_licence}")
+install(FILES ${PROJECT_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/keyloft)
 # Desktops look the icon up in the theme by the desktop entry's Icon= name, which is
 # the application id.
 install(FILES ${PROJECT_SOURCE_DIR}/src/app/icons/keyloft.svg

@@ -77,6 +77,11 @@ void WindowHost::processEvents()
 
 // --- What the runs see ---
 
+void WindowHost::writeAsEdit(const QString &text, bool append)
+{
+    m_memo->writeAsEdit(text, append);
+}
+
 QString WindowHost::text() const
 {
     return m_memo->text();

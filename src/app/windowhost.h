@@ -47,6 +47,9 @@ public:
     void watchRuns(const practice::RunControl &runs) { m_runs = &runs; }
 
     MemoAdapter &memo() { return *m_memo; }
+    // Writes text into the text area as the user's own edit: undone in one step, and
+    // the text counts as modified (see MemoAdapter::writeAsEdit).
+    void writeAsEdit(const QString &text, bool append);
 
     // Shows what the runs change when its sound is heard; nullptr (the default) shows
     // it at once. The keying's waits must wake soundFollower().

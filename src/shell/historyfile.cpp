@@ -26,13 +26,18 @@ struct KindName
     HistoryRecord::RunKind kind;
     QByteArrayView name;
 };
-constexpr std::array<KindName, 6> kKindNames{{
+constexpr std::array<KindName, 11> kKindNames{{
     {HistoryRecord::RunKind::Letters, "letters"},
     {HistoryRecord::RunKind::Numbers, "numbers"},
     {HistoryRecord::RunKind::Mixed, "mixed"},
     {HistoryRecord::RunKind::Text, "text"},
     {HistoryRecord::RunKind::Course, "course"},
     {HistoryRecord::RunKind::Drill, "drill"},
+    {HistoryRecord::RunKind::Words, "words"},
+    {HistoryRecord::RunKind::Abbreviations, "abbreviations"},
+    {HistoryRecord::RunKind::Callsigns, "callsigns"},
+    {HistoryRecord::RunKind::Qso, "qso"},
+    {HistoryRecord::RunKind::Contest, "contest"},
 }};
 // The course's fields after its kind: lesson, character speed, effective speed.
 constexpr qsizetype kCourseFields = 3;
@@ -45,9 +50,20 @@ QByteArray header(int version = kHistoryFormatVersion)
 }
 
 // The first version of the format that holds the record: course records came with
-// version 2, drill records (and the reaction times of their characters) with 3.
+// version 2, drill records (and the reaction times of their characters) with 3, the
+// kinds of the practice material with 4.
 int versionNeeded(const HistoryRecord &record)
 {
+    switch (record.kind) {
+    case HistoryRecord::RunKind::Words:
+    case HistoryRecord::RunKind::Abbreviations:
+    case HistoryRecord::RunKind::Callsigns:
+    case HistoryRecord::RunKind::Qso:
+    case HistoryRecord::RunKind::Contest:
+        return 4;
+    default:
+        break;
+    }
     if (record.drill)
         return 3;
     if (record.course)

@@ -14,19 +14,20 @@ namespace keyloft::shell {
 // added at the end, or takes the place of the record it corrects (a run checked again);
 // nothing here changes or drops any other line once written.
 //
-// The format (version 3: version 1, the course's records and the drill's), what makes
-// a line a valid record, and how a damaged or cut-short file is read are described in
-// docs/history-format.md, the one place of that description. In short: a header line
-// "keyloft-history 3", then one line per check, "check TIME KIND SENT CORRECT EXTRA
+// The format (version 4: version 1, the course's records, the drill's, and the kinds of
+// the practice material), what makes a line a valid record, and how a damaged or
+// cut-short file is read are described in docs/history-format.md, the one place of
+// that description. In short: a header line
+// "keyloft-history 4", then one line per check, "check TIME KIND SENT CORRECT EXTRA
 // CHARACTER... end", where a course's KIND is "course LESSON WPM EFFECTIVE" and a
 // drill's "drill FIRST LAST", each of a drill's characters ending in "/REACTION".
 // Reading skips every line that is no valid record (and counts it), so damage to one
 // line loses that line only; a header of a later version stops reading, and nothing is
 // added to such a file. A file of an older version is read as it is; adding a record
-// that needs a later version (a course's 2, a drill's 3) raises its header to that
-// version, so that an older program leaves it alone.
+// that needs a later version (a course's 2, a drill's 3, a material kind's 4) raises
+// its header to that version, so that an older program leaves it alone.
 
-inline constexpr int kHistoryFormatVersion = 3;
+inline constexpr int kHistoryFormatVersion = 4;
 // A larger file is not read (nor added to): a fault, not a history.
 inline constexpr qsizetype kMaxHistoryBytes = 256 * 1024 * 1024;
 

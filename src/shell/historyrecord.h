@@ -54,7 +54,13 @@ struct HistoryRecord
         Mixed,
         Text,
         Course, // a lesson of the course; `course` says which
-        Drill   // a character drill: one character at a time, each answered by a key
+        Drill,  // a character drill: one character at a time, each answered by a key
+        // Text runs of the practice material, sent as the Practice Text window wrote it.
+        Words,         // common words
+        Abbreviations, // abbreviations and Q codes
+        Callsigns,
+        Qso,    // the overs of contacts
+        Contest // contest exchanges
     };
 
     // When the check was made; stored in UTC to the second.

@@ -259,7 +259,7 @@ private slots:
         QCOMPARE(read.records, records);
         QCOMPARE(read.skippedLines, 0);
         QCOMPARE(readFile(path), sampleFile() + historyLine(drillRecord()));
-        QVERIFY(readFile(path).startsWith("keyloft-history 3\n"));
+        QVERIFY(readFile(path).startsWith("keyloft-history 4\n"));
         QVERIFY(readFile(path).endsWith(" drill 20 22 6 5 0 0041:3:2:0:0042=1/412 "
                                         "004B:2:2:0/0 1F600:1:1:0/2147483647 end\n"));
         QCOMPARE(QDir(dir.filePath(QStringLiteral("data/keyloft"))).entryList(everyEntry),
@@ -291,7 +291,7 @@ private slots:
             << header + previous + first + previous << header + previous + first + now;
         // Gone (the file replaced meanwhile): the new record is added as any other.
         QTest::newRow("not there: added") << header + first << header + first + now;
-        QTest::newRow("no file yet: added") << QByteArray() << "keyloft-history 3\n" + now;
+        QTest::newRow("no file yet: added") << QByteArray() << "keyloft-history 4\n" + now;
         // Only a whole line is the record: one cut short, or with more after it, is not.
         QTest::newRow("a line cut short is not it") << header + previous.left(30) + "\n"
                                                     << header + previous.left(30) + "\n" + now;
@@ -303,7 +303,7 @@ private slots:
         const HistoryRecord now =
             makeRecord(utc(3, 23, 59, 59), Kind::Text, 0, {{U'A', {1, 1, 0, {}, {}}}});
         QCOMPARE(replacedHistory(file, sampleRecords()[2], now), expected);
-        QVERIFY(!replacedHistory("keyloft-history 4\n" + historyLine(sampleRecords()[2]),
+        QVERIFY(!replacedHistory("keyloft-history 5\n" + historyLine(sampleRecords()[2]),
                                  sampleRecords()[2], now));
     }
 
@@ -376,7 +376,15 @@ private slots:
         QTest::newRow("binary garbage") << QByteArray("\x89PNG\x1a\xff\xfe garbage") << false;
         QTest::newRow("NUL byte") << withNul("check\0 2024") << false;
         QTest::newRow("Latin-1 byte") << with("letters", "lett\xE9rs") << false;
-        QTest::newRow("unknown kind") << with("letters", "callsigns") << false;
+        QTest::newRow("unknown kind") << with("letters", "calls") << false;
+        // The kinds of the practice material, fields as a text record's.
+        QTest::newRow("words") << with("letters", "words") << true;
+        QTest::newRow("abbreviations") << with("letters", "abbreviations") << true;
+        QTest::newRow("callsigns") << with("letters", "callsigns") << true;
+        QTest::newRow("qso") << with("letters", "qso") << true;
+        QTest::newRow("contest") << with("letters", "contest") << true;
+        QTest::newRow("kind in capitals") << with("letters", "QSO") << false;
+        QTest::newRow("material kind with a lesson") << with("letters", "words 7 20 10") << false;
         QTest::newRow("unknown record") << with("check ", "note ") << false;
         QTest::newRow("no end") << with(" end", "") << false;
         QTest::newRow("something after the end") << good + " 0043:1:1:0" << false;
@@ -483,10 +491,11 @@ private slots:
         QTest::newRow("damaged") << QByteArray("keyloft-histor\n") << Status::Read << 1 << 1;
         QTest::newRow("version 0") << QByteArray("keyloft-history 0\n") << Status::Read << 1 << 1;
         QTest::newRow("version 2") << QByteArray("keyloft-history 2\n") << Status::Read << 1 << 0;
+        QTest::newRow("version 3") << QByteArray("keyloft-history 3\n") << Status::Read << 1 << 0;
         QTest::newRow("this version")
-            << QByteArray("keyloft-history 3\n") << Status::Read << 1 << 0;
+            << QByteArray("keyloft-history 4\n") << Status::Read << 1 << 0;
         QTest::newRow("later version")
-            << QByteArray("keyloft-history 4\n") << Status::Newer << 0 << 0;
+            << QByteArray("keyloft-history 5\n") << Status::Newer << 0 << 0;
         QTest::newRow("much later version")
             << QByteArray("keyloft-history 12\n") << Status::Newer << 0 << 0;
     }
@@ -521,7 +530,7 @@ private slots:
         QTest::addColumn<QByteArray>("before");
         QTest::addColumn<QByteArray>("prefix"); // of the result, before the new line
 
-        QTest::newRow("empty") << QByteArray() << QByteArray("keyloft-history 3\n");
+        QTest::newRow("empty") << QByteArray() << QByteArray("keyloft-history 4\n");
         QTest::newRow("header only")
             << QByteArray("keyloft-history 1\n") << QByteArray("keyloft-history 1\n");
         QTest::newRow("last line without its end")
@@ -540,7 +549,8 @@ private slots:
         QCOMPARE(appendedHistory(before, record), std::optional(prefix + historyLine(record)));
     }
 
-    // A record the file's version does not hold (a course's needs 2, a drill's 3) raises
+    // A record the file's version does not hold (a course's needs 2, a drill's 3, one of
+    // the practice material's kinds 4) raises
     // the header to the version that holds it, so that an older program never adds to
     // the file; any other record leaves the header as it is. Every other byte is kept,
     // and the old records are read as before. A file of a later version takes nothing.
@@ -554,6 +564,7 @@ private slots:
         const QByteArray v1 = "keyloft-history 1\n" + old;
         const QByteArray v2 = "keyloft-history 2\n" + old;
         const QByteArray v3 = "keyloft-history 3\n" + old;
+        const QByteArray v4 = "keyloft-history 4\n" + old;
         QTest::newRow("version 1, a check") << v1 << Kind::Text << v1;
         QTest::newRow("version 1, a course") << v1 << Kind::Course << v2;
         QTest::newRow("version 1, a drill") << v1 << Kind::Drill << v3;
@@ -568,17 +579,23 @@ private slots:
             << "\xEF\xBB\xBF\r\n\nkeyloft-history 2\n" + old;
         QTest::newRow("no header, a course") << old << Kind::Course << v2;
         QTest::newRow("no header, a drill") << old << Kind::Drill << v3;
-        QTest::newRow("this version, a check") << v3 << Kind::Text << v3;
-        QTest::newRow("this version, a drill") << v3 << Kind::Drill << v3;
+        QTest::newRow("version 3, a check") << v3 << Kind::Text << v3;
+        QTest::newRow("version 3, a drill") << v3 << Kind::Drill << v3;
+        QTest::newRow("version 1, callsigns") << v1 << Kind::Callsigns << v4;
+        QTest::newRow("version 3, words") << v3 << Kind::Words << v4;
+        QTest::newRow("no header, a contest") << old << Kind::Contest << v4;
+        QTest::newRow("this version, a check") << v4 << Kind::Text << v4;
+        QTest::newRow("this version, a drill") << v4 << Kind::Drill << v4;
+        QTest::newRow("this version, qso") << v4 << Kind::Qso << v4;
         QTest::newRow("empty, a check")
-            << QByteArray() << Kind::Text << QByteArray("keyloft-history 3\n");
+            << QByteArray() << Kind::Text << QByteArray("keyloft-history 4\n");
         QTest::newRow("empty, a course")
-            << QByteArray() << Kind::Course << QByteArray("keyloft-history 3\n");
+            << QByteArray() << Kind::Course << QByteArray("keyloft-history 4\n");
         // Nothing is added to a later version's file: the prefix stands for no result.
-        QTest::newRow("version 4, a drill")
-            << "keyloft-history 4\n" + old << Kind::Drill << QByteArray();
-        QTest::newRow("version 4, a check")
-            << "keyloft-history 4\n" + old << Kind::Text << QByteArray();
+        QTest::newRow("version 5, a drill")
+            << "keyloft-history 5\n" + old << Kind::Drill << QByteArray();
+        QTest::newRow("version 5, a check")
+            << "keyloft-history 5\n" + old << Kind::Text << QByteArray();
     }
     void newerRecord_raisesAnOlderHeader()
     {
@@ -586,6 +603,8 @@ private slots:
         QFETCH(Kind, kind);
         QFETCH(QByteArray, prefix);
         HistoryRecord record = kind == Kind::Drill ? drillRecord() : sampleRecords().last();
+        if (kind != Kind::Drill)
+            record.kind = kind;
         if (kind == Kind::Course) {
             record.kind = Kind::Course;
             record.course = CourseLessonFields{4, 25, 6};

@@ -36,6 +36,19 @@ CourseSettings loadCourseSettings(const QString &path)
     return s;
 }
 
+practice::CourseLesson currentLesson(const CourseSettings &settings)
+{
+    practice::CourseLesson lesson;
+    lesson.order = practice::CourseOrder::lcwo();
+    if (settings.orderKind == practice::CourseOrder::Kind::Own) {
+        const practice::CourseOrder::Parsed own = practice::CourseOrder::parse(settings.ownOrder);
+        if (own.error.isEmpty())
+            lesson.order = own.characters;
+    }
+    lesson.lesson = settings.lesson;
+    return lesson.clamped();
+}
+
 void saveCourseSettings(const QString &path, const CourseSettings &s)
 {
     QSettings file(path, QSettings::IniFormat);

@@ -25,6 +25,9 @@ struct CourseSettings
 };
 
 CourseSettings loadCourseSettings(const QString &path);
+// The lesson the settings have reached, of the order they choose (the built-in one
+// when the learner's own cannot be used), brought into its range.
+practice::CourseLesson currentLesson(const CourseSettings &settings);
 void saveCourseSettings(const QString &path, const CourseSettings &settings);
 
 } // namespace keyloft::app

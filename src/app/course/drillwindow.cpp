@@ -33,18 +33,6 @@ using Clock = std::chrono::steady_clock;
 // The silence before each character: long enough to read the verdict on the last one.
 constexpr int kPauseMs = 800;
 
-// The course's order as its settings choose it; the built-in one when the learner's
-// own cannot be used.
-QString courseOrder(const CourseSettings &course)
-{
-    if (course.orderKind == practice::CourseOrder::Kind::Own) {
-        const practice::CourseOrder::Parsed own = practice::CourseOrder::parse(course.ownOrder);
-        if (own.error.isEmpty())
-            return own.characters;
-    }
-    return practice::CourseOrder::lcwo();
-}
-
 } // namespace
 
 DrillWindow::DrillWindow(QString settingsPath, int mainPitchHz, keying::SampleClock &clock,
@@ -154,10 +142,7 @@ void DrillWindow::followCourse()
     const CourseSettings course = loadCourseSettings(m_settingsPath);
     m_startWpm->setValue(course.characterWpm);
     m_pitchHz = course.pitchHz.value_or(m_mainPitchHz);
-    practice::CourseLesson lesson;
-    lesson.order = courseOrder(course);
-    lesson.lesson = course.lesson;
-    lesson = lesson.clamped();
+    const practice::CourseLesson lesson = currentLesson(course);
     const int index = std::max(m_characters->currentIndex(), 0);
     m_characters->clear();
     m_characters->addItem(

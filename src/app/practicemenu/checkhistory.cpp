@@ -25,13 +25,35 @@ std::optional<shell::HistoryRecord::RunKind> runKind(practice::RunRecord::Kind k
     return std::nullopt;
 }
 
+shell::HistoryRecord::RunKind materialKind(practice::MaterialKind kind)
+{
+    using Kind = practice::MaterialKind;
+    using RunKind = shell::HistoryRecord::RunKind;
+    switch (kind) {
+    case Kind::Words:
+        return RunKind::Words;
+    case Kind::Abbreviations:
+        return RunKind::Abbreviations;
+    case Kind::Callsigns:
+        return RunKind::Callsigns;
+    case Kind::Qso:
+        return RunKind::Qso;
+    case Kind::Contest:
+        break;
+    }
+    return RunKind::Contest;
+}
+
 } // namespace
 
 std::optional<shell::HistoryRecord> historyRecordOf(const practice::CheckResult &result,
                                                     practice::RunRecord::Kind kind,
-                                                    const QDateTime &time)
+                                                    const QDateTime &time,
+                                                    std::optional<practice::MaterialKind> material)
 {
-    const std::optional<shell::HistoryRecord::RunKind> stored = runKind(kind);
+    std::optional<shell::HistoryRecord::RunKind> stored = runKind(kind);
+    if (stored == shell::HistoryRecord::RunKind::Text && material)
+        stored = materialKind(*material);
     if (!stored)
         return std::nullopt;
     shell::HistoryRecord record;

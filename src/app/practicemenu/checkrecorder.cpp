@@ -6,11 +6,12 @@ namespace keyloft::app {
 
 shell::HistoryWriteResult CheckRecorder::store(const practice::CheckResult &result,
                                                practice::RunRecord::Kind kind,
-                                               const QDateTime &time)
+                                               const QDateTime &time,
+                                               std::optional<practice::MaterialKind> material)
 {
     if (result.nothingWritten())
         return {};
-    std::optional<shell::HistoryRecord> record = historyRecordOf(result, kind, time);
+    std::optional<shell::HistoryRecord> record = historyRecordOf(result, kind, time, material);
     if (!record)
         return {};
     // The run was checked when it was first stored; its place in the file says so too.

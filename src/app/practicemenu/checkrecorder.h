@@ -1,6 +1,7 @@
 #pragma once
 
 #include "practice/copycheck.h"
+#include "practice/material/materialkind.h"
 #include "practice/runrecord.h"
 #include "shell/historyfile.h"
 #include "shell/historyrecord.h"
@@ -25,10 +26,12 @@ public:
     // the place of the last run's.
     void startRun() { m_stored.reset(); }
 
-    // Stores a check of the current run made at time. Nothing is stored (and the
-    // result is ok) for a run of no kind or a copy of nothing written.
+    // Stores a check of the current run made at time; material: the practice material
+    // a Text run sent, if it did. Nothing is stored (and the result is ok) for a run of
+    // no kind or a copy of nothing written.
     shell::HistoryWriteResult store(const practice::CheckResult &result,
-                                    practice::RunRecord::Kind kind, const QDateTime &time);
+                                    practice::RunRecord::Kind kind, const QDateTime &time,
+                                    std::optional<practice::MaterialKind> material = {});
 
     // The record stored for the current run, if any.
     const std::optional<shell::HistoryRecord> &stored() const { return m_stored; }

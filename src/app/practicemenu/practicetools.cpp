@@ -7,11 +7,13 @@
 #include "app/practicemenu/checkhistory.h"
 #include "app/practicemenu/exportsoundcommand.h"
 #include "app/practicemenu/practiceguidewindow.h"
+#include "app/practicemenu/practicetextwindow.h"
 #include "app/practicemenu/statisticswindow.h"
 #include "app/practicemenu/toolwindowplace.h"
 #include "app/windowhost.h"
 #include "practice/characterweights.h"
 #include "practice/practicesession.h"
+#include "practice/textrun.h"
 #include "shell/historyfile.h"
 #include "shell/usererror.h"
 
@@ -53,6 +55,8 @@ PracticeTools::PracticeTools(QMainWindow &window, QMenu *helpMenu, WindowHost &h
     connect(m_menu.guide, &QAction::triggered, this, guarded(&PracticeTools::openGuide));
     connect(m_menu.course, &QAction::triggered, this, guarded(&PracticeTools::openCourse));
     connect(m_menu.drill, &QAction::triggered, this, guarded(&PracticeTools::openDrill));
+    connect(m_menu.practiceText, &QAction::triggered, this,
+            guarded(&PracticeTools::openPracticeText));
     // The switch's own mark is the state; a change is kept and applied once.
     connect(m_menu.adaptive, &QAction::toggled, this, [this](bool on) {
         QSettings(settingsPath(), QSettings::IniFormat).setValue(kAdaptiveKey, on);
@@ -63,12 +67,15 @@ PracticeTools::PracticeTools(QMainWindow &window, QMenu *helpMenu, WindowHost &h
         m_menu.exportSound->setEnabled(!m_session.runs().isRunActive());
         m_menu.course->setEnabled(!m_session.runs().isRunActive() && m_courseClock);
         m_menu.drill->setEnabled(m_menu.course->isEnabled());
+        m_menu.practiceText->setEnabled(!m_session.runs().isRunActive());
     });
     // A copy is checked against the run that has ended, never one still sounding.
     m_session.setRunStartedCallback([this] {
         m_menu.exportSound->setEnabled(false);
         m_menu.course->setEnabled(false);
         m_menu.drill->setEnabled(false);
+        m_menu.practiceText->setEnabled(false);
+        m_runMaterial = materialAtCaret();
         if (m_checkCopy)
             m_checkCopy->showRunUnderWay();
     });
@@ -76,6 +83,10 @@ PracticeTools::PracticeTools(QMainWindow &window, QMenu *helpMenu, WindowHost &h
         m_menu.exportSound->setEnabled(true);
         m_menu.course->setEnabled(m_courseClock != nullptr);
         m_menu.drill->setEnabled(m_courseClock != nullptr);
+        m_menu.practiceText->setEnabled(true);
+        m_lastRunMaterial = m_session.lastRun().kind() == practice::RunRecord::Kind::Text
+                                ? m_runMaterial
+                                : std::nullopt;
         m_recorder.startRun();
         if (m_checkCopy)
             m_checkCopy->setRun(m_session.lastRun());
@@ -175,6 +186,38 @@ void PracticeTools::openDrill()
     m_drill->activateWindow();
 }
 
+void PracticeTools::openPracticeText()
+{
+    if (m_session.runs().isRunActive())
+        return;
+    if (!m_practiceText) {
+        m_practiceText = new PracticeTextWindow(settingsPath(), &m_window);
+        connect(m_practiceText, &PracticeTextWindow::writeRequested, this,
+                &PracticeTools::writeMaterial);
+    }
+    m_practiceText->show();
+    m_practiceText->raise();
+    m_practiceText->activateWindow();
+}
+
+void PracticeTools::writeMaterial(const QString &text, practice::MaterialKind kind, bool append)
+{
+    m_host.writeAsEdit(text, append);
+    m_material = MaterialMark{kind, m_host.text(), m_host.selStart()};
+}
+
+std::optional<practice::MaterialKind> PracticeTools::materialAtCaret() const
+{
+    // A simple rule that no edit can fool: the text must be exactly as written, which
+    // any change by the user (or a random run's groups) ends; an undo back to it
+    // counts as the same text.
+    if (!m_material || m_host.textLength() != m_material->text.size() ||
+        practice::textRunStart(m_host.selStart(), m_host.textLength()) < m_material->start ||
+        m_host.text() != m_material->text)
+        return std::nullopt;
+    return m_material->kind;
+}
+
 void PracticeTools::openStatistics()
 {
     if (!m_statistics) {
@@ -207,7 +250,7 @@ void PracticeTools::storeCheck(const practice::CheckResult &result, practice::Ru
 {
     runGuarded(m_checkCopy, [&] {
         const shell::HistoryWriteResult written =
-            m_recorder.store(result, kind, QDateTime::currentDateTimeUtc());
+            m_recorder.store(result, kind, QDateTime::currentDateTimeUtc(), m_lastRunMaterial);
         updateWeights();
         if (m_statistics && m_statistics->isVisible())
             m_statistics->reload();

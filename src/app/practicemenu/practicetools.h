@@ -3,12 +3,14 @@
 #include "app/practicemenu/checkrecorder.h"
 #include "app/practicemenu/practicemenu.h"
 #include "practice/copycheck.h"
+#include "practice/material/materialkind.h"
 #include "practice/runrecord.h"
 
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QMainWindow;
 class QMenu;
@@ -32,6 +34,7 @@ class CourseWindow;
 class DrillWindow;
 class ExportSoundCommand;
 class PracticeGuideWindow;
+class PracticeTextWindow;
 class StatisticsWindow;
 class WindowHost;
 
@@ -69,11 +72,29 @@ public:
     void openCheckCopy();
     void openCourse();
     void openDrill();
+    void openPracticeText();
     void openStatistics();
     void exportSound();
     void openGuide();
 
+    // The practice material the last run sent: set for a Text run that began in the
+    // material the Practice Text window wrote, while the text area still held exactly
+    // what it held after the writing. Its check is kept as of the material's kind.
+    std::optional<practice::MaterialKind> lastRunMaterial() const { return m_lastRunMaterial; }
+
 private:
+    // What the Practice Text window wrote last, and the text area's text just after.
+    struct MaterialMark
+    {
+        practice::MaterialKind kind;
+        QString text;
+        int start = 0; // where the material begins in text
+    };
+
+    // Writes the material into the text area as an edit of the user's, and marks it.
+    void writeMaterial(const QString &text, practice::MaterialKind kind, bool append);
+    // The material a run starting now would send, if it is of the material.
+    std::optional<practice::MaterialKind> materialAtCaret() const;
     // Gives the session the weights of the recent checks, or none when adaptive is off.
     void updateWeights();
     // Keeps a checked copy in the history, one record per run; the weights follow it.
@@ -94,6 +115,10 @@ private:
     keying::SampleClock *m_courseClock = nullptr;
     CourseWindow *m_course = nullptr;
     DrillWindow *m_drill = nullptr;
+    PracticeTextWindow *m_practiceText = nullptr;
+    std::optional<MaterialMark> m_material;
+    std::optional<practice::MaterialKind> m_runMaterial;
+    std::optional<practice::MaterialKind> m_lastRunMaterial;
 };
 
 } // namespace keyloft::app

@@ -58,6 +58,12 @@ StatisticsWindow::StatisticsWindow(QString historyPath, QWidget *parent)
     m_kind->addItem(tr("Text"), int(RunKind::Text));
     m_kind->addItem(tr("Course"), int(RunKind::Course));
     m_kind->addItem(tr("Drill"), int(RunKind::Drill));
+    // Text runs of the practice material.
+    m_kind->addItem(tr("Common words"), int(RunKind::Words));
+    m_kind->addItem(tr("Abbreviations"), int(RunKind::Abbreviations));
+    m_kind->addItem(tr("Callsigns"), int(RunKind::Callsigns));
+    m_kind->addItem(tr("QSO texts"), int(RunKind::Qso));
+    m_kind->addItem(tr("Contest exchanges"), int(RunKind::Contest));
     m_lastChecks->setObjectName(QStringLiteral("lastChecks"));
     m_lastChecks->setRange(1, 1000);
     m_lastChecks->setValue(10);

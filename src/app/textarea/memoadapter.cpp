@@ -97,6 +97,29 @@ void MemoAdapter::appendText(const QString &tail)
     document->setModified(modified);
 }
 
+void MemoAdapter::writeAsEdit(const QString &text, bool append)
+{
+    // What a key or a click would do first: soft breaks are no part of the text.
+    joinSoftBreaks();
+    QTextCursor cursor(m_edit.document());
+    cursor.beginEditBlock();
+    if (append) {
+        cursor.movePosition(QTextCursor::End);
+        // The last character, the document's closing separator aside.
+        const int last = m_edit.document()->characterCount() - 2;
+        if (last >= 0 && m_edit.document()->characterAt(last) != QChar::ParagraphSeparator)
+            cursor.insertText(QStringLiteral("\n"));
+    } else {
+        cursor.select(QTextCursor::Document);
+    }
+    const int start = cursor.selectionStart();
+    cursor.insertText(fromCrLf(text));
+    cursor.endEditBlock();
+    cursor.setPosition(start);
+    m_edit.setTextCursor(cursor);
+    m_edit.ensureCursorVisible();
+}
+
 // Ends the last paragraph in a soft break at the start of its last line, once it is
 // long: later appends then lay out a short paragraph only. The lines before keep
 // their places, since a line's breaks do not depend on the text after it.

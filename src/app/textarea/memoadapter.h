@@ -38,6 +38,10 @@ public:
     void setText(const QString &text);
     // Appends at the end without rewriting what is there; Modified stays as it was.
     void appendText(const QString &tail);
+    // Writes text as the user's own edit would: in place of the whole text, or at its
+    // end after a line break (none when the text is empty or ends in one). One step
+    // to undo; Modified becomes true. The caret goes to the start of what was written.
+    void writeAsEdit(const QString &text, bool append);
 
     // Caret position, or the first character of the selection (0..length).
     int selStart() const;

@@ -1,0 +1,38 @@
+#include "practice/material/commonwords.h"
+
+#include "practice/material/materialtext.h"
+#include "practice/randomsource.h"
+
+#include <QFile>
+#include <algorithm>
+
+namespace keyloft::practice {
+
+const QStringList &CommonWords::all()
+{
+    static const QStringList words = [] {
+        QFile file(QStringLiteral(":/keyloft/common-words.txt"));
+        if (!file.open(QIODevice::ReadOnly))
+            return QStringList();
+        return QString::fromLatin1(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }();
+    return words;
+}
+
+QString CommonWords::draw(RandomSource &random, int count, int listSize, const QString &only)
+{
+    const QStringList &words = all();
+    QStringList choice;
+    for (const QString &word : words.first(std::clamp<qsizetype>(listSize, 0, words.size()))) {
+        if (only.isEmpty() || isMadeOf(word, only))
+            choice.append(word);
+    }
+    if (choice.isEmpty())
+        return {};
+    QStringList items;
+    for (int i = 0; i < count; ++i)
+        items.append(choice.at(random.draw(int(choice.size()))));
+    return joinItems(items);
+}
+
+} // namespace keyloft::practice

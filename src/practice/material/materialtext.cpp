@@ -1,0 +1,32 @@
+#include "practice/material/materialtext.h"
+
+namespace keyloft::practice {
+
+bool isMadeOf(QStringView item, QStringView characters)
+{
+    for (const QChar ch : item) {
+        if (ch != u' ' && !characters.contains(ch))
+            return false;
+    }
+    return true;
+}
+
+QString joinItems(const QStringList &items)
+{
+    QString text;
+    qsizetype lineLength = 0;
+    for (const QString &item : items) {
+        if (lineLength > 0 && lineLength + 1 + item.size() > kMaterialLineLength) {
+            text += u'\n';
+            lineLength = 0;
+        } else if (lineLength > 0) {
+            text += u' ';
+            ++lineLength;
+        }
+        text += item;
+        lineLength += item.size();
+    }
+    return text;
+}
+
+} // namespace keyloft::practice
