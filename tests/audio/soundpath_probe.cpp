@@ -1,12 +1,16 @@
 // Sends a text through the real sound path in a process of its own, so that tests
 // can look at its standard error and kill its sound server under it.
-// Usage: soundpath_probe TEXT SPEED PITCH [--kill-server-after MS | --freeze-server-after MS]
+// Usage: soundpath_probe TEXT SPEED PITCH [--band]
+//                        [--kill-server-after MS | --freeze-server-after MS]
+// --band sends through noise at 0 dB, fading of 10 dB every 8 s and a second station
+// 300 Hz above at 25 wpm, 6 dB down.
 // MS milliseconds into the text, the server whose pid file KEYLOFT_PULSE_PID_FILE
 // names is killed (SIGKILL) or frozen (SIGSTOP). Prints, one per line:
 // sounding-at-start 0|1, sounding-at-end 0|1, expected-ms N (the sender's time
 // line), elapsed-ms N, lead-ms N (how long before the end the last wait returned).
 #include "audio/audioengine.h"
 #include "audio/soundtonepath.h"
+#include "keying/bandconditions.h"
 #include "keyingtimeline.h"
 
 #include <QCoreApplication>
@@ -21,7 +25,8 @@ using namespace keyloft;
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    const bool band = args.removeAll(QStringLiteral("--band")) > 0;
     if (args.size() < 4) {
         std::fprintf(stderr, "usage: soundpath_probe TEXT SPEED PITCH "
                              "[--kill-server-after MS | --freeze-server-after MS]\n");
@@ -43,6 +48,13 @@ int main(int argc, char *argv[])
     audio::AudioEngine engine;
     const bool soundingAtStart = engine.start();
     audio::SoundTonePath path(engine);
+    if (band) {
+        keying::BandConditions conditions;
+        conditions.noise = keying::BandConditions::Noise{0, 500};
+        conditions.fading = keying::BandConditions::Fading{10, 8};
+        conditions.interference = keying::BandConditions::Interference{300, 25, -6};
+        engine.setConditions(conditions);
+    }
 
     std::thread killer;
     if (killAfterMs >= 0) {
