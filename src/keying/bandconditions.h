@@ -71,7 +71,7 @@ struct BandConditions
     std::optional<Interference> interference;
     std::optional<Fist> fist;
     // Makes every random choice repeatable: the noise, the fading's phase, the second
-    // station's text and the fist.
+    // station's text and the fist. 0: a new seed for each practice.
     std::uint64_t seed = 1;
 
     // Whether anything is added where the tone is rendered.

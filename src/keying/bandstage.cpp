@@ -55,30 +55,48 @@ private:
 
 BandStage::BandStage(const BandConditions &conditions, int sampleRate)
     : m_sampleRate(std::max(sampleRate, 1)), m_conditions(conditions),
-      m_gateStep(1000.0 / (kGateMs * m_sampleRate)), m_noiseRandom(conditions.seed),
-      m_textRandom(conditions.seed ^ 0x9E3779B97F4A7C15ULL)
+      m_gateStep(1000.0 / (kGateMs * m_sampleRate))
 {
     double peak = ToneRenderer::kToneLevel;
     if (conditions.noise) {
         designNoise(*conditions.noise);
         peak += kNoiseCrest * m_noiseDeviation;
     }
-    if (conditions.fading) {
-        // Where in its cycle the fading starts is drawn, like everything else, from the seed.
-        m_fadingPhase = std::uniform_real_distribution<double>(0, 1)(m_textRandom);
-    }
     if (conditions.interference) {
         m_interferenceLevel = fromDb(conditions.interference->levelDb);
         peak += ToneRenderer::kToneLevel * m_interferenceLevel;
+    }
+    m_scale = std::min(1.0, kHeadroom / peak);
+    if (conditions.seed == 0)
+        m_seeds.seed(std::random_device{}());
+    restart();
+}
+
+void BandStage::restart()
+{
+    const std::uint64_t seed = m_conditions.seed != 0 ? m_conditions.seed : m_seeds();
+    m_noiseRandom.seed(seed);
+    m_textRandom.seed(seed ^ 0x9E3779B97F4A7C15ULL);
+    m_position = 0;
+    m_oscCos = 1;
+    m_oscSin = 0;
+    for (auto *channel : {&m_inPhase, &m_quadrature}) {
+        for (Biquad &section : *channel)
+            section.z1 = section.z2 = 0;
+    }
+    if (m_conditions.fading) {
+        // Where in its cycle the fading starts is drawn, like everything else, from the seed.
+        m_fadingPhase = std::uniform_real_distribution<double>(0, 1)(m_textRandom);
+    }
+    if (m_conditions.interference) {
         m_interference = std::make_unique<ToneRenderer>(m_sampleRate);
         m_interferenceClock = std::make_unique<InterferenceClock>(*m_interference);
         m_interferenceSender = std::make_unique<StandardSender>(
-            StandardTiming(conditions.interference->wpm), *m_interferenceClock);
+            StandardTiming(m_conditions.interference->wpm), *m_interferenceClock);
         // It does not start on the signal's first element: some silence comes first.
         m_interference->appendSilenceSamples(
             std::uniform_int_distribution<std::int64_t>(0, m_sampleRate)(m_textRandom));
     }
-    m_scale = std::min(1.0, kHeadroom / peak);
 }
 
 BandStage::~BandStage() = default;
@@ -151,6 +169,12 @@ double BandStage::fadingGain(std::int64_t position) const
 void BandStage::process(float *signal, std::size_t count, bool bandOpen)
 {
     count = std::min(count, kMaxBlock);
+    if (bandOpen && m_gate == 0) {
+        // A new practice after silence: the band starts again from its seed.
+        if (m_hasOpened)
+            restart();
+        m_hasOpened = true;
+    }
     if (m_conditions.fading) {
         // The fading moves over seconds: its gain is reckoned at the block's ends and
         // drawn straight between them.
@@ -162,8 +186,7 @@ void BandStage::process(float *signal, std::size_t count, bool bandOpen)
     }
     m_position += static_cast<std::int64_t>(count);
 
-    const bool added = m_conditions.noise || m_conditions.interference;
-    if (added && (bandOpen || m_gate > 0)) {
+    if (bandOpen || m_gate > 0) {
         std::array<float, kMaxBlock> gate{};
         const double target = bandOpen ? 1.0 : 0.0;
         for (std::size_t i = 0; i < count; ++i) {

@@ -19,6 +19,10 @@ class ToneRenderer;
 // hisses between practices. The keyed signal's timing is untouched; the stage only
 // scales it (fading) and adds to it.
 //
+// Each practice hears the band from the start of its seed: when the band opens after
+// silence, the noise, the fading's phase and the second station's text start again.
+// Seed 0 draws a new seed for each practice instead.
+//
 // Noise: uniform white noise on two channels, each through a fourth-order Butterworth
 // low-pass at half the bandwidth, mixed up to the pitch as I cos - Q sin. Its level is
 // set from the filter's own response so that the power inside pitch +- bandwidth / 2
@@ -73,6 +77,7 @@ private:
     };
     class InterferenceClock;
 
+    void restart();
     void designNoise(const BandConditions::Noise &noise);
     double uniform();
     void addNoise(float *mix, std::size_t count, const float *gate);
@@ -88,6 +93,7 @@ private:
     // 0..1: how far the band is open, ramped over m_rampSamples.
     double m_gate = 0;
     double m_gateStep;
+    bool m_hasOpened = false;
 
     std::mt19937_64 m_noiseRandom;
     std::array<Biquad, 2> m_inPhase;
@@ -99,6 +105,7 @@ private:
     double m_fadingPhase = 0; // in cycles
 
     std::mt19937_64 m_textRandom;
+    std::mt19937_64 m_seeds; // for seed 0
     std::unique_ptr<ToneRenderer> m_interference;
     std::unique_ptr<InterferenceClock> m_interferenceClock;
     std::unique_ptr<StandardSender> m_interferenceSender;

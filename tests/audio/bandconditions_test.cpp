@@ -131,6 +131,8 @@ private slots:
     void interference_soundsAtItsOffsetAndLevel();
     void seed_repeatsEverySample();
     void afterThePractice_bandFallsSilent();
+    void eachPractice_startsFromTheSeed_data();
+    void eachPractice_startsFromTheSeed();
     void loudestConditions_stayWithinFullScale();
 };
 
@@ -324,6 +326,37 @@ void BandConditionsTest::afterThePractice_bandFallsSilent()
     clock.renderer().render(after.data(), after.size());
     QVERIFY(peak(after, 0, 10 * 48) > 0.001);
     QCOMPARE(peak(after, 20 * 48, after.size()), 0.0);
+}
+
+void BandConditionsTest::eachPractice_startsFromTheSeed_data()
+{
+    QTest::addColumn<quint64>("seed");
+    QTest::addColumn<bool>("same");
+
+    QTest::newRow("seed 5: the same band again") << quint64(5) << true;
+    QTest::newRow("seed 0: a new band each time") << quint64(0) << false;
+}
+
+// Two practices with silence between them: each hears the band from its seed.
+void BandConditionsTest::eachPractice_startsFromTheSeed()
+{
+    QFETCH(quint64, seed);
+    QFETCH(bool, same);
+
+    BandConditions conditions = noiseAt(0, seed);
+    conditions.fading = BandConditions::Fading{10, 2};
+    conditions.interference = BandConditions::Interference{};
+    RenderingClock clock;
+    clock.renderer().setConditions(conditions);
+    FixedControls controls(100, kPitch);
+    sendText("CQ K", controls, clock);
+    const std::vector<float> first = clock.render(50);
+    std::vector<float> between(48000);
+    clock.renderer().render(between.data(), between.size());
+    sendText("CQ K", controls, clock);
+    const std::vector<float> second = clock.render(50);
+    QCOMPARE(second.size(), first.size());
+    QCOMPARE(second == first, same);
 }
 
 void BandConditionsTest::loudestConditions_stayWithinFullScale()
