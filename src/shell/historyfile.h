@@ -26,7 +26,7 @@ namespace keyloft::shell {
 // that needs a later version (a course's 2, a drill's 3) raises its header to that
 // version, so that an older program leaves it alone.
 
-inline constexpr int kHistoryFormatVersion = 3;
+inline constexpr int kHistoryFormatVersion = 4;
 // A larger file is not read (nor added to): a fault, not a history.
 inline constexpr qsizetype kMaxHistoryBytes = 256 * 1024 * 1024;
 

@@ -111,8 +111,8 @@ void PracticeToolsTest::menuStandsBeforeHelpAndLeavesTheOthers()
     for (const QAction *item : child<QMenu>(QStringLiteral("mnuPractice"))->actions())
         items << (item->isSeparator() ? QStringLiteral("-") : item->text());
     QCOMPARE(items, QStringList({"&Check Copy...", "&Statistics...", "&Adaptive Practice", "-",
-                                 "C&ourse...", "Character &Drill...", "-", "&Export Sound...", "-",
-                                 "&Guide..."}));
+                                 "C&ourse...", "Character &Drill...", "&Band Conditions...", "-",
+                                 "&Export Sound...", "-", "&Guide..."}));
 }
 
 void PracticeToolsTest::checkCopy_scoresTheLastRunAndKeepsItOnce_data()

@@ -40,6 +40,8 @@ PracticeMenu::PracticeMenu(QMainWindow *window, QMenu *before)
                         QKeySequence(Qt::CTRL | Qt::Key_R), menu);
     drill = makeAction(QStringLiteral("mnuCharacterDrill"), tr("Character &Drill..."),
                        QKeySequence(Qt::CTRL | Qt::Key_I), menu);
+    bandConditions = makeAction(QStringLiteral("mnuBandConditions"), tr("&Band Conditions..."),
+                                QKeySequence(Qt::CTRL | Qt::Key_B), menu);
     menu->addSeparator();
     exportSound = makeAction(QStringLiteral("mnuExportSound"), tr("&Export Sound..."),
                              QKeySequence(Qt::CTRL | Qt::Key_E), menu);

@@ -27,6 +27,8 @@ public:
     // Lessons by the Koch method in a window of their own.
     QAction *course = nullptr;
     QAction *drill = nullptr;
+    // Noise, fading, a second station and a fist for everything the program sounds.
+    QAction *bandConditions = nullptr;
     QAction *exportSound = nullptr;
     // A short guide to the menu, in a window of its own.
     QAction *guide = nullptr;

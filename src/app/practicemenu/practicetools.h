@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/practicemenu/bandsettings.h"
 #include "app/practicemenu/checkrecorder.h"
 #include "app/practicemenu/practicemenu.h"
 #include "practice/copycheck.h"
@@ -27,6 +28,7 @@ struct HistoryRecord;
 
 namespace keyloft::app {
 
+class BandConditionsWindow;
 class CheckCopyWindow;
 class CourseWindow;
 class DrillWindow;
@@ -66,12 +68,20 @@ public:
     // course cannot be opened.
     void setCourseClock(keying::SampleClock &clock);
 
+    // Where the band conditions go to be heard: the sound and the keying beneath every
+    // run, lesson and drill. Called at once with the conditions kept, then at each change.
+    using BandOutput = std::function<void(const keying::BandConditions &conditions)>;
+    void setBandOutput(BandOutput output);
+    // The band conditions in force, kept in the tools' settings file.
+    const BandSettings &bandSettings() const { return m_band; }
+
     void openCheckCopy();
     void openCourse();
     void openDrill();
     void openStatistics();
     void exportSound();
     void openGuide();
+    void openBandConditions();
 
 private:
     // Gives the session the weights of the recent checks, or none when adaptive is off.
@@ -80,6 +90,8 @@ private:
     void storeCheck(const practice::CheckResult &result, practice::RunRecord::Kind kind);
     // Adds a record of the course or the drill to the history; errors shown over `over`.
     void storeRecord(QWidget *over, const shell::HistoryRecord &record);
+    // Keeps the band's settings and sends them where they are heard.
+    void applyBand(const BandSettings &band);
 
     QMainWindow &m_window;
     WindowHost &m_host;
@@ -94,6 +106,11 @@ private:
     keying::SampleClock *m_courseClock = nullptr;
     CourseWindow *m_course = nullptr;
     DrillWindow *m_drill = nullptr;
+    BandSettings m_band;
+    // The noise the run under way (or the last) was heard through.
+    std::optional<int> m_runSnrTenthsDb;
+    BandOutput m_bandOutput;
+    BandConditionsWindow *m_bandWindow = nullptr;
 };
 
 } // namespace keyloft::app
