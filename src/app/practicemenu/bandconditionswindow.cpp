@@ -105,10 +105,10 @@ BandConditionsWindow::BandConditionsWindow(const BandSettings &settings, QWidget
     auto *seedForm = new QFormLayout;
     seedForm->addRow(tr("S&eed:"), m_seed);
 
-    auto *note = new QLabel(tr("Heard in everything Keyloft sounds: the runs, the course, the "
-                               "drill and Export Sound. The copy is always checked against "
-                               "what was sent."));
-    note->setWordWrap(true);
+    // Broken by hand: a wrapped label would let the window open too short for its fields.
+    auto *note = new QLabel(tr("Heard in everything Keyloft sounds: the runs, the course,\n"
+                               "the drill and Export Sound. The copy is always checked\n"
+                               "against what was sent."));
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close);
     buttons->button(QDialogButtonBox::Close)->setObjectName(QStringLiteral("btnClose"));
