@@ -8,6 +8,7 @@
 #include "testfiles.h"
 #include "windowfixture.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -102,6 +103,9 @@ void BandConditionsWindowTest::window_offUntilSwitchedOnAndEachChangeHeardAndKep
     QVERIFY(band);
     for (const char *group : {"noiseGroup", "fadingGroup", "secondStationGroup", "fistGroup"})
         QVERIFY2(!part<QGroupBox>(band, group)->isChecked(), group);
+    // It opens tall enough for every field.
+    for (const QAbstractSpinBox *field : band->findChildren<QAbstractSpinBox *>())
+        QVERIFY2(field->height() >= field->sizeHint().height(), qPrintable(field->objectName()));
 
     toggle(part<QGroupBox>(band, "noiseGroup"));
     type(part<QDoubleSpinBox>(band, "snrSpin"), QStringLiteral("-3"));
