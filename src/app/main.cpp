@@ -7,6 +7,7 @@
 #include "app/terminationsignals.h"
 #include "audio/audioengine.h"
 #include "audio/toneoutput.h"
+#include "keying/fistclock.h"
 #include "shell/settings.h"
 #include "shell/settingslocation.h"
 
@@ -44,11 +45,19 @@ int main(int argc, char *argv[])
                                          ? keyloft::audio::ToneOutput::Path::SpeakerPorts
                                          : keyloft::audio::ToneOutput::Path::ToneService,
                                      keyloft::audio::ToneOutput::Start::InBackground);
-    keyloft::app::MainWindow window(tones.clock());
+    // A hand's fist, when the band conditions ask for one, changes the keying's lengths
+    // above the sound path, so that the waits and the screen follow what is heard.
+    keyloft::keying::FistClock hand(&tones.clock(), &tones.sampleClock());
+    keyloft::app::MainWindow window(hand);
     // The screen shows each character when it is heard, not when it is queued.
     window.host().followSound(tones.soundPosition());
     tones.setWaitCompanion(&window.host().soundFollower());
-    window.practiceTools().setCourseClock(tones.sampleClock());
+    window.practiceTools().setCourseClock(hand);
+    window.practiceTools().setBandOutput(
+        [&tones, &hand](const keyloft::keying::BandConditions &conditions) {
+            tones.engine().setConditions(conditions);
+            hand.setFist(conditions.fist, conditions.seed);
+        });
     window.FormCreate(settingsPath, stored);
     // Killed politely (log-off, the terminal closing, kill): closed as by its close box.
     keyloft::app::TerminationSignals termination([&window] { window.close(); });

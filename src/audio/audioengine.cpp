@@ -244,6 +244,11 @@ void AudioEngine::setSquareWave(double hz)
     m_stream->setSquareWave(hz);
 }
 
+void AudioEngine::setConditions(const keying::BandConditions &conditions)
+{
+    m_stream->setConditions(conditions);
+}
+
 std::int64_t AudioEngine::queuedEnd() const
 {
     return m_stream->queuedEnd();

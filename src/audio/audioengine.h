@@ -15,7 +15,8 @@
 
 namespace keyloft::keying {
 class ToneStream;
-}
+struct BandConditions;
+} // namespace keyloft::keying
 
 namespace keyloft::audio {
 
@@ -101,6 +102,9 @@ public:
 
     // The emulated PC speaker's square wave in hertz; 0 silences it. Any thread.
     void setSquareWave(double hz);
+    // The band's noise, fading and second station over the tones from the next sample
+    // rendered (see keying::ToneRenderer::setConditions). Any thread.
+    void setConditions(const keying::BandConditions &conditions);
 
     // keying::SoundPosition
     int sampleRate() const override { return m_options.sampleRate; }

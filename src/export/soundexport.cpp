@@ -1,5 +1,6 @@
 #include "soundexport.h"
 
+#include "keying/fistclock.h"
 #include "keying/keyingclock.h"
 #include "keying/morsesender.h"
 #include "keying/sampleclock.h"
@@ -10,7 +11,9 @@
 #include "soundfilewriter.h"
 
 #include <QFileInfo>
+#include <QStringList>
 #include <algorithm>
+#include <cmath>
 
 namespace keyloft::exporting {
 
@@ -78,13 +81,35 @@ private:
 // Characters measured between two looks at a cancel: a few milliseconds' work.
 constexpr int kMeasureStride = 4096;
 
+template <typename Clock, typename AfterCharacter>
+void sendText(const QString &text, const ExportOptions &options, Clock &clock,
+              AfterCharacter afterCharacter);
+
+// The same through a hand's fist, with the random lengths drawn from the same seed
+// each time, so that the measured length is the written one.
+template <typename Clock, typename AfterCharacter>
+void sendTextByHand(const QString &text, const ExportOptions &options, Clock &clock,
+                    AfterCharacter afterCharacter)
+{
+    keying::FistClock hand(&clock, &clock);
+    hand.setFist(options.conditions.fist, options.conditions.seed);
+    ExportOptions steady = options;
+    steady.conditions.fist.reset();
+    sendText(text, steady, hand, afterCharacter);
+}
+
 // Keys text on clock as a Text run does, from its start position to the end, with
 // the gaps enabled as a run's start leaves them; in standard timing when the options
-// ask for it. afterCharacter may stop it by returning false.
+// ask for it, and through the fist the conditions name. afterCharacter may stop it by
+// returning false.
 template <typename Clock, typename AfterCharacter>
 void sendText(const QString &text, const ExportOptions &options, Clock &clock,
               AfterCharacter afterCharacter)
 {
+    if (options.conditions.fist) {
+        sendTextByHand(text, options, clock, afterCharacter);
+        return;
+    }
     const auto length = static_cast<int>(text.size());
     if (options.standard) {
         keying::StandardSender sender(
@@ -121,9 +146,58 @@ QString rangeError(const char *what, int value, int min, int max)
         .arg(value);
 }
 
+QString rangeError(const char *what, double value, double min, double max)
+{
+    if (value >= min && value <= max)
+        return {};
+    return QStringLiteral("The %1 must be from %2 to %3, not %4")
+        .arg(QLatin1StringView(what))
+        .arg(min)
+        .arg(max)
+        .arg(value);
+}
+
+QString conditionsError(const keying::BandConditions &conditions)
+{
+    using C = keying::BandConditions;
+    QStringList errors;
+    if (const auto &noise = conditions.noise) {
+        errors << rangeError("signal-to-noise ratio", noise->snrDb, C::Noise::kMinSnrDb,
+                             C::Noise::kMaxSnrDb)
+               << rangeError("bandwidth", noise->bandwidthHz, C::Noise::kMinBandwidthHz,
+                             C::Noise::kMaxBandwidthHz);
+    }
+    if (const auto &fading = conditions.fading) {
+        errors << rangeError("fading depth", fading->depthDb, C::Fading::kMinDepthDb,
+                             C::Fading::kMaxDepthDb)
+               << rangeError("fading period", fading->periodSeconds, C::Fading::kMinPeriodSeconds,
+                             C::Fading::kMaxPeriodSeconds);
+    }
+    if (const auto &station = conditions.interference) {
+        errors << rangeError("second station's offset", std::abs(station->offsetHz),
+                             C::Interference::kMinOffsetHz, C::Interference::kMaxOffsetHz)
+               << rangeError("second station's speed", station->wpm, C::Interference::kMinWpm,
+                             C::Interference::kMaxWpm)
+               << rangeError("second station's level", station->levelDb,
+                             C::Interference::kMinLevelDb, C::Interference::kMaxLevelDb);
+    }
+    if (const auto &fist = conditions.fist) {
+        errors << rangeError("fist's jitter", fist->jitterPercent, 0.0, C::Fist::kMaxJitterPercent)
+               << rangeError("dash-to-dot ratio", fist->dashDotRatio, C::Fist::kMinDashDotRatio,
+                             C::Fist::kMaxDashDotRatio);
+    }
+    for (const QString &error : errors) {
+        if (!error.isEmpty())
+            return error;
+    }
+    return {};
+}
+
 QString optionsError(const ExportOptions &options)
 {
     using O = ExportOptions;
+    if (QString error = conditionsError(options.conditions); !error.isEmpty())
+        return error;
     if (options.standard) {
         const int wpm = options.standard->characterWpm;
         for (const QString &error :
@@ -227,6 +301,7 @@ ExportResult exportSound(const QString &text, const QString &path, const ExportO
     if (!writer.open())
         return failure(writer.error());
     SoundFileClock clock(writer);
+    clock.setConditions(options.conditions);
     // One second of sound at a time: a piece takes milliseconds to encode, so a
     // cancel takes effect at once, and an hour's progress moves in fine steps.
     const std::int64_t piece = options.sampleRate;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "keying/bandconditions.h"
 #include "keying/tonerenderer.h"
 #include "soundformat.h"
 
@@ -45,6 +46,10 @@ struct ExportOptions
     static constexpr int kMaxWpm = 60;
     static constexpr int kMinEffectiveWpm = 1;
     std::optional<Standard> standard;
+
+    // The band the text is heard through; all off by default, and then the file is
+    // exactly the keyed sound.
+    keying::BandConditions conditions;
 };
 
 // How far an export has come, in samples of the sound.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "keying/bandconditions.h"
 #include "keying/keyingclock.h"
 #include "keying/sampleclock.h"
 #include "keying/tonerenderer.h"
@@ -21,6 +22,13 @@ class SoundFileClock final : public keying::KeyingClock, public keying::SampleCl
 public:
     // The writer must be open and outlive the clock.
     explicit SoundFileClock(SoundFileWriter &writer);
+
+    // The band's noise, fading and second station over the tones (see
+    // ToneRenderer::setConditions); none by default.
+    void setConditions(const keying::BandConditions &conditions)
+    {
+        m_renderer.setConditions(conditions);
+    }
 
     void PlayTone(int freqHz, int durationMs) override;
     // Each tone ends by itself.

@@ -4,7 +4,10 @@
 
 #include <QCommandLineParser>
 #include <array>
+#include <cmath>
 #include <limits>
+#include <optional>
+#include <random>
 
 namespace keyloft::exporting::cli {
 
@@ -38,6 +41,127 @@ QString readNumber(const QCommandLineParser &parser, const NumberOption &number)
             .arg(number.max)
             .arg(value);
     *number.target = value;
+    return {};
+}
+
+// Numbers joined by slashes, exactly `count` of them (or as few as minCount), or none
+// when the text is not that.
+std::optional<QList<double>> readParts(const QString &text, qsizetype count, qsizetype minCount)
+{
+    const QStringList parts = text.split(u'/');
+    if (parts.size() < minCount || parts.size() > count)
+        return std::nullopt;
+    QList<double> values;
+    for (const QString &part : parts) {
+        bool ok = false;
+        const double value = part.toDouble(&ok);
+        if (!ok || !std::isfinite(value))
+            return std::nullopt;
+        values << value;
+    }
+    return values;
+}
+
+QString outOfRange(const QString &what, double value, double min, double max)
+{
+    if (value >= min && value <= max)
+        return {};
+    return QStringLiteral("%1 must be from %2 to %3, not %4")
+        .arg(what)
+        .arg(min)
+        .arg(max)
+        .arg(value);
+}
+
+// The band conditions of the options that are set, or why not.
+QString readConditions(const QCommandLineParser &parser, const QCommandLineOption &snr,
+                       const QCommandLineOption &bandwidth, const QCommandLineOption &qsb,
+                       const QCommandLineOption &qrm, const QCommandLineOption &fist,
+                       const QCommandLineOption &seed, keying::BandConditions &conditions)
+{
+    using C = keying::BandConditions;
+    QStringList errors;
+    if (parser.isSet(snr)) {
+        const auto value = readParts(parser.value(snr), 1, 1);
+        if (!value)
+            return QStringLiteral("--snr takes a number of decibels, not \"%1\"")
+                .arg(parser.value(snr));
+        C::Noise noise;
+        noise.snrDb = value->at(0);
+        errors << outOfRange(QStringLiteral("--snr"), noise.snrDb, C::Noise::kMinSnrDb,
+                             C::Noise::kMaxSnrDb);
+        if (parser.isSet(bandwidth)) {
+            bool ok = false;
+            noise.bandwidthHz = parser.value(bandwidth).toInt(&ok);
+            if (!ok)
+                return QStringLiteral("--bandwidth takes a whole number of hertz, not \"%1\"")
+                    .arg(parser.value(bandwidth));
+            errors << outOfRange(QStringLiteral("--bandwidth"), noise.bandwidthHz,
+                                 C::Noise::kMinBandwidthHz, C::Noise::kMaxBandwidthHz);
+        }
+        conditions.noise = noise;
+    } else if (parser.isSet(bandwidth)) {
+        return QStringLiteral("--bandwidth needs --snr");
+    }
+    if (parser.isSet(qsb)) {
+        const auto values = readParts(parser.value(qsb), 2, 2);
+        if (!values)
+            return QStringLiteral("--qsb takes DEPTH_DB/PERIOD_S, such as 10/8, not \"%1\"")
+                .arg(parser.value(qsb));
+        conditions.fading = C::Fading{values->at(0), values->at(1)};
+        errors << outOfRange(QStringLiteral("--qsb's depth"), values->at(0), C::Fading::kMinDepthDb,
+                             C::Fading::kMaxDepthDb)
+               << outOfRange(QStringLiteral("--qsb's period"), values->at(1),
+                             C::Fading::kMinPeriodSeconds, C::Fading::kMaxPeriodSeconds);
+    }
+    if (parser.isSet(qrm)) {
+        const auto values = readParts(parser.value(qrm), 3, 3);
+        if (!values || std::trunc(values->at(0)) != values->at(0) ||
+            std::trunc(values->at(1)) != values->at(1))
+            return QStringLiteral("--qrm takes OFFSET_HZ/WPM/LEVEL_DB, such as -300/18/-6, with "
+                                  "whole hertz and words per minute, not \"%1\"")
+                .arg(parser.value(qrm));
+        errors << outOfRange(QStringLiteral("--qrm's offset (either sign)"),
+                             std::abs(values->at(0)), C::Interference::kMinOffsetHz,
+                             C::Interference::kMaxOffsetHz)
+               << outOfRange(QStringLiteral("--qrm's speed"), values->at(1),
+                             C::Interference::kMinWpm, C::Interference::kMaxWpm)
+               << outOfRange(QStringLiteral("--qrm's level"), values->at(2),
+                             C::Interference::kMinLevelDb, C::Interference::kMaxLevelDb);
+        conditions.interference = C::Interference{static_cast<int>(values->at(0)),
+                                                  static_cast<int>(values->at(1)), values->at(2)};
+    }
+    if (parser.isSet(fist)) {
+        const auto values = readParts(parser.value(fist), 2, 1);
+        if (!values)
+            return QStringLiteral("--fist takes JITTER_PERCENT or JITTER_PERCENT/DASH_DOT_RATIO, "
+                                  "such as 15 or 15/3.3, not \"%1\"")
+                .arg(parser.value(fist));
+        C::Fist hand;
+        hand.jitterPercent = values->at(0);
+        if (values->size() > 1)
+            hand.dashDotRatio = values->at(1);
+        errors << outOfRange(QStringLiteral("--fist's jitter"), hand.jitterPercent, 0,
+                             C::Fist::kMaxJitterPercent)
+               << outOfRange(QStringLiteral("--fist's dash-to-dot ratio"), hand.dashDotRatio,
+                             C::Fist::kMinDashDotRatio, C::Fist::kMaxDashDotRatio);
+        conditions.fist = hand;
+    }
+    if (parser.isSet(seed)) {
+        bool ok = false;
+        conditions.seed = parser.value(seed).toULongLong(&ok);
+        if (!ok)
+            return QStringLiteral("--seed takes a whole number from 0 to %1, not \"%2\"")
+                .arg(std::numeric_limits<quint64>::max())
+                .arg(parser.value(seed));
+    } else {
+        // Without a seed, each export hears the band afresh.
+        conditions.seed = std::random_device{}();
+    }
+    for (const QString &error : errors) {
+        if (!error.isEmpty())
+            return error;
+    }
     return {};
 }
 
@@ -151,6 +275,46 @@ ParsedArguments parseArguments(const QStringList &arguments)
         QStringLiteral("The sound format whatever the suffix: wav, flac, ogg or mp3."),
         QStringLiteral("F"));
     parser.addOption(formatOption);
+    const QCommandLineOption snrOption(
+        QStringLiteral("snr"),
+        QStringLiteral("Adds white noise at this signal-to-noise ratio in decibels (%1 to %2), "
+                       "measured in the receiver's bandwidth around the tone.")
+            .arg(keying::BandConditions::Noise::kMinSnrDb)
+            .arg(keying::BandConditions::Noise::kMaxSnrDb),
+        QStringLiteral("DB"));
+    const QCommandLineOption bandwidthOption(
+        QStringLiteral("bandwidth"),
+        QStringLiteral("The receiver's bandwidth of the noise in hertz, with --snr (%1 to %2, "
+                       "default %3).")
+            .arg(keying::BandConditions::Noise::kMinBandwidthHz)
+            .arg(keying::BandConditions::Noise::kMaxBandwidthHz)
+            .arg(keying::BandConditions::Noise::kDefaultBandwidthHz),
+        QStringLiteral("HZ"));
+    const QCommandLineOption qsbOption(
+        QStringLiteral("qsb"),
+        QStringLiteral("Fading: the signal sinks by up to DEPTH_DB decibels (1 to 40) once every "
+                       "PERIOD_S seconds (1 to 120)."),
+        QStringLiteral("DEPTH_DB/PERIOD_S"));
+    const QCommandLineOption qrmOption(
+        QStringLiteral("qrm"),
+        QStringLiteral("A second station sending random groups OFFSET_HZ from the tone (50 to "
+                       "1000, either sign), at WPM words per minute (5 to 60) and LEVEL_DB "
+                       "decibels against the signal (-30 to 10)."),
+        QStringLiteral("OFFSET_HZ/WPM/LEVEL_DB"));
+    const QCommandLineOption fistOption(
+        QStringLiteral("fist"),
+        QStringLiteral("Keys like a hand: every element and pause is off by up to this per cent "
+                       "of a dot (0 to 50); /RATIO sets the dash-to-dot ratio (2 to 5, default "
+                       "3)."),
+        QStringLiteral("JITTER_PERCENT"));
+    const QCommandLineOption seedOption(
+        QStringLiteral("seed"),
+        QStringLiteral("Makes the noise, fading, second station and fist repeatable (default: "
+                       "new each time)."),
+        QStringLiteral("N"));
+    for (const QCommandLineOption *option :
+         {&snrOption, &bandwidthOption, &qsbOption, &qrmOption, &fistOption, &seedOption})
+        parser.addOption(*option);
     // Our own help option: Qt's adds --help-all, which lists Qt's options too.
     const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
                                         QStringLiteral("Displays help on commandline options."));
@@ -203,6 +367,10 @@ ParsedArguments parseArguments(const QStringList &arguments)
                               .arg(effectiveWpm));
         options.standard = ExportOptions::Standard{characterWpm, effectiveWpm};
     }
+    if (const QString error = readConditions(parser, snrOption, bandwidthOption, qsbOption,
+                                             qrmOption, fistOption, seedOption, options.conditions);
+        !error.isEmpty())
+        return refuse(error);
     if (parser.isSet(formatOption)) {
         options.format = formatForSuffix(parser.value(formatOption));
         if (!options.format)

@@ -1,5 +1,8 @@
 #include "tonerenderer.h"
 
+#include "bandconditions.h"
+#include "bandstage.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -44,6 +47,22 @@ ToneRenderer::ToneRenderer(int sampleRate, double edgeMs)
       m_edgeSamples(static_cast<int>(std::lround(std::max(edgeMs, 0.0) * m_sampleRate / 1000.0)))
 {}
 
+ToneRenderer::~ToneRenderer() = default;
+
+void ToneRenderer::setConditions(const BandConditions &conditions)
+{
+    if (!conditions.altersSound()) {
+        m_stage.reset();
+        return;
+    }
+    const double pitch = m_stage ? m_stage->pitch() : 0.0;
+    m_stage = std::make_unique<BandStage>(conditions, m_sampleRate);
+    if (pitch > 0)
+        m_stage->setPitch(pitch);
+    else if (!m_queue.empty())
+        m_stage->setPitch(m_queue.back().hz);
+}
+
 bool ToneRenderer::canSound(int freqHz) const
 {
     return freqHz >= kLowestPitchHz && 2 * static_cast<std::int64_t>(freqHz) < m_sampleRate;
@@ -74,8 +93,11 @@ std::int64_t ToneRenderer::appendTone(int freqHz, int durationMs)
 {
     std::int64_t start = 0;
     const std::int64_t end = append(durationMs, start);
-    if (end > start && canSound(freqHz))
+    if (end > start && canSound(freqHz)) {
         m_queue.push_back({static_cast<double>(freqHz), start, end - start});
+        if (m_stage)
+            m_stage->setPitch(freqHz);
+    }
     return end;
 }
 
@@ -100,8 +122,11 @@ std::int64_t ToneRenderer::appendToneSamples(int freqHz, std::int64_t length)
 {
     std::int64_t start = 0;
     const std::int64_t end = appendSamples(length, start);
-    if (end > start && canSound(freqHz))
+    if (end > start && canSound(freqHz)) {
         m_queue.push_back({static_cast<double>(freqHz), start, end - start});
+        if (m_stage)
+            m_stage->setPitch(freqHz);
+    }
     return end;
 }
 
@@ -183,9 +208,39 @@ float ToneRenderer::squareSample()
 
 void ToneRenderer::render(float *out, std::size_t count)
 {
+    if (m_stage) {
+        renderThroughStage(out, count);
+        return;
+    }
     for (std::size_t i = 0; i < count; ++i) {
         out[i] = toneSample() + squareSample();
         ++m_position;
+    }
+}
+
+bool ToneRenderer::isBandOpen() const
+{
+    return !m_queue.empty() || !m_voices.empty() || m_queueEnd > m_position;
+}
+
+void ToneRenderer::renderThroughStage(float *out, std::size_t count)
+{
+    // The tones go through the stage a block at a time; the square wave, which the
+    // band does not carry, is added after it.
+    std::array<float, BandStage::kMaxBlock> square{};
+    while (count > 0) {
+        const std::size_t n = std::min(count, square.size());
+        const bool open = isBandOpen();
+        for (std::size_t i = 0; i < n; ++i) {
+            out[i] = toneSample();
+            square[i] = squareSample();
+            ++m_position;
+        }
+        m_stage->process(out, n, open);
+        for (std::size_t i = 0; i < n; ++i)
+            out[i] += square[i];
+        out += n;
+        count -= n;
     }
 }
 
@@ -210,7 +265,8 @@ void ToneRenderer::skip(std::int64_t count)
     // which keeps phases and edges exactly where real output would have them.
     std::array<float, 512> scratch{};
     while (count > 0) {
-        if (m_voices.empty() && m_squareTarget <= 0 && m_squareGainStep == 0) {
+        if (m_voices.empty() && m_squareTarget <= 0 && m_squareGainStep == 0 &&
+            !(m_stage && m_stage->isSounding())) {
             std::int64_t jump = count;
             if (!m_queue.empty())
                 jump = std::min(jump, m_queue.front().start - m_position);

@@ -3,9 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <vector>
 
 namespace keyloft::keying {
+
+struct BandConditions;
+class BandStage;
 
 // Synthesises the keyed sound into buffers the caller supplies, counting time in
 // samples: a queue of tones and silences, and a live square wave for the emulated
@@ -29,6 +33,17 @@ public:
 
     // sampleRate: samples per second, > 0. edgeMs: rise and fall time, >= 0.
     explicit ToneRenderer(int sampleRate = kDefaultSampleRate, double edgeMs = kDefaultEdgeMs);
+    ~ToneRenderer();
+    ToneRenderer(const ToneRenderer &) = delete;
+    ToneRenderer &operator=(const ToneRenderer &) = delete;
+
+    // The band's noise, fading and second station over the queued tones, from the
+    // next sample rendered (see BandStage); the fist is the keying's part and is not
+    // read here. Conditions that alter nothing leave the output exactly the queued
+    // tones, sample for sample, as without a call. The square wave is never altered.
+    void setConditions(const BandConditions &conditions);
+    // The stage in use, or nullptr when the conditions alter nothing.
+    const BandStage *bandStage() const { return m_stage.get(); }
 
     int sampleRate() const { return m_sampleRate; }
     // Edge length in samples for tones at least that long.
@@ -92,6 +107,9 @@ private:
     void startVoice(const Segment &tone);
     float toneSample();
     float squareSample();
+    void renderThroughStage(float *out, std::size_t count);
+    // Whether a practice is on the air: something queued or still sounding.
+    bool isBandOpen() const;
 
     int m_sampleRate;
     int m_edgeSamples;
@@ -114,6 +132,8 @@ private:
     double m_squareHz = 0;
     double m_squarePhase = 0;
     int m_squareGainStep = 0; // 0..m_edgeSamples along the rise
+
+    std::unique_ptr<BandStage> m_stage;
 };
 
 } // namespace keyloft::keying

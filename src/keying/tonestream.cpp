@@ -56,6 +56,12 @@ std::int64_t ToneStream::appendSilenceSamples(std::int64_t length)
     return m_renderer.appendSilenceSamples(length);
 }
 
+void ToneStream::setConditions(const BandConditions &conditions)
+{
+    std::lock_guard lock(m_mutex);
+    m_renderer.setConditions(conditions);
+}
+
 void ToneStream::setSquareLatency(std::int64_t samples)
 {
     std::lock_guard lock(m_mutex);

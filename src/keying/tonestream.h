@@ -43,6 +43,9 @@ public:
     // unevenly the output reads or reports what it has played: the placement runs on
     // with the monotonic clock and is only drawn slowly towards the reports.
     void setSquareWave(double hz, Clock::time_point now = Clock::now());
+    // The band's noise, fading and second station (see ToneRenderer::setConditions),
+    // from the next sample read.
+    void setConditions(const BandConditions &conditions);
     // How far ahead of the audible position square-wave changes are placed, in
     // samples: at least what the output buffers.
     void setSquareLatency(std::int64_t samples);

@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <limits>
 #include <system_error>
 #include <utility>
@@ -20,6 +22,9 @@ constexpr QByteArrayView kUtf8Bom("\xEF\xBB\xBF");
 constexpr QByteArrayView kHeaderWord("keyloft-history");
 constexpr QByteArrayView kRecordWord("check");
 constexpr QByteArrayView kEndWord("end");
+// Before the end word, the band's noise: this word and the ratio in decibels.
+constexpr QByteArrayView kSnrWord("snr");
+constexpr int kMaxSnrTenths = 999;
 
 struct KindName
 {
@@ -51,9 +56,11 @@ QByteArray header(int version = kHistoryFormatVersion)
 
 // The first version of the format that holds the record: course records came with
 // version 2, drill records (and the reaction times of their characters) with 3, the
-// kinds of the practice material with 4.
+// kinds of the practice material and the signal-to-noise ratio heard at with 4.
 int versionNeeded(const HistoryRecord &record)
 {
+    if (record.snrTenthsDb)
+        return 4;
     switch (record.kind) {
     case HistoryRecord::RunKind::Words:
     case HistoryRecord::RunKind::Abbreviations:
@@ -204,12 +211,54 @@ bool parseCharacter(QByteArrayView field, bool drill, char32_t &code, CharacterC
     return true;
 }
 
+// A ratio in decibels with at most one decimal: 10, -3.5, 0.5; no sign on 0, no
+// leading zeros, no ".0". In tenths of a decibel.
+std::optional<int> parseSnr(QByteArrayView field)
+{
+    const bool negative = field.startsWith('-');
+    if (negative)
+        field = field.sliced(1);
+    int tenths = 0;
+    const qsizetype dot = field.indexOf('.');
+    const QByteArrayView whole = dot < 0 ? field : field.first(dot);
+    const auto units = parseCount(whole);
+    if (!units)
+        return std::nullopt;
+    tenths = *units * 10;
+    if (dot >= 0) {
+        const QByteArrayView decimal = field.sliced(dot + 1);
+        if (decimal.size() != 1 || decimal.at(0) < '1' || decimal.at(0) > '9')
+            return std::nullopt;
+        tenths += decimal.at(0) - '0';
+    }
+    if (tenths > kMaxSnrTenths || (negative && tenths == 0))
+        return std::nullopt;
+    return negative ? -tenths : tenths;
+}
+
+QByteArray snrText(int tenths)
+{
+    QByteArray text = tenths < 0 ? QByteArray("-") : QByteArray();
+    const int magnitude = std::abs(tenths);
+    text += QByteArray::number(magnitude / 10);
+    if (magnitude % 10 != 0)
+        text += '.' + QByteArray::number(magnitude % 10);
+    return text;
+}
+
 std::optional<HistoryRecord> parseRecord(QByteArrayView line)
 {
-    const QList<QByteArrayView> fields = split(line, ' ');
+    QList<QByteArrayView> fields = split(line, ' ');
     if (fields.size() < 7 || fields.front() != kRecordWord || fields.back() != kEndWord)
         return std::nullopt;
     HistoryRecord record;
+    // The band's noise, when there was some, stands before the end word.
+    if (fields.size() >= 9 && fields.at(fields.size() - 3) == kSnrWord) {
+        record.snrTenthsDb = parseSnr(fields.at(fields.size() - 2));
+        if (!record.snrTenthsDb)
+            return std::nullopt;
+        fields.remove(fields.size() - 3, 2);
+    }
     const auto time = parseTime(fields[1]);
     const auto kind = parseKind(fields[2]);
     if (!time || !kind)
@@ -443,6 +492,8 @@ bool isStorable(const HistoryRecord &record)
         return false;
     if (record.drill && (record.drill->firstWpm < 1 || record.drill->lastWpm < 1))
         return false;
+    if (record.snrTenthsDb && std::abs(*record.snrTenthsDb) > kMaxSnrTenths)
+        return false;
     qint64 sent = 0;
     qint64 correct = 0;
     for (const auto &[code, counts] : record.characters) {
@@ -487,6 +538,8 @@ QByteArray historyLine(const HistoryRecord &record)
         if (counts.reactionMs)
             line += '/' + QByteArray::number(*counts.reactionMs);
     }
+    if (record.snrTenthsDb)
+        line += ' ' + kSnrWord.toByteArray() + ' ' + snrText(*record.snrTenthsDb);
     line += ' ' + kEndWord.toByteArray() + '\n';
     return line;
 }
@@ -497,6 +550,8 @@ std::optional<QByteArray> appendedHistory(QByteArrayView file, const HistoryReco
         return std::nullopt;
     QByteArray bytes = file.toByteArray();
     if (bytes.isEmpty()) {
+        // A new file says the lowest version that holds its first record, no lower than
+        // 3, so that programs before the band's noise read it for as long as they can.
         bytes = header();
     } else {
         if (isLaterVersion(file))

@@ -77,6 +77,9 @@ struct HistoryRecord
     std::optional<CourseLessonFields> course;
     // Set for Drill records and only for them.
     std::optional<DrillFields> drill;
+    // The signal-to-noise ratio of the band's noise the run was heard through, in
+    // tenths of a decibel (-35 for -3.5 dB), -999 to 999; none without noise.
+    std::optional<int> snrTenthsDb;
 
     friend bool operator==(const HistoryRecord &, const HistoryRecord &) = default;
 };

@@ -1,6 +1,7 @@
 #include "shell/historystats.h"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -47,6 +48,24 @@ QList<CheckAccuracy> accuracyOverTime(const QList<HistoryRecord> &records)
     list.reserve(records.size());
     for (const HistoryRecord &record : records)
         list.append({record.time, record.kind, record.sent, record.correct});
+    return list;
+}
+
+QList<SnrAccuracy> accuracyBySnr(const QList<HistoryRecord> &records)
+{
+    std::map<int, SnrAccuracy> byRatio;
+    for (const HistoryRecord &record : records) {
+        if (!record.snrTenthsDb || record.sent <= 0)
+            continue;
+        SnrAccuracy &at = byRatio[*record.snrTenthsDb];
+        at.snrTenthsDb = *record.snrTenthsDb;
+        at.sent += record.sent;
+        at.correct += record.correct;
+        ++at.checks;
+    }
+    QList<SnrAccuracy> list;
+    for (const auto &[ratio, accuracy] : byRatio)
+        list.append(accuracy);
     return list;
 }
 

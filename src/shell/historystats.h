@@ -54,6 +54,26 @@ struct CheckAccuracy
 // Every check's accuracy in the order of the records (the order they were made in).
 QList<CheckAccuracy> accuracyOverTime(const QList<HistoryRecord> &records);
 
+// How much was copied right at one signal-to-noise ratio, over every check made at it.
+struct SnrAccuracy
+{
+    int snrTenthsDb = 0;
+    qint64 sent = 0;
+    qint64 correct = 0;
+    int checks = 0;
+
+    double snrDb() const { return snrTenthsDb / 10.0; }
+    // correct / sent as a percentage, 0 to 100; 0 when nothing was sent.
+    double percent() const { return sent > 0 ? 100.0 * double(correct) / double(sent) : 0.0; }
+
+    friend bool operator==(const SnrAccuracy &, const SnrAccuracy &) = default;
+};
+
+// The accuracy at each ratio the checks were heard at, lowest ratio first: the
+// learner's curve of how far down into the noise they copy. Checks heard without
+// noise, and those of nothing sent, are left out.
+QList<SnrAccuracy> accuracyBySnr(const QList<HistoryRecord> &records);
+
 // How quickly one character was answered in the character drills.
 struct CharacterReaction
 {

@@ -1,6 +1,7 @@
 #include "app/designfonts.h"
 #include "app/practicemenu/practicetools.h"
 #include "app/practicemenu/reactiontimepage.h"
+#include "app/practicemenu/snraccuracypage.h"
 #include "app/practicemenu/statisticswindow.h"
 #include "shell/historyfile.h"
 #include "shell/systemreason.h"
@@ -16,12 +17,14 @@
 #include <QFileInfo>
 #include <QGraphicsTextItem>
 #include <QLabel>
+#include <QScatterSeries>
 #include <QTabWidget>
 #include <QTest>
 #include <cerrno>
 #include <unistd.h>
 
 using keyloft::app::ReactionTimePage;
+using keyloft::app::SnrAccuracyPage;
 using keyloft::app::StatisticsWindow;
 using keyloft::shell::HistoryRecord;
 
@@ -92,6 +95,7 @@ private slots:
     void reactionChart_slowestFirstEveryLabelReadable();
     void reactionPage_followsTheDrills_data();
     void reactionPage_followsTheDrills();
+    void snrPage_accuracyAtEachRatioHeard();
 
 private:
     QString historyPath() const { return m_window->practiceTools().historyPath(); }
@@ -322,6 +326,41 @@ void StatisticsTest::reactionPage_followsTheDrills()
         QVERIFY2(note->text().startsWith(QStringLiteral("No drills yet.")),
                  qPrintable(note->text()));
     }
+}
+
+// Checks heard through noise: a point per ratio, lowest first, with every check at
+// that ratio in its figure; checks without noise are left out, and without any heard
+// through noise the tab is hidden.
+void StatisticsTest::snrPage_accuracyAtEachRatioHeard()
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    QVERIFY(keyloft::shell::appendHistory(historyPath(), checkOf(now, {{U'A', 10, 2}})).ok());
+    StatisticsWindow *statistics = openStatistics();
+    QVERIFY(statistics);
+    auto *tabs = statistics->findChild<QTabWidget *>(QStringLiteral("statisticsPages"));
+    auto *page = statistics->findChild<SnrAccuracyPage *>();
+    QVERIFY(page);
+    QVERIFY(!tabs->isTabVisible(tabs->indexOf(page)));
+
+    const QList<std::tuple<int, int, int>> checks = {
+        {100, 10, 9}, {-35, 10, 3}, {100, 10, 10}, {0, 20, 12}};
+    int minute = 1;
+    for (const auto &[tenths, sent, correct] : checks) {
+        HistoryRecord record = checkOf(now.addSecs(60 * minute++), {{U'K', sent, correct}});
+        record.snrTenthsDb = tenths;
+        QVERIFY(keyloft::shell::appendHistory(historyPath(), record).ok());
+    }
+    statistics->reload();
+    QVERIFY(tabs->isTabVisible(tabs->indexOf(page)));
+    QCOMPARE(tabs->tabText(tabs->indexOf(page)), QStringLiteral("Against &noise"));
+    tabs->setCurrentWidget(page);
+    QCoreApplication::processEvents();
+    auto *view = page->findChild<QChartView *>(QStringLiteral("snrChart"));
+    QVERIFY(view && view->isVisible());
+    const auto *points = qobject_cast<QScatterSeries *>(view->chart()->series().last());
+    QVERIFY(points);
+    QCOMPARE(points->points(), QList<QPointF>({{-3.5, 30.0}, {0.0, 60.0}, {10.0, 95.0}}));
+    QVERIFY(drawnTexts(view).contains(QStringLiteral("Signal-to-noise ratio (dB)")));
 }
 
 QTEST_MAIN(StatisticsTest)

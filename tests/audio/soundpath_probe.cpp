@@ -1,6 +1,8 @@
 // Sends a text through the real sound path in a process of its own, so that tests
 // can look at its standard error and trouble its sound server under it.
-// Usage: soundpath_probe TEXT SPEED PITCH [TROUBLE MS]
+// Usage: soundpath_probe TEXT SPEED PITCH [--band] [TROUBLE MS]
+// --band sends through noise at 0 dB, fading of 10 dB every 8 s and a second station
+// 300 Hz above at 25 wpm, 6 dB down.
 // MS milliseconds into the text, the server is troubled; TROUBLE is one of
 //   --kill-server-after     killed (SIGKILL), for good
 //   --freeze-server-after   stopped (SIGSTOP), for good
@@ -15,6 +17,7 @@
 // when it did not come back).
 #include "audio/audioengine.h"
 #include "audio/soundtonepath.h"
+#include "keying/bandconditions.h"
 #include "keyingtimeline.h"
 
 #include <QCoreApplication>
@@ -90,10 +93,11 @@ const std::map<QString, std::function<bool()>> &troubles()
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    const bool band = args.removeAll(QStringLiteral("--band")) > 0;
     const auto trouble = args.size() >= 6 ? troubles().find(args[4]) : troubles().end();
     if (args.size() < 4 || (args.size() > 4 && trouble == troubles().end())) {
-        std::fprintf(stderr, "usage: soundpath_probe TEXT SPEED PITCH [TROUBLE MS]\n");
+        std::fprintf(stderr, "usage: soundpath_probe TEXT SPEED PITCH [--band] [TROUBLE MS]\n");
         return 2;
     }
     const QByteArray text = args[1].toLatin1();
@@ -121,6 +125,13 @@ int main(int argc, char *argv[])
         Qt::DirectConnection);
     const bool soundingAtStart = engine.start();
     audio::SoundTonePath path(engine);
+    if (band) {
+        keying::BandConditions conditions;
+        conditions.noise = keying::BandConditions::Noise{0, 500};
+        conditions.fading = keying::BandConditions::Fading{10, 8};
+        conditions.interference = keying::BandConditions::Interference{300, 25, -6};
+        engine.setConditions(conditions);
+    }
 
     std::thread troubler;
     std::atomic<bool> troubled = true;

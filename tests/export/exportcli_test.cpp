@@ -18,6 +18,8 @@
 using namespace keyloft::exporting;
 using namespace keyloft::exporting::test;
 
+Q_DECLARE_METATYPE(keyloft::keying::BandConditions)
+
 namespace {
 
 constexpr int kUsage = 2;
@@ -167,6 +169,45 @@ private slots:
                            QStringLiteral("--delay"),
                            QStringLiteral("2")}
             << kUsage << "--wpm sends in standard timing: --speed and --delay do not apply to it";
+        const auto with = [&](const char *option, const char *value) {
+            return QStringList{in, out, QString::fromLatin1(option), QString::fromLatin1(value)};
+        };
+        QTest::newRow("snr not a number")
+            << with("--snr", "loud") << kUsage << "--snr takes a number of decibels, not \"loud\"";
+        QTest::newRow("snr too low")
+            << with("--snr", "-11") << kUsage << "--snr must be from -10 to 30, not -11";
+        QTest::newRow("bandwidth without snr")
+            << with("--bandwidth", "500") << kUsage << "--bandwidth needs --snr";
+        QTest::newRow("bandwidth too narrow")
+            << QStringList{in, out, "--snr", "0", "--bandwidth", "50"} << kUsage
+            << "--bandwidth must be from 100 to 3000, not 50";
+        QTest::newRow("qsb without its period")
+            << with("--qsb", "10") << kUsage
+            << "--qsb takes DEPTH_DB/PERIOD_S, such as 10/8, not \"10\"";
+        QTest::newRow("qsb too deep")
+            << with("--qsb", "41/8") << kUsage << "--qsb's depth must be from 1 to 40, not 41";
+        QTest::newRow("qsb period too short")
+            << with("--qsb", "10/0.5") << kUsage << "--qsb's period must be from 1 to 120, not 0.5";
+        QTest::newRow("qrm with a part missing")
+            << with("--qrm", "300/20") << kUsage << "--qrm takes OFFSET_HZ/WPM/LEVEL_DB";
+        QTest::newRow("qrm at a fraction of a hertz")
+            << with("--qrm", "300.5/20/-6") << kUsage << "--qrm takes OFFSET_HZ/WPM/LEVEL_DB";
+        QTest::newRow("qrm too close")
+            << with("--qrm", "-40/20/-6") << kUsage
+            << "--qrm's offset (either sign) must be from 50 to 1000, not 40";
+        QTest::newRow("qrm too fast")
+            << with("--qrm", "300/61/-6") << kUsage << "--qrm's speed must be from 5 to 60, not 61";
+        QTest::newRow("qrm too loud") << with("--qrm", "300/20/11") << kUsage
+                                      << "--qrm's level must be from -30 to 10, not 11";
+        QTest::newRow("fist too shaky")
+            << with("--fist", "51") << kUsage << "--fist's jitter must be from 0 to 50, not 51";
+        QTest::newRow("fist's ratio too long")
+            << with("--fist", "10/6") << kUsage
+            << "--fist's dash-to-dot ratio must be from 2 to 5, not 6";
+        QTest::newRow("fist not a number")
+            << with("--fist", "heavy") << kUsage << "--fist takes JITTER_PERCENT";
+        QTest::newRow("seed negative")
+            << with("--seed", "-1") << kUsage << "--seed takes a whole number from 0 to";
         QTest::newRow("missing text file")
             << QStringList{QStringLiteral("missing.txt"), out} << kFailed
             << "Cannot open file \"" + m_dir.filePath(QStringLiteral("missing.txt")) +
@@ -196,7 +237,8 @@ private slots:
         QCOMPARE(run.status, 0);
         for (const char *option :
              {"--speed", "--tone", "--delay", "--format", "--rate", "--from",
-              "- reads standard input", "- writes standard output", "--wpm", "--effective"})
+              "- reads standard input", "- writes standard output", "--wpm", "--effective", "--snr",
+              "--bandwidth", "--qsb", "--qrm", "--fist", "--seed"})
             QVERIFY2(run.out.simplified().contains(option), option);
         QVERIFY2(!run.out.contains("--help-all"), run.out.constData());
     }
@@ -320,6 +362,73 @@ private slots:
         QVERIFY(written->samples == expected->samples);
         QCOMPARE(letters(decodeMorse(*written, dir.path()).value_or("<no decoder>")),
                  letters(decoded));
+    }
+
+    // The band's conditions: the file is the library's with the same conditions, and the
+    // seed makes it again sample for sample. Through noise at +10 dB the text is still read.
+    void bandConditions_fileAsTheLibraryWritesIt_data()
+    {
+        using C = keyloft::keying::BandConditions;
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<C>("conditions");
+        QTest::addColumn<QByteArray>("decoded"); // empty: not decoded
+        C noise;
+        noise.noise = C::Noise{10, 500};
+        noise.seed = 42;
+        QTest::newRow("noise at +10 dB") << QStringList{"--snr", "10", "--seed", "42"} << noise
+                                         << QByteArray("PARIS CQ TEST 73");
+        C all = noise;
+        all.noise = C::Noise{3, 800};
+        all.fading = C::Fading{6, 4};
+        all.interference = C::Interference{-250, 25, -12};
+        all.fist = C::Fist{12, 3.2};
+        all.seed = 7;
+        QTest::newRow("everything")
+            << QStringList{"--snr", "3",           "--bandwidth", "800",    "--qsb",  "6/4",
+                           "--qrm", "-250/25/-12", "--fist",      "12/3.2", "--seed", "7"}
+            << all << QByteArray();
+        C hand;
+        hand.fist = C::Fist{20, 3};
+        hand.seed = 3;
+        QTest::newRow("fist alone, standard timing")
+            << QStringList{"--fist", "20", "--seed", "3", "--wpm", "15"} << hand
+            << QByteArray("PARIS CQ TEST 73");
+    }
+    void bandConditions_fileAsTheLibraryWritesIt()
+    {
+        using C = keyloft::keying::BandConditions;
+        QFETCH(QStringList, arguments);
+        QFETCH(C, conditions);
+        QFETCH(QByteArray, decoded);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QByteArray text("PARIS CQ TEST 73\n");
+        QVERIFY(testfiles::writeFile(dir.filePath(QStringLiteral("lesson.txt")), text));
+
+        for (const char *name : {"first.wav", "again.wav"}) {
+            const Run run = runTool(
+                dir.path(),
+                QStringList{QStringLiteral("lesson.txt"), QString::fromLatin1(name)} + arguments);
+            QCOMPARE(run.status, 0);
+            QCOMPARE(run.err, QByteArray());
+        }
+        ExportOptions options;
+        options.conditions = conditions;
+        if (arguments.contains(QStringLiteral("--wpm")))
+            options.standard = ExportOptions::Standard{15, 15};
+        const QString reference = dir.filePath(QStringLiteral("reference.wav"));
+        QVERIFY(exportSound(QString::fromLatin1(text).replace(u'\n', QStringLiteral("\r\n")),
+                            reference, options)
+                    .ok());
+        const std::optional<SoundFile> written = readSoundFile(dir.filePath("first.wav"));
+        const std::optional<SoundFile> again = readSoundFile(dir.filePath("again.wav"));
+        const std::optional<SoundFile> expected = readSoundFile(reference);
+        QVERIFY(written && again && expected);
+        QVERIFY(written->samples == expected->samples);
+        QVERIFY(again->samples == written->samples);
+        if (!decoded.isEmpty())
+            QCOMPARE(letters(decodeMorse(*written, dir.path()).value_or("<no decoder>")),
+                     letters(decoded));
     }
 
     // --wpm and --effective: every tone and gap of the file at half amplitude within a

@@ -549,6 +549,62 @@ private slots:
         QCOMPARE(appendedHistory(before, record), std::optional(prefix + historyLine(record)));
     }
 
+    // The band's noise: "snr" and the ratio before the end word, read back as written;
+    // the first such record raises the header to 4. Any other spelling of the ratio makes the line
+    // a damaged one.
+    void noiseRecord_keptWithItsRatio_data()
+    {
+        QTest::addColumn<int>("tenths");
+        QTest::addColumn<QByteArray>("field");
+
+        QTest::newRow("-3.5 dB") << -35 << QByteArray("snr -3.5 end");
+        QTest::newRow("0 dB") << 0 << QByteArray("snr 0 end");
+        QTest::newRow("+10 dB") << 100 << QByteArray("snr 10 end");
+        QTest::newRow("-10 dB") << -100 << QByteArray("snr -10 end");
+        QTest::newRow("0.5 dB") << 5 << QByteArray("snr 0.5 end");
+        QTest::newRow("largest") << 999 << QByteArray("snr 99.9 end");
+    }
+    void noiseRecord_keptWithItsRatio()
+    {
+        QFETCH(int, tenths);
+        QFETCH(QByteArray, field);
+        HistoryRecord record = drillRecord();
+        record.snrTenthsDb = tenths;
+        const QByteArray line = historyLine(record);
+        QVERIFY2(line.endsWith(" " + field + "\n"), line.constData());
+        const QByteArray v3 = "keyloft-history 3\n" + historyLine(sampleRecords().first());
+        const std::optional<QByteArray> after = appendedHistory(v3, record);
+        QVERIFY(after);
+        QVERIFY(after->startsWith("keyloft-history 4\n"));
+        QVERIFY(appendedHistory(QByteArray(), record)->startsWith("keyloft-history 4\n"));
+        const HistoryReadResult read = parseHistory(*after);
+        QCOMPARE(read.skippedLines, 0);
+        QCOMPARE(read.records.size(), 2);
+        QCOMPARE(read.records.last(), record);
+        // A new file starts at this version, whatever its first record.
+        QVERIFY(appendedHistory(QByteArray(), drillRecord())->startsWith("keyloft-history 4\n"));
+    }
+
+    void noiseRecord_otherSpellingsAreDamaged_data()
+    {
+        QTest::addColumn<QByteArray>("ratio");
+        for (const char *ratio : {"-0", "03", "1.0", "1.", ".5", "+3", "100", "-100", "1.25", "x"})
+            QTest::newRow(ratio) << QByteArray(ratio);
+    }
+    void noiseRecord_otherSpellingsAreDamaged()
+    {
+        QFETCH(QByteArray, ratio);
+        const QByteArray file = "keyloft-history 4\ncheck 2024-06-03T23:59:59Z text 1 1 0 "
+                                "0041:1:1:0 snr " +
+                                ratio +
+                                " end\ncheck 2024-06-03T23:59:59Z text 1 1 0 0041:1:1:0 "
+                                "snr 3 end\n";
+        const HistoryReadResult read = parseHistory(file);
+        QCOMPARE(read.skippedLines, 1);
+        QCOMPARE(read.records.size(), 1);
+        QCOMPARE(read.records.first().snrTenthsDb, std::optional(30));
+    }
+
     // A record the file's version does not hold (a course's needs 2, a drill's 3, one of
     // the practice material's kinds 4) raises
     // the header to the version that holds it, so that an older program never adds to

@@ -14,6 +14,7 @@ shell::HistoryWriteResult CheckRecorder::store(const practice::CheckResult &resu
     std::optional<shell::HistoryRecord> record = historyRecordOf(result, kind, time, material);
     if (!record)
         return {};
+    record->snrTenthsDb = m_snrTenthsDb;
     // The run was checked when it was first stored; its place in the file says so too.
     if (m_stored)
         record->time = m_stored->time;

@@ -25,6 +25,9 @@ public:
     // A new run is the one checked from now on: its first check is added, not put in
     // the place of the last run's.
     void startRun() { m_stored.reset(); }
+    // The band's signal-to-noise ratio the current run was heard at, in tenths of a
+    // decibel, kept in its record; none without noise.
+    void setRunSnr(std::optional<int> tenthsDb) { m_snrTenthsDb = tenthsDb; }
 
     // Stores a check of the current run made at time; material: the practice material
     // a Text run sent, if it did. Nothing is stored (and the result is ok) for a run of
@@ -39,6 +42,7 @@ public:
 private:
     const QString m_path;
     std::optional<shell::HistoryRecord> m_stored;
+    std::optional<int> m_snrTenthsDb;
 };
 
 } // namespace keyloft::app

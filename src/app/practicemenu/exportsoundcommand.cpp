@@ -141,6 +141,7 @@ void ExportSoundCommand::run()
     options.pitchHz = m_host.pitchHz();
     options.spacingFactor = m_host.spacingFactor();
     options.from = m_host.selStart();
+    options.conditions = m_conditions;
     const exporting::FormatChoice choice = exporting::chooseFormat(path, options);
     if (!choice.format)
         throw shell::UserError(choice.error);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "export/soundformat.h"
+#include "keying/bandconditions.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -35,6 +36,8 @@ public:
     ExportSoundCommand &operator=(const ExportSoundCommand &) = delete;
 
     void run();
+    // The band the text is heard through in the file; none by default.
+    void setConditions(const keying::BandConditions &conditions) { m_conditions = conditions; }
 
     // The file chooser. It opens in the folder last exported to (else the text's own),
     // with the text's file name under the suffix of the format last chosen.
@@ -56,6 +59,7 @@ private:
     const QString m_settingsPath;
     std::function<QString()> m_documentPath;
     QFileDialog *m_dialog;
+    keying::BandConditions m_conditions;
 };
 
 } // namespace keyloft::app

@@ -29,6 +29,8 @@ public:
     QAction *drill = nullptr;
     // Practice material written into the text area, in a window of its own.
     QAction *practiceText = nullptr;
+    // Noise, fading, a second station and a fist for everything the program sounds.
+    QAction *bandConditions = nullptr;
     QAction *exportSound = nullptr;
     // A short guide to the menu, in a window of its own.
     QAction *guide = nullptr;

@@ -3,6 +3,7 @@
 #include "app/course/coursewindow.h"
 #include "app/course/drillwindow.h"
 #include "app/errorbox.h"
+#include "app/practicemenu/bandconditionswindow.h"
 #include "app/practicemenu/checkcopywindow.h"
 #include "app/practicemenu/checkhistory.h"
 #include "app/practicemenu/exportsoundcommand.h"
@@ -57,6 +58,10 @@ PracticeTools::PracticeTools(QMainWindow &window, QMenu *helpMenu, WindowHost &h
     connect(m_menu.drill, &QAction::triggered, this, guarded(&PracticeTools::openDrill));
     connect(m_menu.practiceText, &QAction::triggered, this,
             guarded(&PracticeTools::openPracticeText));
+    connect(m_menu.bandConditions, &QAction::triggered, this,
+            guarded(&PracticeTools::openBandConditions));
+    m_band = BandSettings::load(settingsPath());
+    m_export->setConditions(m_band.conditions());
     // The switch's own mark is the state; a change is kept and applied once.
     connect(m_menu.adaptive, &QAction::toggled, this, [this](bool on) {
         QSettings(settingsPath(), QSettings::IniFormat).setValue(kAdaptiveKey, on);
@@ -71,6 +76,7 @@ PracticeTools::PracticeTools(QMainWindow &window, QMenu *helpMenu, WindowHost &h
     });
     // A copy is checked against the run that has ended, never one still sounding.
     m_session.setRunStartedCallback([this] {
+        m_runSnrTenthsDb = m_band.snrTenthsDb();
         m_menu.exportSound->setEnabled(false);
         m_menu.course->setEnabled(false);
         m_menu.drill->setEnabled(false);
@@ -88,6 +94,7 @@ PracticeTools::PracticeTools(QMainWindow &window, QMenu *helpMenu, WindowHost &h
                                 ? m_runMaterial
                                 : std::nullopt;
         m_recorder.startRun();
+        m_recorder.setRunSnr(m_runSnrTenthsDb);
         if (m_checkCopy)
             m_checkCopy->setRun(m_session.lastRun());
     });
@@ -232,6 +239,36 @@ void PracticeTools::openStatistics()
     m_statistics->activateWindow();
 }
 
+void PracticeTools::setBandOutput(BandOutput output)
+{
+    m_bandOutput = std::move(output);
+    if (m_bandOutput)
+        m_bandOutput(m_band.conditions());
+}
+
+void PracticeTools::applyBand(const BandSettings &band)
+{
+    if (band == m_band)
+        return;
+    m_band = band;
+    m_band.save(settingsPath());
+    m_export->setConditions(m_band.conditions());
+    if (m_bandOutput)
+        m_bandOutput(m_band.conditions());
+}
+
+void PracticeTools::openBandConditions()
+{
+    if (!m_bandWindow) {
+        m_bandWindow = new BandConditionsWindow(m_band, &m_window);
+        connect(m_bandWindow, &BandConditionsWindow::changed, this,
+                [this](const BandSettings &band) { applyBand(band); });
+    }
+    m_bandWindow->show();
+    m_bandWindow->raise();
+    m_bandWindow->activateWindow();
+}
+
 void PracticeTools::openGuide()
 {
     if (!m_guide)
@@ -262,7 +299,10 @@ void PracticeTools::storeCheck(const practice::CheckResult &result, practice::Ru
 void PracticeTools::storeRecord(QWidget *over, const shell::HistoryRecord &record)
 {
     runGuarded(over, [&] {
-        const shell::HistoryWriteResult written = shell::appendHistory(historyPath(), record);
+        // The course and the drill sound through the band like the runs.
+        shell::HistoryRecord heard = record;
+        heard.snrTenthsDb = m_band.snrTenthsDb();
+        const shell::HistoryWriteResult written = shell::appendHistory(historyPath(), heard);
         updateWeights();
         if (m_statistics && m_statistics->isVisible())
             m_statistics->reload();

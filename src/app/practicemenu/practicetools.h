@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/practicemenu/bandsettings.h"
 #include "app/practicemenu/checkrecorder.h"
 #include "app/practicemenu/practicemenu.h"
 #include "practice/copycheck.h"
@@ -29,6 +30,7 @@ struct HistoryRecord;
 
 namespace keyloft::app {
 
+class BandConditionsWindow;
 class CheckCopyWindow;
 class CourseWindow;
 class DrillWindow;
@@ -69,6 +71,13 @@ public:
     // course cannot be opened.
     void setCourseClock(keying::SampleClock &clock);
 
+    // Where the band conditions go to be heard: the sound and the keying beneath every
+    // run, lesson and drill. Called at once with the conditions kept, then at each change.
+    using BandOutput = std::function<void(const keying::BandConditions &conditions)>;
+    void setBandOutput(BandOutput output);
+    // The band conditions in force, kept in the tools' settings file.
+    const BandSettings &bandSettings() const { return m_band; }
+
     void openCheckCopy();
     void openCourse();
     void openDrill();
@@ -76,6 +85,7 @@ public:
     void openStatistics();
     void exportSound();
     void openGuide();
+    void openBandConditions();
 
     // The practice material the last run sent: set for a Text run that began in the
     // material the Practice Text window wrote, while the text area still held exactly
@@ -101,6 +111,8 @@ private:
     void storeCheck(const practice::CheckResult &result, practice::RunRecord::Kind kind);
     // Adds a record of the course or the drill to the history; errors shown over `over`.
     void storeRecord(QWidget *over, const shell::HistoryRecord &record);
+    // Keeps the band's settings and sends them where they are heard.
+    void applyBand(const BandSettings &band);
 
     QMainWindow &m_window;
     WindowHost &m_host;
@@ -119,6 +131,11 @@ private:
     std::optional<MaterialMark> m_material;
     std::optional<practice::MaterialKind> m_runMaterial;
     std::optional<practice::MaterialKind> m_lastRunMaterial;
+    BandSettings m_band;
+    // The noise the run under way (or the last) was heard through.
+    std::optional<int> m_runSnrTenthsDb;
+    BandOutput m_bandOutput;
+    BandConditionsWindow *m_bandWindow = nullptr;
 };
 
 } // namespace keyloft::app

@@ -4,6 +4,7 @@
 #include "app/practicemenu/characteraccuracypage.h"
 #include "app/practicemenu/checkaccuracypage.h"
 #include "app/practicemenu/reactiontimepage.h"
+#include "app/practicemenu/snraccuracypage.h"
 #include "shell/historyfile.h"
 #include "shell/systemreason.h"
 
@@ -78,6 +79,7 @@ StatisticsWindow::StatisticsWindow(QString historyPath, QWidget *parent)
     addPage(new CheckAccuracyPage);
     addPage(new CourseCharts);
     addPage(new ReactionTimePage);
+    addPage(new SnrAccuracyPage);
     m_stack->addWidget(m_emptyNote);
     m_stack->addWidget(m_tabs);
 

@@ -1,0 +1,65 @@
+#include "app/practicemenu/snraccuracypage.h"
+
+#include "app/practicemenu/chartparts.h"
+#include "shell/historystats.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QLineSeries>
+#include <QScatterSeries>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+namespace keyloft::app {
+
+SnrAccuracyPage::SnrAccuracyPage(QWidget *parent)
+    : StatisticsPage(parent), m_view(makeChartView(QStringLiteral("snrChart")))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+}
+
+void SnrAccuracyPage::showRecords(const QList<shell::HistoryRecord> &records, int)
+{
+    const QList<shell::SnrAccuracy> curve = shell::accuracyBySnr(records);
+    m_hasContent = !curve.isEmpty();
+    auto *line = new QLineSeries;
+    auto *points = new QScatterSeries;
+    line->setName(tr("Copied correctly"));
+    points->setMarkerSize(9);
+    double lowest = -10;
+    double highest = 30;
+    for (const shell::SnrAccuracy &at : curve) {
+        line->append(at.snrDb(), at.percent());
+        points->append(at.snrDb(), at.percent());
+        lowest = std::min(lowest, at.snrDb());
+        highest = std::max(highest, at.snrDb());
+    }
+    QChart *chart = m_view->chart();
+    clearChart(chart);
+    chart->setTitle(tr("Accuracy against the signal-to-noise ratio"));
+    chart->addSeries(line);
+    chart->addSeries(points);
+    chart->legend()->hide();
+    auto *ratio = new QValueAxis;
+    ratio->setTitleText(tr("Signal-to-noise ratio (dB)"));
+    // Whole steps of 5 dB from the lowest ratio to the highest, the usual range at least.
+    ratio->setRange(std::floor(lowest / 5) * 5, std::ceil(highest / 5) * 5);
+    ratio->setTickType(QValueAxis::TicksDynamic);
+    ratio->setTickAnchor(0);
+    ratio->setTickInterval(5);
+    ratio->setLabelFormat(QStringLiteral("%+.0f"));
+    QValueAxis *percent = percentAxis(tr("Copied correctly"));
+    chart->addAxis(ratio, Qt::AlignBottom);
+    chart->addAxis(percent, Qt::AlignLeft);
+    for (QAbstractSeries *series :
+         {static_cast<QAbstractSeries *>(line), static_cast<QAbstractSeries *>(points)}) {
+        series->attachAxis(ratio);
+        series->attachAxis(percent);
+    }
+}
+
+} // namespace keyloft::app
