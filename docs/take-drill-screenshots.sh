@@ -5,6 +5,7 @@
 # scripts/with-pulse.sh, from a built tree:
 #   tests/app/with-openbox.sh scripts/with-pulse.sh docs/take-drill-screenshots.sh build/src/app/keyloft
 set -euo pipefail
+source "$(dirname "$0")/lib/start-keyloft.sh"
 program=$(realpath "$1")
 out=$(cd "$(dirname "$0")" && pwd)/images
 work=$(mktemp -d -t keyloft-shots.XXXXXX)
@@ -14,15 +15,7 @@ mkdir -p "$XDG_DATA_HOME/keyloft"
 printf '[Course]\nLesson=6\n[Drill]\nLength=20\n' >"$XDG_DATA_HOME/keyloft/practice.ini"
 
 cd "$work"
-cp "$program" ./keyloft
-./keyloft &
-pid=$!
-window=
-for _ in $(seq 50); do
-    window=$(xdotool search --name '^Keyloft$' 2>/dev/null | head -1) && [[ -n $window ]] && break
-    sleep 0.2
-done
-xdotool windowactivate --sync "$window"
+start_keyloft "$program"
 sleep 1
 xdotool key alt+p d
 sleep 2

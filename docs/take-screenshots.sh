@@ -5,6 +5,7 @@
 # tests/app/with-openbox.sh and scripts/with-pulse.sh, from a built tree:
 #   tests/app/with-openbox.sh scripts/with-pulse.sh docs/take-screenshots.sh build/src/app/keyloft
 set -euo pipefail
+source "$(dirname "$0")/lib/start-keyloft.sh"
 program=$(realpath "$1")
 out=$(cd "$(dirname "$0")" && pwd)/images
 work=$(mktemp -d -t keyloft-shots.XXXXXX)
@@ -43,15 +44,7 @@ open(sys.argv[1], "w").write("\n".join(lines) + "\n")
 PY
 
 cd "$work"
-cp "$program" ./keyloft
-./keyloft &
-pid=$!
-window=
-for _ in $(seq 50); do
-    window=$(xdotool search --name '^Keyloft$' 2>/dev/null | head -1) && [[ -n $window ]] && break
-    sleep 0.2
-done
-xdotool windowactivate --sync "$window"
+start_keyloft "$program"
 sleep 1
 # The text to send, typed into the text area, sent from its start.
 xdotool key Tab Tab Tab Tab Tab
