@@ -409,6 +409,7 @@ void PracticeTextTest::statistics_filtersByTheMaterialsKind()
     child<QAction>(QStringLiteral("mnuStatistics"))->trigger();
     auto *statistics = m_window->findChild<StatisticsWindow *>();
     QVERIFY(statistics);
+    QTRY_VERIFY(!statistics->isLoading());
     auto *kinds = statistics->findChild<QComboBox *>(QStringLiteral("kindFilter"));
     auto *note = statistics->findChild<QLabel *>(QStringLiteral("emptyNote"));
     auto *stack = qobject_cast<QStackedWidget *>(note->parentWidget());

@@ -245,6 +245,7 @@ void PracticeToolsTest::statistics_mostMissedFirstAndDamageShown()
     child<QAction>(QStringLiteral("mnuStatistics"))->trigger();
     auto *statistics = m_window->findChild<StatisticsWindow *>();
     QVERIFY(statistics && statistics->isVisible());
+    QTRY_VERIFY(!statistics->isLoading());
     QCOMPARE(statistics->chartedCharacters(), QStringList({"C", "B", "A"}));
     const QString summary = statistics->findChild<QLabel *>(QStringLiteral("summary"))->text();
     QVERIFY2(summary.contains(QStringLiteral("2 checks")), qPrintable(summary));

@@ -65,6 +65,14 @@ HistoryRecord drillOf(const QDateTime &time, const QList<std::tuple<char32_t, in
     return record;
 }
 
+// Waits until the window has drawn the history it reads in the background.
+bool waitUntilShown(StatisticsWindow *statistics)
+{
+    const bool shown = QTest::qWaitFor([&] { return !statistics->isLoading(); }, 10000);
+    QCoreApplication::processEvents();
+    return shown;
+}
+
 // The texts a chart draws: titles, axis labels, bar figures, legend.
 QStringList drawnTexts(const QChartView *view)
 {
@@ -90,6 +98,7 @@ private slots:
     void cleanup() { closeWindow(); }
 
     void characterChart_everyLabelAndFigureReadable();
+    void reading_inTheBackgroundThenTheLatestFile();
     void withoutChecks_saysWhyAndDrawsNoChart_data();
     void withoutChecks_saysWhyAndDrawsNoChart();
     void reactionChart_slowestFirstEveryLabelReadable();
@@ -104,7 +113,7 @@ private:
         child<QAction>(QStringLiteral("mnuStatistics"))->trigger();
         auto *statistics = m_window->findChild<StatisticsWindow *>();
         if (statistics && QTest::qWaitForWindowExposed(statistics))
-            QCoreApplication::processEvents();
+            waitUntilShown(statistics);
         return statistics;
     }
 };
@@ -157,6 +166,39 @@ void StatisticsTest::characterChart_everyLabelAndFigureReadable()
             QVERIFY(axis->isTitleVisible());
         }
     }
+}
+
+void StatisticsTest::reading_inTheBackgroundThenTheLatestFile()
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    QVERIFY(keyloft::shell::appendHistory(historyPath(), checkOf(now, {{U'A', 5, 5}})).ok());
+
+    // Until the reading is drawn, a note says so, and no chart is drawn empty.
+    StatisticsWindow statistics(historyPath());
+    statistics.show();
+    auto *note = statistics.findChild<QLabel *>(QStringLiteral("emptyNote"));
+    auto *summary = statistics.findChild<QLabel *>(QStringLiteral("summary"));
+    QVERIFY(statistics.isLoading());
+    QVERIFY(note->isVisible());
+    QCOMPARE(note->text(), QStringLiteral("Reading the history…"));
+    QVERIFY(!summary->isVisible());
+    for (const QChartView *view : statistics.findChildren<QChartView *>())
+        QVERIFY2(!view->isVisible(), qPrintable(view->objectName()));
+    QVERIFY(waitUntilShown(&statistics));
+    QVERIFY2(summary->isVisible() && summary->text().startsWith(QStringLiteral("1 check,")),
+             qPrintable(summary->text()));
+
+    // A check stored while the file is being read: the window reads it once more, and
+    // shows the latest file, not the one its reading began with.
+    statistics.reload();
+    QVERIFY(keyloft::shell::appendHistory(historyPath(), checkOf(now.addSecs(60), {{U'B', 5, 4}}))
+                .ok());
+    statistics.reload();
+    // The charts of the last reading stay meanwhile.
+    QVERIFY(summary->isVisible());
+    QVERIFY(waitUntilShown(&statistics));
+    QVERIFY2(summary->text().startsWith(QStringLiteral("2 checks,")), qPrintable(summary->text()));
+    QCOMPARE(statistics.chartedCharacters(), QStringList({"B", "A"}));
 }
 
 void StatisticsTest::withoutChecks_saysWhyAndDrawsNoChart_data()
@@ -346,11 +388,12 @@ void StatisticsTest::snrPage_accuracyAtEachRatioHeard()
         {100, 10, 9}, {-35, 10, 3}, {100, 10, 10}, {0, 20, 12}};
     int minute = 1;
     for (const auto &[tenths, sent, correct] : checks) {
-        HistoryRecord record = checkOf(now.addSecs(60 * minute++), {{U'K', sent, correct}});
+        HistoryRecord record = checkOf(now.addSecs(60LL * minute++), {{U'K', sent, correct}});
         record.snrTenthsDb = tenths;
         QVERIFY(keyloft::shell::appendHistory(historyPath(), record).ok());
     }
     statistics->reload();
+    QVERIFY(waitUntilShown(statistics));
     QVERIFY(tabs->isTabVisible(tabs->indexOf(page)));
     QCOMPARE(tabs->tabText(tabs->indexOf(page)), QStringLiteral("Against &noise"));
     tabs->setCurrentWidget(page);

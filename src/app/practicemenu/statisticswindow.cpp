@@ -17,6 +17,8 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+#include <utility>
 
 namespace keyloft::app {
 
@@ -90,6 +92,14 @@ StatisticsWindow::StatisticsWindow(QString historyPath, QWidget *parent)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
     connect(m_kind, &QComboBox::currentIndexChanged, this, &StatisticsWindow::redraw);
     connect(m_lastChecks, &QSpinBox::valueChanged, this, &StatisticsWindow::redraw);
+    connect(&m_loading, &QFutureWatcher<shell::HistoryReadResult>::finished, this, [this] {
+        m_reading = false;
+        if (std::exchange(m_reloadPending, false)) {
+            reload();
+            return;
+        }
+        showHistory(m_loading.result());
+    });
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(choices);
@@ -118,14 +128,31 @@ void StatisticsWindow::showEvent(QShowEvent *event)
 
 void StatisticsWindow::reload()
 {
-    const shell::HistoryReadResult read = shell::loadHistory(m_historyPath);
+    if (m_reading) {
+        m_reloadPending = true;
+        return;
+    }
+    m_reading = true;
+    if (!m_everShown) {
+        m_summary->hide();
+        m_emptyNote->setText(tr("Reading the history…"));
+        m_stack->setCurrentWidget(m_emptyNote);
+    }
+    // The path is copied into the task: the window may go before the reading ends.
+    m_loading.setFuture(QtConcurrent::run(&shell::loadHistory, m_historyPath));
+}
+
+void StatisticsWindow::showHistory(const shell::HistoryReadResult &read)
+{
     m_records = read.records;
     m_readError = readError(m_historyPath, read);
     m_readNote = read.skippedLines == 0 ? QString()
                  : read.skippedLines == 1
                      ? tr("1 damaged line of the history was skipped.")
                      : tr("%1 damaged lines of the history were skipped.").arg(read.skippedLines);
+    m_everShown = true;
     redraw();
+    emit historyShown();
 }
 
 QList<shell::HistoryRecord> StatisticsWindow::shownRecords() const

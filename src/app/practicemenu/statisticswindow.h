@@ -1,8 +1,10 @@
 #pragma once
 
+#include "shell/historyfile.h"
 #include "shell/historyrecord.h"
 
 #include <QDialog>
+#include <QFutureWatcher>
 #include <QList>
 #include <QString>
 
@@ -29,21 +31,40 @@ class StatisticsWindow final : public QDialog
 public:
     StatisticsWindow(QString historyPath, QWidget *parent = nullptr);
 
-    // Reads the history file again and redraws.
+    // Reads the history file again, on a thread of its own, and redraws once it has
+    // been read: a large history never holds up the window, nor a run's keying that
+    // waits for it between elements. Until then the charts shown stay (or, at first,
+    // a note says that the history is being read).
     void reload();
+    // True from reload() until the history read has been drawn.
+    bool isLoading() const { return m_reading; }
 
     // The characters on the chart, in its order (most missed first).
     QStringList chartedCharacters() const;
+
+signals:
+    // The history read by reload() has been drawn.
+    void historyShown();
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void showHistory(const shell::HistoryReadResult &read);
     void redraw();
     QList<shell::HistoryRecord> shownRecords() const;
     void addPage(StatisticsPage *page);
 
     const QString m_historyPath;
+    QFutureWatcher<shell::HistoryReadResult> m_loading;
+    // From reload() until the reading has been drawn (the watcher's finished signal
+    // comes a little after the reading itself has ended).
+    bool m_reading = false;
+    // reload() was called while a reading was under way: the file may have changed
+    // since that reading began, so it is read once more.
+    bool m_reloadPending = false;
+    // Whether a history has been read and drawn since the window was made.
+    bool m_everShown = false;
     QList<shell::HistoryRecord> m_records;
     // Why the file gave no records although it may hold some; empty if it was read.
     QString m_readError;
