@@ -161,10 +161,12 @@ $default_set || server_failed "the null sink did not become the default sink:"
 # with paplay and recorded came out with tones split by dropouts in 4 runs of 4, the
 # fault of the server, not of the player. Forced to 1024 frames it still did in 3 of
 # 4; forced to 2048, the file came out exact in 6 of 6.
-pw-metadata -n settings 0 clock.force-quantum 2048 >/dev/null ||
+# KEYLOFT_PIPEWIRE_QUANTUM sets another, as a desktop that saves power may (8192).
+quantum=${KEYLOFT_PIPEWIRE_QUANTUM:-2048}
+pw-metadata -n settings 0 clock.force-quantum "$quantum" >/dev/null ||
     server_failed "the quantum could not be set:"
 
-report_server "$KEYLOFT_SOUND_SERVER, private"
+report_server "$KEYLOFT_SOUND_SERVER, private, quantum $quantum"
 status=0
 "$@" || status=$?
 exit "$status"

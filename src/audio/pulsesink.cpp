@@ -102,8 +102,8 @@ QString PulseSink::connect(const QString &clientName, const Buffering &buffering
     // The stream's time 0 is the first sample it is given: the stream position now,
     // or where the clock stands at the first write (see writeRequested).
     m_startPosition = m_stream.position();
-    const auto flags = static_cast<pa_stream_flags_t>(
-        PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
+    const auto flags =
+        static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE);
     if (pa_stream_connect_playback(m_playback, nullptr, &attributes, flags, nullptr, nullptr) < 0)
         return QStringLiteral("the sound server refused a stream (%1)").arg(serverError(m_context));
     if (QString why = waitUntilReady(deadline, timeoutMs); !why.isEmpty())
@@ -208,7 +208,23 @@ void PulseSink::writeRequested(pa_stream *stream, std::size_t bytes, void *self)
         sink->m_written += static_cast<std::int64_t>(size / 2);
         bytes -= std::min(bytes, size);
     }
-    sink->notePlayed();
+    sink->refreshTiming();
+}
+
+// Asks the server how far it has played, unless a question is still open; the answer
+// comes to timingUpdated. The library asks by itself, but ever less often (up to
+// every 1.5 s), and extrapolates in between by a rate fitted to past answers. A server
+// that plays in large steps (PipeWire at a quantum of 8192) gets that rate wrong: the
+// sound was reckoned 13 % slow, up to 400 ms behind, until the next answer. Asked at
+// every request of the server, the reckoning follows its answers.
+void PulseSink::refreshTiming()
+{
+    if (m_timingQuery) {
+        if (pa_operation_get_state(m_timingQuery) == PA_OPERATION_RUNNING)
+            return;
+        pa_operation_unref(m_timingQuery);
+    }
+    m_timingQuery = pa_stream_update_timing_info(m_playback, nullptr, nullptr);
 }
 
 // Whether the server plays what it is given. It asks first for what it holds; what
@@ -255,11 +271,18 @@ void PulseSink::notePlayed()
     // Before the take-over the stream's time is the clock's.
     if (!m_fed || !m_playback || pa_stream_get_time(m_playback, &heard) < 0)
         return;
-    const auto now = keying::ToneStream::Clock::now();
+    const pa_timing_info *info = pa_stream_get_timing_info(m_playback);
+    if (!info)
+        return;
+    // The answer tells the time when the server gave it, on the system clock.
+    timeval wallNow{};
+    pa_gettimeofday(&wallNow);
+    const auto age = std::chrono::microseconds(pa_timeval_diff(&wallNow, &info->timestamp));
+    const auto at = keying::ToneStream::Clock::now() - age;
     const std::int64_t rate = m_stream.sampleRate();
     const auto usec = static_cast<std::int64_t>(heard);
     m_stream.notePlayed(
-        m_startPosition + usec / 1'000'000 * rate + usec % 1'000'000 * rate / 1'000'000, now);
+        m_startPosition + usec / 1'000'000 * rate + usec % 1'000'000 * rate / 1'000'000, at);
 }
 
 void PulseSink::lose(const QString &reason)
@@ -280,6 +303,11 @@ void PulseSink::close()
     {
         LoopLock lock(m_loop);
         m_ready = false;
+        if (m_timingQuery) {
+            pa_operation_cancel(m_timingQuery);
+            pa_operation_unref(m_timingQuery);
+            m_timingQuery = nullptr;
+        }
         if (m_playback) {
             pa_stream_set_state_callback(m_playback, nullptr, nullptr);
             pa_stream_set_write_callback(m_playback, nullptr, nullptr);

@@ -6,6 +6,7 @@
 #include <functional>
 
 struct pa_context;
+struct pa_operation;
 struct pa_stream;
 struct pa_threaded_mainloop;
 
@@ -71,6 +72,7 @@ private:
 
     QString connect(const QString &clientName, const Buffering &buffering, int timeoutMs);
     void notePlayed();
+    void refreshTiming();
     bool playsAlready(std::size_t requestedBytes);
     void takeOver();
     void lose(const QString &reason);
@@ -81,9 +83,10 @@ private:
     pa_threaded_mainloop *m_loop = nullptr;
     pa_context *m_context = nullptr;
     pa_stream *m_playback = nullptr;
-    std::int64_t m_startPosition = 0; // stream position of the server stream's first sample
-    std::int64_t m_written = 0;       // samples given to the server
-    std::int64_t m_requested = 0;     // samples the server asked for before the take-over
+    pa_operation *m_timingQuery = nullptr; // the last question of how far it has played
+    std::int64_t m_startPosition = 0;      // stream position of the server stream's first sample
+    std::int64_t m_written = 0;            // samples given to the server
+    std::int64_t m_requested = 0;          // samples the server asked for before the take-over
     int m_takeOverAfterMs = 0;
     std::atomic<int> m_grantedTargetMs = 0;
     std::atomic<int> m_grantedRequestMs = 0;
