@@ -9,7 +9,8 @@
 //   the tone control takes the new value (and from when it was asked for: the sender
 //   handles input only between elements) to when the first element queued after it
 //   begins to be heard;
-// - the lamp: when it turns lime against the run's first tone.
+// - the lamp: when it turns lime against the run's first tone;
+// - with --first-runs N, the same for the first run of N fresh starts of the sound.
 //
 // Needs an X server and a sound server: bench/display_bench.sh provides both.
 #include "app/mainwindow.h"
@@ -361,6 +362,32 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "run through bench/display_bench.sh\n");
         return 2;
     }
+    // --first-runs N: the first run of each of N fresh starts of the sound, begun as the
+    // program begins it (in the background) and a moment later, as a user would.
+    const QStringList arguments = QCoreApplication::arguments();
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--first-runs"));
+        at >= 0 && at + 1 < arguments.size()) {
+        const int starts = std::max(1, arguments.at(at + 1).toInt());
+        Figures skews;
+        Figures lamp;
+        for (int i = 0; i < starts; ++i) {
+            audio::ToneOutput fresh(audio::ToneOutput::Path::ToneService,
+                                    audio::ToneOutput::Start::InBackground);
+            QTest::qWait(1500);
+            if (!fresh.isSounding()) {
+                std::fprintf(stderr, "no sound server\n");
+                return 1;
+            }
+            Bench{fresh, fresh.engine()}.run(QStringLiteral("btnText"), 100,
+                                             QStringLiteral("PARIS CQ"), 8, skews, lamp);
+        }
+        std::printf("first run after start: display skew median %.1f ms, max %.1f ms "
+                    "(%zu characters); lamp median %.1f ms, max %.1f ms (%d starts)\n",
+                    skews.median(), skews.largest(), skews.skewsMs.size(), lamp.median(),
+                    lamp.largest(), starts);
+        return 0;
+    }
+
     audio::ToneOutput tones(audio::ToneOutput::Path::ToneService);
     if (!tones.isSounding()) {
         std::fprintf(stderr, "no sound server\n");
