@@ -8,6 +8,8 @@
 #include "audio/soundtonepath.h"
 #include "audio/speakeradapter.h"
 #include "audio/toneoutput.h"
+#include "export/soundexport.h"
+#include "keying/bandconditions.h"
 #include "keying/emulatedspeaker.h"
 #include "keying/porttonepath.h"
 #include "keyingtimeline.h"
@@ -21,6 +23,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <thread>
@@ -52,6 +55,8 @@ private slots:
     void portPath_soundsTheSpeakersSquareWave();
     void windowTextRun_soundsExactCleanAndReadable_data();
     void windowTextRun_soundsExactCleanAndReadable();
+    void windowTextRun_readableThroughNoise_data();
+    void windowTextRun_readableThroughNoise();
 
 private:
     void verifyRecording(const QString &wavPath, const std::vector<keying::KeyingEvent> &sent,
@@ -223,6 +228,85 @@ void SoundPathE2eTest::windowTextRun_soundsExactCleanAndReadable()
     FixedControls controls(speed, pitch);
     sendText(text.toStdString(), controls, timeline);
     verifyRecording(wavPath, timeline.events(), pitch, text);
+}
+
+void SoundPathE2eTest::windowTextRun_readableThroughNoise_data()
+{
+    QTest::addColumn<std::uint64_t>("seed");
+    QTest::newRow("seed 1") << std::uint64_t{1};
+    QTest::newRow("seed 2") << std::uint64_t{2};
+}
+
+// Noise at +10 dB in a 500 Hz receiver band, as Band Conditions sets it: the window
+// sounds exactly what Export Sound writes for the same seed, and an independent
+// decoder reads the text from it.
+void SoundPathE2eTest::windowTextRun_readableThroughNoise()
+{
+    QFETCH(std::uint64_t, seed);
+    const QByteArray text("PARIS CQ TEST 73");
+    constexpr int speed = 115; // 20 wpm
+    constexpr int pitch = 750;
+    keying::BandConditions conditions;
+    conditions.noise = keying::BandConditions::Noise{10, 500};
+    conditions.seed = seed;
+
+    audio::ToneOutput tones(audio::ToneOutput::Path::ToneService);
+    QVERIFY(tones.isSounding());
+    tones.engine().setConditions(conditions);
+    app::MainWindow window(tones.clock());
+    window.host().setSpeedPosition(speed);
+    window.host().setPitch(pitch);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.host().memo().setText(QString::fromLatin1(text));
+    window.host().memo().setSelStart(0);
+
+    const QString wavPath = m_dir.filePath(QStringLiteral("noise-%1.wav").arg(seed));
+    {
+        MonitorRecording recording(wavPath);
+        QVERIFY(recording.start());
+        QTest::mouseClick(window.findChild<QWidget *>(QStringLiteral("btnText")), Qt::LeftButton);
+        waitUntilHeard(tones.engine());
+        recording.stop();
+    }
+    QVERIFY2(tones.isSounding(), "the sound path fell back to silence");
+
+    exporting::ExportOptions options;
+    options.speedPosition = speed;
+    options.pitchHz = pitch;
+    options.conditions = conditions;
+    const QString exportPath = m_dir.filePath(QStringLiteral("export-%1.wav").arg(seed));
+    QCOMPARE(exporting::exportSound(QString::fromLatin1(text), exportPath, options).outcome,
+             exporting::ExportResult::Outcome::Written);
+    const std::optional<WavData> recorded = readWav(wavPath.toStdString());
+    const std::optional<WavData> exported = readWav(exportPath.toStdString());
+    QVERIFY(recorded && exported);
+    // The band opens with the first tone: what comes before is silence in both.
+    const auto heard = std::find_if(recorded->samples.begin(), recorded->samples.end(),
+                                    [](std::int16_t sample) { return sample != 0; });
+    const auto written = std::find_if(exported->samples.begin(), exported->samples.end(),
+                                      [](std::int16_t sample) { return sample != 0; });
+    const auto length = exported->samples.end() - written;
+    QVERIFY2(recorded->samples.end() - heard >= length, "the recording ends too soon");
+    int largestDifference = 0;
+    for (std::ptrdiff_t i = 0; i < length; ++i)
+        largestDifference = std::max(largestDifference, std::abs(heard[i] - written[i]));
+    QVERIFY2(largestDifference <= 1,
+             qPrintable(QStringLiteral("samples apart by up to %1").arg(largestDifference)));
+
+    // The demodulator is read from the first sound on, as the export is: its reading of
+    // a noisy sign depends on how much silence comes first (with 2,000 samples of it
+    // the export of seed 1 reads "TEHT").
+    const QString fromFirstSound = m_dir.filePath(QStringLiteral("heard-%1.wav").arg(seed));
+    QVERIFY(writeWav(fromFirstSound.toStdString(),
+                     {kSampleRate, std::vector<std::int16_t>(heard, recorded->samples.end())}));
+    keying::VirtualClock timeline;
+    FixedControls controls(speed, pitch);
+    sendText(text.toStdString(), controls, timeline);
+    const RecordingAnalysis analysis =
+        analyseRecording(fromFirstSound, timeline.events(), pitch, m_dir.path());
+    QVERIFY2(analysis.error.isEmpty(), qPrintable(analysis.error));
+    QCOMPARE(analysis.decoded, text);
 }
 
 // The window test needs a QApplication.
