@@ -3,6 +3,7 @@
 #include "app/course/coursewindow.h"
 #include "app/designfonts.h"
 #include "app/practicemenu/practicetools.h"
+#include "app/practicemenu/statisticswindow.h"
 #include "export/lessonexport.h"
 #include "shell/historyfile.h"
 #include "testfiles.h"
@@ -22,6 +23,7 @@
 #include <QTimer>
 
 using keyloft::app::CourseWindow;
+using keyloft::app::StatisticsWindow;
 using keyloft::shell::HistoryRecord;
 using testfiles::readFile;
 using testfiles::writeFile;
@@ -153,7 +155,7 @@ private slots:
         QVERIFY(writeFile(tools().historyPath(),
                           "keyloft-history 2\n"
                           "check 2024-06-01T18:30:05Z letters 1 1 0 0041:1:1:0 end\n"));
-        child<QAction>(QStringLiteral("mnuStatistics"))->trigger();
+        QVERIFY(showStatistics());
         auto *pages = m_window->findChild<QTabWidget *>(QStringLiteral("statisticsPages"));
         auto *course = m_window->findChild<QWidget *>(QStringLiteral("courseCharts"));
         QVERIFY(pages && course);
@@ -166,7 +168,7 @@ private slots:
                                    "check 2024-06-03T18:00:00Z course 2 20 10 2 2 0 "
                                    "004B:1:1:0 0055:1:1:0 end\n";
         QVERIFY(writeFile(tools().historyPath(), history));
-        child<QAction>(QStringLiteral("mnuStatistics"))->trigger();
+        QVERIFY(showStatistics());
         QVERIFY(pages->isTabVisible(coursePage));
         QCOMPARE(pages->currentIndex(), 0);
         auto *kind = m_window->findChild<QComboBox *>(QStringLiteral("kindFilter"));
@@ -190,6 +192,14 @@ private:
         if (course && !QTest::qWaitForWindowExposed(course))
             return nullptr;
         return course;
+    }
+    // Practice > Statistics..., once it has drawn the history it reads in the background.
+    bool showStatistics() const
+    {
+        child<QAction>(QStringLiteral("mnuStatistics"))->trigger();
+        auto *statistics = m_window->findChild<StatisticsWindow *>();
+        return statistics &&
+               QTest::qWaitFor([statistics] { return !statistics->isLoading(); }, 10000);
     }
     static QString label(CourseWindow *course, const char *name)
     {
