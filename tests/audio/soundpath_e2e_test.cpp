@@ -59,6 +59,8 @@ private slots:
     void windowTextRun_readableThroughNoise();
 
 private:
+    void recordWindowTextRun(audio::ToneOutput &tones, int speed, int pitch, const QByteArray &text,
+                             const QString &wavPath);
     void verifyRecording(const QString &wavPath, const std::vector<keying::KeyingEvent> &sent,
                          int pitch, const QByteArray &text);
 
@@ -162,6 +164,29 @@ void SoundPathE2eTest::portPath_soundsTheSpeakersSquareWave()
     QVERIFY2(std::abs(hz - 1193181.0 / 1590) < 2, qPrintable(QStringLiteral("%1 Hz").arg(hz)));
 }
 
+// The real main window sends text in a Text run through tones, recorded into wavPath.
+void SoundPathE2eTest::recordWindowTextRun(audio::ToneOutput &tones, int speed, int pitch,
+                                           const QByteArray &text, const QString &wavPath)
+{
+    app::MainWindow window(tones.clock());
+    window.host().setSpeedPosition(speed);
+    window.host().setPitch(pitch);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.host().memo().setText(QString::fromLatin1(text));
+    window.host().memo().setSelStart(0);
+    {
+        MonitorRecording recording(wavPath);
+        QVERIFY(recording.start());
+        QTest::mouseClick(window.findChild<QWidget *>(QStringLiteral("btnText")), Qt::LeftButton);
+        // The run has returned; what it queued is still to be heard.
+        waitUntilHeard(tones.engine());
+        recording.stop();
+    }
+    QVERIFY2(tones.isSounding(), "the sound path fell back to silence");
+    QCOMPARE(window.host().text(), QString::fromLatin1(text + ' '));
+}
+
 // The recording at wavPath holds text as sent on the time line sent, at pitchHz.
 void SoundPathE2eTest::verifyRecording(const QString &wavPath,
                                        const std::vector<keying::KeyingEvent> &sent, int pitch,
@@ -204,25 +229,10 @@ void SoundPathE2eTest::windowTextRun_soundsExactCleanAndReadable()
 
     audio::ToneOutput tones(audio::ToneOutput::Path::ToneService, start);
     QTRY_VERIFY(tones.isSounding());
-    app::MainWindow window(tones.clock());
-    window.host().setSpeedPosition(speed);
-    window.host().setPitch(pitch);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.host().memo().setText(QString::fromLatin1(text));
-    window.host().memo().setSelStart(0);
-
     const QString wavPath = m_dir.filePath(QStringLiteral("window-%1.wav").arg(speed));
-    {
-        MonitorRecording recording(wavPath);
-        QVERIFY(recording.start());
-        QTest::mouseClick(window.findChild<QWidget *>(QStringLiteral("btnText")), Qt::LeftButton);
-        // The run has returned; what it queued is still to be heard.
-        waitUntilHeard(tones.engine());
-        recording.stop();
-    }
-    QVERIFY2(tones.isSounding(), "the sound path fell back to silence");
-    QCOMPARE(window.host().text(), QString::fromLatin1(text + ' '));
+    recordWindowTextRun(tones, speed, pitch, text, wavPath);
+    if (QTest::currentTestFailed())
+        return;
 
     keying::VirtualClock timeline;
     FixedControls controls(speed, pitch);
@@ -253,23 +263,10 @@ void SoundPathE2eTest::windowTextRun_readableThroughNoise()
     audio::ToneOutput tones(audio::ToneOutput::Path::ToneService);
     QVERIFY(tones.isSounding());
     tones.engine().setConditions(conditions);
-    app::MainWindow window(tones.clock());
-    window.host().setSpeedPosition(speed);
-    window.host().setPitch(pitch);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.host().memo().setText(QString::fromLatin1(text));
-    window.host().memo().setSelStart(0);
-
     const QString wavPath = m_dir.filePath(QStringLiteral("noise-%1.wav").arg(seed));
-    {
-        MonitorRecording recording(wavPath);
-        QVERIFY(recording.start());
-        QTest::mouseClick(window.findChild<QWidget *>(QStringLiteral("btnText")), Qt::LeftButton);
-        waitUntilHeard(tones.engine());
-        recording.stop();
-    }
-    QVERIFY2(tones.isSounding(), "the sound path fell back to silence");
+    recordWindowTextRun(tones, speed, pitch, text, wavPath);
+    if (QTest::currentTestFailed())
+        return;
 
     exporting::ExportOptions options;
     options.speedPosition = speed;
