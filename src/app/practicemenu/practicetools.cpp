@@ -3,6 +3,7 @@
 #include "app/course/coursewindow.h"
 #include "app/course/drillwindow.h"
 #include "app/errorbox.h"
+#include "app/practicemenu/adaptiveweightsreader.h"
 #include "app/practicemenu/bandconditionswindow.h"
 #include "app/practicemenu/checkcopywindow.h"
 #include "app/practicemenu/checkhistory.h"
@@ -42,11 +43,16 @@ PracticeTools::PracticeTools(QMainWindow &window, QMenu *helpMenu, WindowHost &h
                              std::function<QString()> documentPath)
     : QObject(&window), m_window(window), m_host(host), m_session(session),
       m_dataFolder(std::move(dataFolder)), m_menu(&window, helpMenu), m_recorder(historyPath()),
+      m_weights(new AdaptiveWeightsReader(kAdaptiveChecks, this)),
       m_export(std::make_unique<ExportSoundCommand>(&window, host, settingsPath(),
                                                     std::move(documentPath)))
 {
     m_menu.adaptive->setChecked(
         QSettings(settingsPath(), QSettings::IniFormat).value(kAdaptiveKey, false).toBool());
+    connect(m_weights, &AdaptiveWeightsReader::ready, this,
+            [this](const practice::CharacterWeights &weights) {
+                m_session.setAdaptiveWeights(weights);
+            });
     const auto guarded = [this](void (PracticeTools::*tool)()) {
         return [this, tool] { runGuarded(&m_window, [this, tool] { (this->*tool)(); }); };
     };
@@ -131,12 +137,11 @@ void PracticeTools::setAdaptive(bool on)
 void PracticeTools::updateWeights()
 {
     if (!m_menu.adaptive->isChecked()) {
+        m_weights->cancel();
         m_session.setAdaptiveWeights(std::nullopt);
         return;
     }
-    const shell::HistoryReadResult history = shell::loadHistory(historyPath());
-    m_session.setAdaptiveWeights(practice::CharacterWeights::fromErrorRates(
-        recentErrorRates(history.records, kAdaptiveChecks)));
+    m_weights->request(historyPath());
 }
 
 void PracticeTools::openCheckCopy()

@@ -30,6 +30,7 @@ struct HistoryRecord;
 
 namespace keyloft::app {
 
+class AdaptiveWeightsReader;
 class BandConditionsWindow;
 class CheckCopyWindow;
 class CourseWindow;
@@ -105,7 +106,8 @@ private:
     void writeMaterial(const QString &text, practice::MaterialKind kind, bool append);
     // The material a run starting now would send, if it is of the material.
     std::optional<practice::MaterialKind> materialAtCaret() const;
-    // Gives the session the weights of the recent checks, or none when adaptive is off.
+    // Gives the session the weights of the recent checks once they are read (in the
+    // background), or none at once when adaptive is off.
     void updateWeights();
     // Keeps a checked copy in the history, one record per run; the weights follow it.
     void storeCheck(const practice::CheckResult &result, practice::RunRecord::Kind kind);
@@ -120,6 +122,7 @@ private:
     const QString m_dataFolder;
     PracticeMenu m_menu;
     CheckRecorder m_recorder;
+    AdaptiveWeightsReader *m_weights;
     std::unique_ptr<ExportSoundCommand> m_export;
     CheckCopyWindow *m_checkCopy = nullptr;
     StatisticsWindow *m_statistics = nullptr;

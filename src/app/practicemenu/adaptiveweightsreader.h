@@ -1,0 +1,46 @@
+#pragma once
+
+#include "practice/characterweights.h"
+
+#include <QFutureWatcher>
+#include <QObject>
+#include <QString>
+#include <optional>
+
+namespace keyloft::app {
+
+// Reads the draw weights of adaptive practice from the history on a thread of its own.
+// A large history takes a fifth of a second to read: read on the GUI thread, that
+// held up the program's start, and stretched a gap of a run when Adaptive Practice was
+// switched on while it sounded (the keying waits for the GUI thread between elements).
+class AdaptiveWeightsReader final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // lastChecks: how many of the latest checks the weights are taken from.
+    explicit AdaptiveWeightsReader(qsizetype lastChecks, QObject *parent = nullptr);
+
+    // Reads the history at path; ready() follows. Asked again while a reading is under
+    // way (a check stored meanwhile), it reads once more when that one ends, and only
+    // the latest reading is given.
+    void request(const QString &historyPath);
+    // Drops what a reading under way would give.
+    void cancel();
+    // True from request() until ready() or cancel().
+    bool isReading() const { return m_wanted; }
+
+signals:
+    void ready(const keyloft::practice::CharacterWeights &weights);
+
+private:
+    void start(const QString &historyPath);
+
+    const qsizetype m_lastChecks;
+    QFutureWatcher<practice::CharacterWeights> m_reading;
+    bool m_busy = false;   // a reading runs, or its end is yet to be handled
+    bool m_wanted = false; // its weights are to be given
+    std::optional<QString> m_again;
+};
+
+} // namespace keyloft::app
