@@ -12,7 +12,7 @@ using keyloft::shell::HistoryRecord;
 namespace {
 
 // One Letters check in which `missed` was never copied right and `right` always was.
-HistoryRecord checkOf(int minute, char32_t missed, char32_t right)
+HistoryRecord checkMissingOne(int minute, char32_t missed, char32_t right)
 {
     HistoryRecord record;
     record.time = QDateTime(QDate(2024, 6, 1), QTime(18, minute), Qt::UTC);
@@ -40,7 +40,7 @@ private slots:
 
     void request_givesTheWeightsOfTheHistory()
     {
-        QVERIFY(keyloft::shell::appendHistory(m_path, checkOf(0, U'Q', U'E')).ok());
+        QVERIFY(keyloft::shell::appendHistory(m_path, checkMissingOne(0, U'Q', U'E')).ok());
         AdaptiveWeightsReader reader(20);
         QSignalSpy ready(&reader, &AdaptiveWeightsReader::ready);
         reader.request(m_path);
@@ -59,11 +59,11 @@ private slots:
     // are given, once.
     void requestDuringAReading_givesOnlyTheLatest()
     {
-        QVERIFY(keyloft::shell::appendHistory(m_path, checkOf(0, U'Q', U'E')).ok());
+        QVERIFY(keyloft::shell::appendHistory(m_path, checkMissingOne(0, U'Q', U'E')).ok());
         AdaptiveWeightsReader reader(1);
         QSignalSpy ready(&reader, &AdaptiveWeightsReader::ready);
         reader.request(m_path);
-        QVERIFY(keyloft::shell::appendHistory(m_path, checkOf(1, U'E', U'Q')).ok());
+        QVERIFY(keyloft::shell::appendHistory(m_path, checkMissingOne(1, U'E', U'Q')).ok());
         reader.request(m_path);
         QVERIFY(ready.wait(10000));
         QTest::qWait(100);
@@ -75,7 +75,7 @@ private slots:
     // Adaptive practice switched off while its weights are read: they never arrive.
     void cancel_dropsTheReadingUnderWay()
     {
-        QVERIFY(keyloft::shell::appendHistory(m_path, checkOf(0, U'Q', U'E')).ok());
+        QVERIFY(keyloft::shell::appendHistory(m_path, checkMissingOne(0, U'Q', U'E')).ok());
         AdaptiveWeightsReader reader(20);
         QSignalSpy ready(&reader, &AdaptiveWeightsReader::ready);
         reader.request(m_path);
