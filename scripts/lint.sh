@@ -31,11 +31,33 @@ if [[ -z $tidy ]]; then
     echo "lint: clang-tidy is missing (scripts/install-deps.sh check installs it)" >&2
     exit 1
 fi
-database=$build/compile_commands.json
-if [[ ! -f $database ]]; then
-    echo "lint: no $database; build first (scripts/build.sh)" >&2
+if [[ ! -f $build/compile_commands.json ]]; then
+    echo "lint: no $build/compile_commands.json; build first (scripts/build.sh)" >&2
     exit 1
 fi
+if ! command -v jq >/dev/null; then
+    echo "lint: jq is missing (scripts/install-deps.sh check installs it)" >&2
+    exit 1
+fi
+
+work=$(mktemp -d -t keyloft-lint.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+# A unity build compiles its sources in batches (.../Unity/unity_N_cxx.cxx, each
+# including a few sources), and has compile commands only for the batches: each source
+# gets the command of its batch.
+database=$work/compile_commands.json
+jq -r '.[].file | select(test("/Unity/unity_[0-9]+_cxx\\.cxx$"))' \
+    "$build/compile_commands.json" |
+    xargs -r grep -H '^#include "' |
+    sed -E 's/^([^:]+):#include "(.*)"$/\1\t\2/' >"$work/batches"
+jq --rawfile batches "$work/batches" '
+    ($batches | split("\n") | map(select(length > 0) | split("\t"))
+        | group_by(.[0]) | map({key: .[0][0], value: map(.[1])}) | from_entries) as $sources
+    | [.[] | . as $entry
+        | if $sources[$entry.file] then
+              $sources[$entry.file][] as $source
+              | $entry + {file: $source, command: ($entry.command | split($entry.file) | join($source))}
+          else $entry end]' "$build/compile_commands.json" >"$database"
 
 whole_set=false
 if [[ ${#files[@]} -eq 0 ]]; then
@@ -61,16 +83,16 @@ if [[ ${#built[@]} -eq 0 ]]; then
     exit 1
 fi
 
-work=$(mktemp -d -t keyloft-lint.XXXXXX)
-trap 'rm -rf "$work"' EXIT
 start=$SECONDS
-# One log and exit status per file, so that parallel runs do not mix their output.
+# One log and exit status per file, so that parallel runs do not mix their output. The
+# build's compiler may be GCC, some of whose warning options clang does not know.
 printf '%s\0' "${built[@]}" | xargs -0 -P "$jobs" -I{} bash -c '
     log=$2/$(echo "$3" | tr / _)
     status=0
-    "$0" -p "$1" --quiet "$3" >"$log.log" 2>&1 || status=$?
+    "$0" -p "$1" --quiet --extra-arg=-Wno-unknown-warning-option "$3" >"$log.log" 2>&1 ||
+        status=$?
     echo "$status" >"$log.status"
-' "$tidy" "$build" "$work" {}
+' "$tidy" "$work" "$work" {}
 elapsed=$((SECONDS - start))
 
 status=0

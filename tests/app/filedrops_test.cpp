@@ -29,7 +29,7 @@ using keyloft::keying::VirtualClock;
 
 namespace {
 
-bool writeFile(const QString &path, const QByteArray &bytes)
+bool writeDropFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
@@ -128,8 +128,8 @@ void FileDropsTest::init()
     QVERIFY(m_dir->isValid());
     m_first = m_dir->filePath(QStringLiteral("first lesson.txt"));
     m_second = m_dir->filePath(QStringLiteral("second.txt"));
-    QVERIFY(writeFile(m_first, "FIRST\nFILE"));
-    QVERIFY(writeFile(m_second, "SECOND"));
+    QVERIFY(writeDropFile(m_first, "FIRST\nFILE"));
+    QVERIFY(writeDropFile(m_second, "SECOND"));
     QVERIFY(startWindow(m_dir->filePath(QStringLiteral("keyloft.ini"))));
 }
 
@@ -296,7 +296,7 @@ void FileDropsTest::longPath_takenWhole()
     QVERIFY(QDir().mkpath(folder));
     const QString path = folder + u'/' + QString(120, u'f') + QStringLiteral(".txt");
     QVERIFY(path.size() > 320);
-    QVERIFY(writeFile(path, "LONG"));
+    QVERIFY(writeDropFile(path, "LONG"));
     const auto data = filesData({path});
     QVERIFY(dropAt(m_window.get(), centreOf(QStringLiteral("Memo")), data.get()).accepted);
     QTRY_COMPARE(memoAdapter().text(), QStringLiteral("LONG"));

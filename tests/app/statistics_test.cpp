@@ -32,8 +32,9 @@ namespace {
 
 // One check in which each character was sent `sent` times and copied right `correct`
 // times, the rest missed.
-HistoryRecord checkOf(const QDateTime &time, const QList<std::tuple<char32_t, int, int>> &counts,
-                      HistoryRecord::RunKind kind = HistoryRecord::RunKind::Letters)
+HistoryRecord checkRecord(const QDateTime &time,
+                          const QList<std::tuple<char32_t, int, int>> &counts,
+                          HistoryRecord::RunKind kind = HistoryRecord::RunKind::Letters)
 {
     HistoryRecord record;
     record.time = time;
@@ -128,7 +129,7 @@ void StatisticsTest::characterChart_everyLabelAndFigureReadable()
         counts.append({code, 10, code == U'Q' ? 0 : 10 - i % 10});
     }
     const QDateTime now = QDateTime::currentDateTimeUtc().addSecs(-3600);
-    QVERIFY(keyloft::shell::appendHistory(historyPath(), checkOf(now, counts)).ok());
+    QVERIFY(keyloft::shell::appendHistory(historyPath(), checkRecord(now, counts)).ok());
 
     StatisticsWindow *statistics = openStatistics();
     QVERIFY(statistics);
@@ -171,7 +172,7 @@ void StatisticsTest::characterChart_everyLabelAndFigureReadable()
 void StatisticsTest::reading_inTheBackgroundThenTheLatestFile()
 {
     const QDateTime now = QDateTime::currentDateTimeUtc().addSecs(-3600);
-    QVERIFY(keyloft::shell::appendHistory(historyPath(), checkOf(now, {{U'A', 5, 5}})).ok());
+    QVERIFY(keyloft::shell::appendHistory(historyPath(), checkRecord(now, {{U'A', 5, 5}})).ok());
 
     // Until the reading is drawn, a note says so, and no chart is drawn empty.
     StatisticsWindow statistics(historyPath());
@@ -191,8 +192,9 @@ void StatisticsTest::reading_inTheBackgroundThenTheLatestFile()
     // A check stored while the file is being read: the window reads it once more, and
     // shows the latest file, not the one its reading began with.
     statistics.reload();
-    QVERIFY(keyloft::shell::appendHistory(historyPath(), checkOf(now.addSecs(60), {{U'B', 5, 4}}))
-                .ok());
+    QVERIFY(
+        keyloft::shell::appendHistory(historyPath(), checkRecord(now.addSecs(60), {{U'B', 5, 4}}))
+            .ok());
     statistics.reload();
     // The charts of the last reading stay meanwhile.
     QVERIFY(summary->isVisible());
@@ -229,12 +231,12 @@ void StatisticsTest::withoutChecks_saysWhyAndDrawsNoChart()
     } else if (history == QLatin1String("unreadable")) {
         if (::geteuid() == 0)
             QSKIP("file permissions do not bind the superuser");
-        QVERIFY(keyloft::shell::appendHistory(path, checkOf(now, {{U'A', 5, 5}})).ok());
+        QVERIFY(keyloft::shell::appendHistory(path, checkRecord(now, {{U'A', 5, 5}})).ok());
         QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
         expected =
             expected.arg(QFileInfo(path).absoluteFilePath(), keyloft::shell::systemReason(EACCES));
     } else if (history == QLatin1String("letters only")) {
-        QVERIFY(keyloft::shell::appendHistory(path, checkOf(now, {{U'A', 5, 5}})).ok());
+        QVERIFY(keyloft::shell::appendHistory(path, checkRecord(now, {{U'A', 5, 5}})).ok());
     }
 
     StatisticsWindow *statistics = openStatistics();
@@ -273,7 +275,7 @@ void StatisticsTest::reactionChart_slowestFirstEveryLabelReadable()
     first[35] = {U'9', 3, 1500}; // with the second drill's 300 ms once: 1500
     second[35] = {U'9', 1, 300};
     const QDateTime now = QDateTime::currentDateTimeUtc().addSecs(-3600);
-    QVERIFY(keyloft::shell::appendHistory(historyPath(), checkOf(now, {{U'A', 5, 5}})).ok());
+    QVERIFY(keyloft::shell::appendHistory(historyPath(), checkRecord(now, {{U'A', 5, 5}})).ok());
     QVERIFY(keyloft::shell::appendHistory(historyPath(), drillOf(now.addSecs(60), first)).ok());
     QVERIFY(keyloft::shell::appendHistory(historyPath(), drillOf(now.addSecs(120), second)).ok());
 
@@ -338,7 +340,7 @@ void StatisticsTest::reactionPage_followsTheDrills()
     QFETCH(bool, front);
     QFETCH(bool, chart);
     const QDateTime now = QDateTime::currentDateTimeUtc().addSecs(-3600);
-    QVERIFY(keyloft::shell::appendHistory(historyPath(), checkOf(now, {{U'A', 5, 5}})).ok());
+    QVERIFY(keyloft::shell::appendHistory(historyPath(), checkRecord(now, {{U'A', 5, 5}})).ok());
     if (drills) {
         QVERIFY(
             keyloft::shell::appendHistory(historyPath(), drillOf(now.addSecs(60), {{U'K', 4, 412}}))
@@ -376,7 +378,7 @@ void StatisticsTest::reactionPage_followsTheDrills()
 void StatisticsTest::snrPage_accuracyAtEachRatioHeard()
 {
     const QDateTime now = QDateTime::currentDateTimeUtc().addSecs(-3600);
-    QVERIFY(keyloft::shell::appendHistory(historyPath(), checkOf(now, {{U'A', 10, 2}})).ok());
+    QVERIFY(keyloft::shell::appendHistory(historyPath(), checkRecord(now, {{U'A', 10, 2}})).ok());
     StatisticsWindow *statistics = openStatistics();
     QVERIFY(statistics);
     auto *tabs = statistics->findChild<QTabWidget *>(QStringLiteral("statisticsPages"));
@@ -388,7 +390,7 @@ void StatisticsTest::snrPage_accuracyAtEachRatioHeard()
         {100, 10, 9}, {-35, 10, 3}, {100, 10, 10}, {0, 20, 12}};
     int minute = 1;
     for (const auto &[tenths, sent, correct] : checks) {
-        HistoryRecord record = checkOf(now.addSecs(60LL * minute++), {{U'K', sent, correct}});
+        HistoryRecord record = checkRecord(now.addSecs(60LL * minute++), {{U'K', sent, correct}});
         record.snrTenthsDb = tenths;
         QVERIFY(keyloft::shell::appendHistory(historyPath(), record).ok());
     }

@@ -40,7 +40,7 @@ private:
     ToneRenderer &m_renderer;
 };
 
-std::vector<std::int16_t> renderAll(ToneRenderer &renderer)
+std::vector<std::int16_t> renderSamples(ToneRenderer &renderer)
 {
     renderer.appendSilence(50);
     std::vector<std::int16_t> samples(
@@ -67,7 +67,7 @@ std::vector<std::int16_t> keyed(const std::string &text, int speedOrWpm, int pit
         FixedControls controls(speedOrWpm, pitch);
         sendText(text, controls, clock);
     }
-    return renderAll(clock.renderer());
+    return renderSamples(clock.renderer());
 }
 
 // FNV-1a over the samples' bytes, low byte first.

@@ -20,7 +20,7 @@ using keyloft::keying::VirtualClock;
 
 namespace {
 
-struct Controls final : keyloft::keying::SenderControls
+struct FistControls final : keyloft::keying::SenderControls
 {
     int speedPosition() const override { return 115; } // a 60 ms dot
     int pitchHz() const override { return 750; }
@@ -33,7 +33,7 @@ constexpr int kDotMs = keyloft::keying::dotLengthAtSend(115);
 std::vector<KeyingEvent> keyed(const QString &text, const BandConditions::Fist *fist,
                                std::uint64_t seed = 1)
 {
-    Controls controls;
+    FistControls controls;
     VirtualClock clock;
     FistClock hand(&clock, nullptr);
     if (fist)
@@ -135,7 +135,7 @@ void FistClockTest::seed_repeatsTheFist()
 
 void FistClockTest::noFist_passesEverythingOnExactly()
 {
-    Controls controls;
+    FistControls controls;
     VirtualClock plain;
     VirtualClock beneath;
     FistClock hand(&beneath, nullptr);

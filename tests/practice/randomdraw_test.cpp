@@ -17,7 +17,7 @@ Q_DECLARE_METATYPE(GroupDraw::Kind)
 namespace {
 
 // A fixed-seed generator whose re-seeding does nothing: a reproducible sample.
-class SeededRandom final : public RandomSource
+class ReproducibleRandom final : public RandomSource
 {
 public:
     int draw(int n) override { return std::uniform_int_distribution<int>(0, n - 1)(m_engine); }
@@ -167,7 +167,7 @@ private slots:
         if (clockSeeded)
             random = std::make_unique<ClockSeededRandom>();
         else
-            random = std::make_unique<SeededRandom>();
+            random = std::make_unique<ReproducibleRandom>();
         const GroupDraw draw(kind);
         std::map<char16_t, int> counts;
         for (int i = 0; i < samples; ++i)

@@ -15,7 +15,7 @@ int speakerOffs(const RunRig &rig)
 }
 
 // Host state, stop request and whether a run is active, in one line.
-QString describe(const RunRig &rig)
+QString describeRun(const RunRig &rig)
 {
     return QStringLiteral("%1 request=%2%3")
         .arg(rig.host.state())
@@ -62,20 +62,20 @@ private slots:
         RunRig rig;
         rig.host.textArea = QStringLiteral("TTT");
         rig.random.script = {0, 0, 0, 0};
-        QCOMPARE(describe(rig), QStringLiteral("idle request=0"));
+        QCOMPARE(describeRun(rig), QStringLiteral("idle request=0"));
 
         QString seenDuring;
         QString seenPending;
-        rig.pump.at([&] { return rig.tones >= 1; }, [&] { seenDuring = describe(rig); });
+        rig.pump.at([&] { return rig.tones >= 1; }, [&] { seenDuring = describeRun(rig); });
         rig.schedule(QStringLiteral("stop@1"));
         // The first point after the Stop action, while the character is finishing.
         rig.pump.at([&] { return rig.control.stopRequest() == 1; },
-                    [&] { seenPending = describe(rig); });
+                    [&] { seenPending = describeRun(rig); });
         rig.click(button);
 
         QCOMPARE(seenDuring, during);
         QCOMPARE(seenPending, QStringLiteral("idle request=1 active"));
-        QCOMPARE(describe(rig), QStringLiteral("idle request=0"));
+        QCOMPARE(describeRun(rig), QStringLiteral("idle request=0"));
     }
 
     // Inside the Stop action's own event processing (step 3) the speaker is already
@@ -90,7 +90,7 @@ private slots:
         rig.schedule(QStringLiteral("stop@1"));
         rig.pump.at([&] { return rig.tones >= 1; },
                     [&] {
-                        seen = describe(rig) + QLatin1Char('|') + rig.host.textArea;
+                        seen = describeRun(rig) + QLatin1Char('|') + rig.host.textArea;
                         const auto &events = rig.clock.events();
                         for (auto it = events.end() - 3; it != events.end(); ++it)
                             tail << it->kind;
@@ -198,7 +198,7 @@ private slots:
             rig.click(QStringLiteral("stop"));
 
         QCOMPARE(rig.host.textArea, QStringLiteral("E") + QString(presses, u' '));
-        QCOMPARE(describe(rig), QStringLiteral("idle request=1"));
+        QCOMPARE(describeRun(rig), QStringLiteral("idle request=1"));
         QCOMPARE(speakerOffs(rig), presses);
         QCOMPARE(rig.tones, 0);
 
@@ -345,7 +345,7 @@ private slots:
         QCOMPARE(rig.host.textArea, textAfter);
         QCOMPARE(rig.afterRunCalls, 1);
         QVERIFY(!rig.closed);
-        QCOMPARE(describe(rig), QStringLiteral("idle request=0"));
+        QCOMPARE(describeRun(rig), QStringLiteral("idle request=0"));
     }
 
     // A send button pressed while a stopped run finishes its character starts only

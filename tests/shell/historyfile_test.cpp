@@ -29,9 +29,9 @@ using testfiles::withNul;
 using testfiles::writeFile;
 using Status = HistoryReadResult::Status;
 using Kind = HistoryRecord::RunKind;
-using Change = std::function<void(HistoryRecord &)>;
+using RecordChange = std::function<void(HistoryRecord &)>;
 
-Q_DECLARE_METATYPE(Change)
+Q_DECLARE_METATYPE(RecordChange)
 Q_DECLARE_METATYPE(Status)
 Q_DECLARE_METATYPE(Kind)
 
@@ -108,38 +108,40 @@ private slots:
     // The documented line, field for field; the time in UTC to the second.
     void historyLine_writesTheDocumentedFormat_data()
     {
-        QTest::addColumn<Change>("change");
+        QTest::addColumn<RecordChange>("change");
         QTest::addColumn<QByteArray>("line");
 
         const QByteArray plain = "check 2024-06-01T18:30:05Z letters 5 3 1 "
                                  "0041:2:1:0:0045=1 0042:3:2:1 end\n";
-        QTest::newRow("letters") << Change([](HistoryRecord &) {}) << plain;
-        QTest::newRow("time in another zone, with milliseconds") << Change([](HistoryRecord &r) {
-            r.time =
-                QDateTime(QDate(2024, 6, 1), QTime(20, 30, 5, 999), Qt::OffsetFromUTC, 2 * 3600);
-        }) << plain;
-        QTest::newRow("kinds") << Change([](HistoryRecord &r) { r.kind = Kind::Numbers; })
+        QTest::newRow("letters") << RecordChange([](HistoryRecord &) {}) << plain;
+        QTest::newRow("time in another zone, with milliseconds")
+            << RecordChange([](HistoryRecord &r) {
+                   r.time = QDateTime(QDate(2024, 6, 1), QTime(20, 30, 5, 999), Qt::OffsetFromUTC,
+                                      2 * 3600);
+               })
+            << plain;
+        QTest::newRow("kinds") << RecordChange([](HistoryRecord &r) { r.kind = Kind::Numbers; })
                                << QByteArray(plain).replace("letters", "numbers");
         QTest::newRow("codes of five and six digits, sorted")
-            << Change([](HistoryRecord &r) {
+            << RecordChange([](HistoryRecord &r) {
                    r.characters[U'A'].mistakenFor = {{U'\U0010FFFD', 1}};
                    r.characters[U'B'].missed = 0;
                    r.characters[U'B'].mistakenFor = {{U'\U0001F600', 1}};
                })
             << QByteArray("check 2024-06-01T18:30:05Z letters 5 3 1 "
                           "0041:2:1:0:10FFFD=1 0042:3:2:0:1F600=1 end\n");
-        QTest::newRow("nothing sent") << Change([](HistoryRecord &r) {
+        QTest::newRow("nothing sent") << RecordChange([](HistoryRecord &r) {
             r = makeRecord(QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC), Kind::Text, 0, {});
         }) << QByteArray("check 0001-01-01T00:00:00Z text 0 0 0 end\n");
         QTest::newRow("course: lesson and both speeds after the kind")
-            << Change([](HistoryRecord &r) {
+            << RecordChange([](HistoryRecord &r) {
                    r.kind = Kind::Course;
                    r.course = CourseLessonFields{7, 20, 10};
                })
             << QByteArray("check 2024-06-01T18:30:05Z course 7 20 10 5 3 1 "
                           "0041:2:1:0:0045=1 0042:3:2:1 end\n");
         QTest::newRow("drill: both speeds after the kind, a reaction ending each character")
-            << Change([](HistoryRecord &r) {
+            << RecordChange([](HistoryRecord &r) {
                    r.kind = Kind::Drill;
                    r.drill = DrillFields{20, 1};
                    r.characters[U'A'].reactionMs = 412;
@@ -150,7 +152,7 @@ private slots:
     }
     void historyLine_writesTheDocumentedFormat()
     {
-        QFETCH(Change, change);
+        QFETCH(RecordChange, change);
         QFETCH(QByteArray, line);
         HistoryRecord record = sampleRecords().first();
         change(record);
@@ -161,81 +163,89 @@ private slots:
     // What the reader would refuse is never written.
     void isStorable_countsMustAddUp_data()
     {
-        QTest::addColumn<Change>("change");
+        QTest::addColumn<RecordChange>("change");
         QTest::addColumn<bool>("storable");
 
-        QTest::newRow("as made") << Change([](HistoryRecord &) {}) << true;
-        QTest::newRow("total sent off") << Change([](HistoryRecord &r) { ++r.sent; }) << false;
+        QTest::newRow("as made") << RecordChange([](HistoryRecord &) {}) << true;
+        QTest::newRow("total sent off")
+            << RecordChange([](HistoryRecord &r) { ++r.sent; }) << false;
         QTest::newRow("total correct off")
-            << Change([](HistoryRecord &r) { --r.correct; }) << false;
-        QTest::newRow("more correct than sent") << Change([](HistoryRecord &r) {
+            << RecordChange([](HistoryRecord &r) { --r.correct; }) << false;
+        QTest::newRow("more correct than sent") << RecordChange([](HistoryRecord &r) {
             r = makeRecord(r.time, r.kind, 0, {{U'A', {1, 2, 0, {}, {}}}});
         }) << false;
         QTest::newRow("character's counts off")
-            << Change([](HistoryRecord &r) { r.characters[U'B'].missed = 0; }) << false;
+            << RecordChange([](HistoryRecord &r) { r.characters[U'B'].missed = 0; }) << false;
         QTest::newRow("character never sent")
-            << Change([](HistoryRecord &r) { r.characters[U'C'] = {}; }) << false;
+            << RecordChange([](HistoryRecord &r) { r.characters[U'C'] = {}; }) << false;
         QTest::newRow("mistaken none times")
-            << Change([](HistoryRecord &r) { r.characters[U'B'].mistakenFor[U'X'] = 0; }) << false;
-        QTest::newRow("negative extra") << Change([](HistoryRecord &r) { r.extra = -1; }) << false;
-        QTest::newRow("code a surrogate") << Change([](HistoryRecord &r) {
+            << RecordChange([](HistoryRecord &r) { r.characters[U'B'].mistakenFor[U'X'] = 0; })
+            << false;
+        QTest::newRow("negative extra")
+            << RecordChange([](HistoryRecord &r) { r.extra = -1; }) << false;
+        QTest::newRow("code a surrogate") << RecordChange([](HistoryRecord &r) {
             r.characters[U'A'].mistakenFor = {{char32_t(0xD800), 1}};
         }) << false;
-        QTest::newRow("code beyond Unicode") << Change([](HistoryRecord &r) {
+        QTest::newRow("code beyond Unicode") << RecordChange([](HistoryRecord &r) {
             r.characters[U'A'].mistakenFor = {{char32_t(0x110000), 1}};
         }) << false;
-        QTest::newRow("no time") << Change([](HistoryRecord &r) { r.time = QDateTime(); }) << false;
-        QTest::newRow("course") << Change([](HistoryRecord &r) {
+        QTest::newRow("no time") << RecordChange([](HistoryRecord &r) { r.time = QDateTime(); })
+                                 << false;
+        QTest::newRow("course") << RecordChange([](HistoryRecord &r) {
             r.kind = Kind::Course;
             r.course = CourseLessonFields{1, 20, 20};
         }) << true;
         QTest::newRow("course without its lesson")
-            << Change([](HistoryRecord &r) { r.kind = Kind::Course; }) << false;
-        QTest::newRow("lesson on another kind") << Change([](HistoryRecord &r) {
+            << RecordChange([](HistoryRecord &r) { r.kind = Kind::Course; }) << false;
+        QTest::newRow("lesson on another kind") << RecordChange([](HistoryRecord &r) {
             r.course = CourseLessonFields{1, 20, 20};
         }) << false;
-        QTest::newRow("lesson 0") << Change([](HistoryRecord &r) {
+        QTest::newRow("lesson 0") << RecordChange([](HistoryRecord &r) {
             r.kind = Kind::Course;
             r.course = CourseLessonFields{0, 20, 10};
         }) << false;
-        QTest::newRow("effective speed above character speed") << Change([](HistoryRecord &r) {
-            r.kind = Kind::Course;
-            r.course = CourseLessonFields{3, 20, 21};
-        }) << false;
-        QTest::newRow("drill") << Change([](HistoryRecord &r) { r = drillRecord(); }) << true;
-        QTest::newRow("drill without its speeds") << Change([](HistoryRecord &r) {
+        QTest::newRow("effective speed above character speed")
+            << RecordChange([](HistoryRecord &r) {
+                   r.kind = Kind::Course;
+                   r.course = CourseLessonFields{3, 20, 21};
+               })
+            << false;
+        QTest::newRow("drill") << RecordChange([](HistoryRecord &r) { r = drillRecord(); }) << true;
+        QTest::newRow("drill without its speeds") << RecordChange([](HistoryRecord &r) {
             r = drillRecord();
             r.drill.reset();
         }) << false;
-        QTest::newRow("drill speeds on another kind") << Change([](HistoryRecord &r) {
+        QTest::newRow("drill speeds on another kind") << RecordChange([](HistoryRecord &r) {
             r = drillRecord();
             r.kind = Kind::Letters;
         }) << false;
-        QTest::newRow("drill, first speed 0") << Change([](HistoryRecord &r) {
+        QTest::newRow("drill, first speed 0") << RecordChange([](HistoryRecord &r) {
             r = drillRecord();
             r.drill->firstWpm = 0;
         }) << false;
-        QTest::newRow("drill, last speed 0") << Change([](HistoryRecord &r) {
+        QTest::newRow("drill, last speed 0") << RecordChange([](HistoryRecord &r) {
             r = drillRecord();
             r.drill->lastWpm = 0;
         }) << false;
-        QTest::newRow("drill, a character without its reaction") << Change([](HistoryRecord &r) {
-            r = drillRecord();
-            r.characters[U'K'].reactionMs.reset();
-        }) << false;
-        QTest::newRow("drill, a negative reaction") << Change([](HistoryRecord &r) {
+        QTest::newRow("drill, a character without its reaction")
+            << RecordChange([](HistoryRecord &r) {
+                   r = drillRecord();
+                   r.characters[U'K'].reactionMs.reset();
+               })
+            << false;
+        QTest::newRow("drill, a negative reaction") << RecordChange([](HistoryRecord &r) {
             r = drillRecord();
             r.characters[U'K'].reactionMs = -1;
         }) << false;
         QTest::newRow("reaction on another kind")
-            << Change([](HistoryRecord &r) { r.characters[U'B'].reactionMs = 300; }) << false;
-        QTest::newRow("year 10000") << Change([](HistoryRecord &r) {
+            << RecordChange([](HistoryRecord &r) { r.characters[U'B'].reactionMs = 300; }) << false;
+        QTest::newRow("year 10000") << RecordChange([](HistoryRecord &r) {
             r.time = QDateTime(QDate(10000, 1, 1), QTime(0, 0), Qt::UTC);
         }) << false;
     }
     void isStorable_countsMustAddUp()
     {
-        QFETCH(Change, change);
+        QFETCH(RecordChange, change);
         QFETCH(bool, storable);
         HistoryRecord record = sampleRecords().first();
         change(record);

@@ -13,7 +13,7 @@ using Kind = HistoryRecord::RunKind;
 
 namespace {
 
-HistoryRecord makeRecord(int day, Kind kind, std::map<char32_t, CharacterCounts> characters)
+HistoryRecord dayRecord(int day, Kind kind, std::map<char32_t, CharacterCounts> characters)
 {
     HistoryRecord record;
     record.time = QDateTime(QDate(2024, 6, day), QTime(12, 0), Qt::UTC);
@@ -30,14 +30,14 @@ HistoryRecord makeRecord(int day, Kind kind, std::map<char32_t, CharacterCounts>
 QList<HistoryRecord> history()
 {
     return {
-        makeRecord(1, Kind::Letters,
-                   {{U'E', {10, 10, 0, {}, {}}},
-                    {U'T', {10, 2, 4, {{U'M', 4}}, {}}},
-                    {U'M', {4, 3, 1, {}, {}}}}),
-        makeRecord(2, Kind::Mixed, {{U'E', {5, 5, 0, {}, {}}}, {U'M', {4, 2, 0, {{U'O', 2}}, {}}}}),
-        makeRecord(3, Kind::Letters,
-                   {{U'T', {10, 10, 0, {}, {}}}, {U'M', {2, 1, 0, {{U'T', 1}}, {}}}}),
-        makeRecord(4, Kind::Text, {}),
+        dayRecord(1, Kind::Letters,
+                  {{U'E', {10, 10, 0, {}, {}}},
+                   {U'T', {10, 2, 4, {{U'M', 4}}, {}}},
+                   {U'M', {4, 3, 1, {}, {}}}}),
+        dayRecord(2, Kind::Mixed, {{U'E', {5, 5, 0, {}, {}}}, {U'M', {4, 2, 0, {{U'O', 2}}, {}}}}),
+        dayRecord(3, Kind::Letters,
+                  {{U'T', {10, 10, 0, {}, {}}}, {U'M', {2, 1, 0, {{U'T', 1}}, {}}}}),
+        dayRecord(4, Kind::Text, {}),
     };
 }
 
@@ -48,7 +48,7 @@ HistoryRecord drillOf(int day, const QList<std::tuple<char32_t, int, int>> &answ
     std::map<char32_t, CharacterCounts> characters;
     for (const auto &[code, sent, ms] : answers)
         characters[code] = {sent, sent, 0, {}, ms};
-    HistoryRecord record = makeRecord(day, Kind::Drill, std::move(characters));
+    HistoryRecord record = dayRecord(day, Kind::Drill, std::move(characters));
     record.drill = keyloft::shell::DrillFields{20, 20};
     return record;
 }
@@ -113,11 +113,11 @@ private slots:
     // Equal rates: the character with more errors first, then the lower code.
     void characterAccuracy_tiesBrokenByErrorsThenCode()
     {
-        const QList<HistoryRecord> records{makeRecord(1, Kind::Letters,
-                                                      {{U'B', {2, 1, 1, {}, {}}},
-                                                       {U'A', {2, 1, 1, {}, {}}},
-                                                       {U'C', {4, 2, 2, {}, {}}},
-                                                       {U'D', {3, 3, 0, {}, {}}}})};
+        const QList<HistoryRecord> records{dayRecord(1, Kind::Letters,
+                                                     {{U'B', {2, 1, 1, {}, {}}},
+                                                      {U'A', {2, 1, 1, {}, {}}},
+                                                      {U'C', {4, 2, 2, {}, {}}},
+                                                      {U'D', {3, 3, 0, {}, {}}}})};
         QCOMPARE(describe(characterAccuracy(records)),
                  QStringLiteral("C 4 2 2; A 2 1 1; B 2 1 1; D 3 3 0"));
         const CharacterAccuracy c = characterAccuracy(records).first();

@@ -15,7 +15,7 @@ namespace {
 
 const QString Morse = QStringLiteral("Morse");
 
-void writeFile(const QString &path, const QByteArray &bytes)
+void writeIniFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -280,7 +280,7 @@ private slots:
 
         // A file where its folder should be.
         const QString blocker = dir.filePath(QStringLiteral("blocker"));
-        writeFile(blocker, "x");
+        writeIniFile(blocker, "x");
         QVERIFY(!ini.save(blocker + QStringLiteral("/keyloft.ini")));
         QCOMPARE(readFile(blocker), QByteArray("x"));
     }
@@ -292,7 +292,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(QStringLiteral("keyloft.ini"));
-        writeFile(path, "[Morse]\r\nFreq=800\r\n");
+        writeIniFile(path, "[Morse]\r\nFreq=800\r\n");
         QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
         IniFile ini = IniFile::load(path);
         QCOMPARE(ini.readInteger(Morse, QStringLiteral("Freq"), 0), 800);

@@ -22,7 +22,7 @@ using testfiles::writeFile;
 
 namespace {
 
-QByteArray readFile(const QString &path)
+QByteArray readBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
@@ -281,7 +281,7 @@ private slots:
         const TextSaveResult result = saveTextFile(path, text, preferred);
         QVERIFY2(result.ok(), qPrintable(result.error));
         QCOMPARE(result.encoding, written);
-        QCOMPARE(readFile(path), bytes);
+        QCOMPARE(readBytes(path), bytes);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("out.txt")});
     }
 
@@ -314,7 +314,7 @@ private slots:
         const TextLoadResult loaded = loadTextFile(in);
         QVERIFY(loaded.ok());
         QVERIFY(saveTextFile(out, loaded.text, loaded.encoding).ok());
-        QCOMPARE(readFile(out), saved);
+        QCOMPARE(readBytes(out), saved);
     }
 
     void saveTextFile_errorsNameFullPathAndReason()
@@ -344,7 +344,7 @@ private slots:
         QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
         QCOMPARE(saveTextFile(path, QStringLiteral("new"), TextEncoding::Latin1).error,
                  createError(path, EACCES));
-        QCOMPARE(readFile(path), QByteArray("old"));
+        QCOMPARE(readBytes(path), QByteArray("old"));
     }
 
     void saveTextFile_readOnlyFolderUnchanged()

@@ -12,7 +12,7 @@ namespace {
 
 using Op = practice::CheckStep::Op;
 
-QString characterText(char32_t code)
+QString shownCharacter(char32_t code)
 {
     return code == U' ' ? QStringLiteral("\u2423") : QString::fromUcs4(&code, 1);
 }
@@ -20,7 +20,7 @@ QString characterText(char32_t code)
 // One cell of the comparison: a character, escaped, in the style of its step.
 QString cell(char32_t code, const char *style)
 {
-    const QString text = code == 0 ? QStringLiteral("\u00B7") : characterText(code);
+    const QString text = code == 0 ? QStringLiteral("\u00B7") : shownCharacter(code);
     const QString escaped = code == U' ' ? QStringLiteral("&nbsp;") : text.toHtmlEscaped();
     return *style
                ? QStringLiteral("<span style=\"%1\">%2</span>").arg(QLatin1String(style), escaped)
@@ -123,8 +123,8 @@ void CheckResultPanel::showResult(const practice::CheckResult &result)
     for (const auto &[character, tally] : result.characters) {
         QStringList mistakes;
         for (const auto &[written, count] : tally.mistakenFor)
-            mistakes << QStringLiteral("%1 \u00D7%2").arg(characterText(written)).arg(count);
-        const QStringList cells = {characterText(character), QString::number(tally.sent),
+            mistakes << QStringLiteral("%1 \u00D7%2").arg(shownCharacter(written)).arg(count);
+        const QStringList cells = {shownCharacter(character), QString::number(tally.sent),
                                    QString::number(tally.correct), QString::number(tally.missed),
                                    mistakes.join(QStringLiteral(", "))};
         for (int column = 0; column < cells.size(); ++column)

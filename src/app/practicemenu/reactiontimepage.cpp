@@ -21,9 +21,9 @@ namespace keyloft::app {
 namespace {
 
 // Height of one character's row: room for its label in the window's 8-point face.
-constexpr int kRowHeight = 26;
+constexpr int kTimeRowHeight = 26;
 // The chart's title, millisecond axis and margins.
-constexpr int kChromeHeight = 130;
+constexpr int kTimeChromeHeight = 130;
 
 } // namespace
 
@@ -100,7 +100,7 @@ void ReactionTimePage::showRecords(const QList<shell::HistoryRecord> &records, i
     chart->addAxis(milliseconds, Qt::AlignTop);
     bars->attachAxis(characterAxis);
     bars->attachAxis(milliseconds);
-    m_view->setMinimumHeight(kChromeHeight + kRowHeight * int(categories.size()));
+    m_view->setMinimumHeight(kTimeChromeHeight + kTimeRowHeight * int(categories.size()));
     m_stack->setCurrentWidget(m_scroll);
 }
 
