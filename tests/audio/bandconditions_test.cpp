@@ -324,8 +324,8 @@ void BandConditionsTest::afterThePractice_bandFallsSilent()
     // and then there is silence.
     std::vector<float> after(48000);
     clock.renderer().render(after.data(), after.size());
-    QVERIFY(peak(after, 0, 10 * 48) > 0.001);
-    QCOMPARE(peak(after, 20 * 48, after.size()), 0.0);
+    QVERIFY(peak(after, 0, std::size_t{10} * 48) > 0.001);
+    QCOMPARE(peak(after, std::size_t{20} * 48, after.size()), 0.0);
 }
 
 void BandConditionsTest::eachPractice_startsFromTheSeed_data()

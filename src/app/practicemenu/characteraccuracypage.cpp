@@ -65,8 +65,8 @@ void CharacterAccuracyPage::showRecords(const QList<shell::HistoryRecord> &recor
     auto *allTimeSet = new QBarSet(tr("All time"));
     QStringList categories;
     // Horizontal bars put the first category at the bottom: the most missed goes last.
-    for (auto it = recent.crbegin(); it != recent.crend(); ++it) {
-        const shell::CharacterAccuracy &character = *it;
+    const QList<shell::CharacterAccuracy> mostMissedLast(recent.crbegin(), recent.crend());
+    for (const shell::CharacterAccuracy &character : mostMissedLast) {
         const double recentPercent = percentOf(character.accuracy());
         // Every character of the recent checks is among all of them.
         const double allTimePercent = percentOf(allTime[character.character]);
