@@ -48,13 +48,13 @@ class MonitorRecorder
 public:
     explicit MonitorRecorder(Clock::time_point start) : m_start(start)
     {
-        const pa_sample_spec spec{PA_SAMPLE_S16LE, kRate, 1};
+        const pa_sample_spec format{PA_SAMPLE_S16LE, kRate, 1};
         pa_buffer_attr attr{};
         attr.maxlength = static_cast<std::uint32_t>(-1);
         attr.fragsize = kPiece * 2;
         int error = 0;
         m_simple = pa_simple_new(nullptr, "audible_bench", PA_STREAM_RECORD, "@DEFAULT_MONITOR@",
-                                 "monitor", &spec, nullptr, &attr, &error);
+                                 "monitor", &format, nullptr, &attr, &error);
         if (!m_simple)
             std::fprintf(stderr, "cannot record the monitor: %s\n", pa_strerror(error));
         else
