@@ -135,18 +135,9 @@ void sendText(const QString &text, const ExportOptions &options, Clock &clock,
     }
 }
 
-QString rangeError(const char *what, int value, int min, int max)
-{
-    if (value >= min && value <= max)
-        return {};
-    return QStringLiteral("The %1 must be from %2 to %3, not %4")
-        .arg(QLatin1StringView(what))
-        .arg(min)
-        .arg(max)
-        .arg(value);
-}
-
-QString rangeError(const char *what, double value, double min, double max)
+// Whole and fractional settings alike (int or double).
+template <typename Number>
+QString rangeError(const char *what, Number value, Number min, Number max)
 {
     if (value >= min && value <= max)
         return {};
