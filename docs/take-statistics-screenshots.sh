@@ -7,12 +7,12 @@
 #   tests/app/with-openbox.sh scripts/with-pulse.sh docs/take-statistics-screenshots.sh \
 #       build/src/app/keyloft
 set -euo pipefail
+source "$(dirname "$0")/lib/start-keyloft.sh"
 program=$(realpath "$1")
 out=$(cd "$(dirname "$0")" && pwd)/images
 work=$(mktemp -d -t keyloft-shots.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME=$work/config
-cp "$program" "$work/keyloft"
 cd "$work"
 
 # Fourteen checks of the 26 letters, 10 digits and . , ? /, the weakest never copied right.
@@ -70,13 +70,7 @@ PY
 # any) and takes the screen.
 shoot() {
     export XDG_DATA_HOME=$1
-    ./keyloft &
-    local pid=$! window=
-    for _ in $(seq 50); do
-        window=$(xdotool search --onlyvisible --name '^Keyloft$' 2>/dev/null | head -1) && [[ -n $window ]] && break
-        sleep 0.2
-    done
-    xdotool windowactivate --sync "$window"
+    start_keyloft "$program"
     sleep 1
     xdotool key alt+p s
     sleep 2
