@@ -6,12 +6,12 @@
 #   tests/app/with-openbox.sh scripts/with-pulse.sh docs/take-band-screenshots.sh \
 #       build/src/app/keyloft
 set -euo pipefail
+source "$(dirname "$0")/lib/start-keyloft.sh"
 program=$(realpath "$1")
 out=$(cd "$(dirname "$0")" && pwd)/images
 work=$(mktemp -d -t keyloft-shots.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME=$work/config
-cp "$program" "$work/keyloft"
 cd "$work"
 
 # Three weeks of Text runs copied through noise, a few at each ratio from +20 dB down
@@ -47,13 +47,7 @@ PY
 # then $5 if given, and takes the window named $3 into the file $4.
 shoot() {
     export XDG_DATA_HOME=$1
-    ./keyloft &
-    local pid=$! window=
-    for _ in $(seq 50); do
-        window=$(xdotool search --onlyvisible --name '^Keyloft$' 2>/dev/null | head -1) && [[ -n $window ]] && break
-        sleep 0.2
-    done
-    xdotool windowactivate --sync "$window"
+    start_keyloft "$program"
     sleep 1
     xdotool key $2
     sleep 2
