@@ -1,16 +1,14 @@
 // How long Practice > Statistics holds the GUI thread over a large history: a history of
-// N checks (default 10,000, about 4 MB) is written to a temporary folder, the window is
+// N checks (default 10,000, about 3 MB) is written to a temporary folder, the window is
 // shown, and a 1 ms timer notes the longest time the event loop went without turning
 // (what a run's keying would wait for between elements) until every chart is drawn.
 // Usage: statistics_bench [checks]   (QT_QPA_PLATFORM=offscreen needs no display)
 #include "app/practicemenu/statisticswindow.h"
-#include "shell/historyfile.h"
+#include "checkhistory.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -18,45 +16,6 @@
 #include <cstdio>
 
 using namespace keyloft;
-using shell::HistoryRecord;
-
-namespace {
-
-// A check of a Letters, Mixed, course or drill run of 40 characters, as a learner's
-// history holds them.
-HistoryRecord someCheck(QRandomGenerator &random, const QDateTime &time, int index)
-{
-    HistoryRecord record;
-    record.time = time;
-    const int kind = index % 4;
-    record.kind = kind == 0   ? HistoryRecord::RunKind::Letters
-                  : kind == 1 ? HistoryRecord::RunKind::Mixed
-                  : kind == 2 ? HistoryRecord::RunKind::Course
-                              : HistoryRecord::RunKind::Drill;
-    if (record.kind == HistoryRecord::RunKind::Course)
-        record.course = shell::CourseLessonFields{1 + index % 40, 20, 10};
-    if (record.kind == HistoryRecord::RunKind::Drill)
-        record.drill = shell::DrillFields{20, 22};
-    for (int i = 0; i < 40; ++i) {
-        const auto character = static_cast<char32_t>(U'A' + random.bounded(26));
-        shell::CharacterCounts &counts = record.characters[character];
-        ++counts.sent;
-        ++record.sent;
-        if (random.bounded(10) < 8) {
-            ++counts.correct;
-            ++record.correct;
-        } else {
-            ++counts.missed;
-        }
-        if (record.kind == HistoryRecord::RunKind::Drill)
-            counts.reactionMs = 300 + static_cast<int>(random.bounded(900));
-    }
-    if (index % 3 == 0)
-        record.snrTenthsDb = static_cast<int>(random.bounded(200)) - 50;
-    return record;
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -65,20 +24,12 @@ int main(int argc, char *argv[])
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("history.txt"));
-    {
-        QRandomGenerator random(1);
-        QByteArray file =
-            "keyloft-history " + QByteArray::number(shell::kHistoryFormatVersion) + '\n';
-        const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-400);
-        for (int i = 0; i < checks; ++i)
-            file += shell::historyLine(someCheck(random, start.addSecs(i * 3000LL), i));
-        QFile out(path);
-        if (!out.open(QIODevice::WriteOnly) || out.write(file) != file.size()) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-            return 1;
-        }
-        std::printf("history: %d checks, %.1f MB\n", checks, double(file.size()) / 1e6);
+    const qint64 size = bench::writeCheckHistory(path, checks);
+    if (size < 0) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return 1;
     }
+    std::printf("history: %d checks, %.1f MB\n", checks, double(size) / 1e6);
 
     qint64 longestStallMs = 0;
     QElapsedTimer sinceTick;
