@@ -1,0 +1,385 @@
+// Whether anything the user does in the window during a run changes a tone or a gap.
+// The real main window sends a Letters run (speed position 100, pitch 750) through the
+// real sound path, composed as the program composes it, recorded from the null sink's
+// monitor. A few characters in, one of these happens:
+//
+// - paste: 5 MB of text on the clipboard, pasted into the text area with Ctrl+V;
+// - statistics: Practice > Statistics opened with Ctrl+T over a history of 10,000
+//   checks in the program's data folder (a temporary one);
+// - hold: the GUI thread held for 1 s by an event between elements;
+//
+// and a few characters after it has ended, Stop is clicked. Every tone and silence the
+// sender asks for is logged, and the recording is measured against that log. A run is
+// exact when every tone and gap heard is within 0.1 ms of what was asked for and the
+// engine counted no dropout (server underruns) and no late wake-up.
+//
+// Run it under scripts/with-pulse.sh (or with-pipewire.sh) with a display; each
+// scenario runs N times (3 unless given):
+//   ./scripts/with-pulse.sh xvfb-run -a ./build/bench/busywindow_bench [--runs N]
+#include "app/designfonts.h"
+#include "app/mainwindow.h"
+#include "app/practicemenu/practicetools.h"
+#include "app/practicemenu/statisticswindow.h"
+#include "app/textarea/memoadapter.h"
+#include "audio/audioengine.h"
+#include "audio/toneoutput.h"
+#include "checkhistory.h"
+#include "keyingtimeline.h"
+#include "monitorrecording.h"
+#include "shell/settings.h"
+#include "toneedges.h"
+#include "wavfile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+using namespace keyloft;
+using namespace keyloft::audio::test;
+
+namespace {
+
+constexpr int kSampleRate = 48000;
+constexpr int kSpeed = 100;
+constexpr int kPitch = 750;
+constexpr double kExactMs = 0.1;
+// Tones heard before the user acts, and after the action has ended before Stop: a
+// few characters each.
+constexpr int kTonesBefore = 12;
+constexpr int kTonesAfter = 15;
+constexpr int kChecks = 10000;
+constexpr qsizetype kPasteBytes = 5'000'000;
+
+// Logs every tone and silence the sender asks for on its own millisecond time line,
+// and forwards them to the sound path. Safe to call from any thread, so that it logs
+// wherever the keying runs.
+class KeyingLog final : public keying::KeyingClock
+{
+public:
+    explicit KeyingLog(keying::KeyingClock &inner) : m_inner(inner) {}
+
+    void PlayTone(int freqHz, int durationMs) override
+    {
+        record(keying::KeyingEvent::Kind::Tone, durationMs, freqHz);
+        m_inner.PlayTone(freqHz, durationMs);
+    }
+    void SpeakerOff() override { m_inner.SpeakerOff(); }
+    void Sleep(int durationMs) override
+    {
+        record(keying::KeyingEvent::Kind::Silence, durationMs, 0);
+        m_inner.Sleep(durationMs);
+    }
+
+    int tones() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_tones;
+    }
+    std::vector<keying::KeyingEvent> events() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_events;
+    }
+
+private:
+    void record(keying::KeyingEvent::Kind kind, int durationMs, int freqHz)
+    {
+        if (durationMs <= 0)
+            return;
+        const std::lock_guard lock(m_mutex);
+        m_events.push_back({kind, m_nowMs, durationMs, freqHz});
+        m_nowMs += durationMs;
+        if (kind == keying::KeyingEvent::Kind::Tone)
+            ++m_tones;
+    }
+
+    keying::KeyingClock &m_inner;
+    mutable std::mutex m_mutex;
+    std::vector<keying::KeyingEvent> m_events;
+    std::int64_t m_nowMs = 0;
+    int m_tones = 0;
+};
+
+// What the user does during the run: act() starts it between elements (and returns a
+// note when it had to take another way), done() says whether what it set off has
+// ended (a window drawn), so that Stop comes after it.
+struct Scenario
+{
+    const char *name;
+    std::function<QString(app::MainWindow &window)> act;
+    std::function<bool(app::MainWindow &window)> done;
+};
+
+struct RunResult
+{
+    bool exact = false;
+    double worstStretchMs = 0; // the longest a gap grew
+    double maxErrorMs = 0;     // any tone or gap, either way
+    int underruns = 0;
+    int lateWakeUps = 0;
+    QStringList notes;
+};
+
+// Measures the recording against the logged tones and silences.
+void measure(RunResult &result, const QString &wavPath,
+             const std::vector<keying::KeyingEvent> &sent)
+{
+    std::string error;
+    const std::optional<WavData> wav = readWav(wavPath.toStdString(), &error);
+    if (!wav || wav->sampleRate != kSampleRate) {
+        result.notes << (wav ? QStringLiteral("recorded at %1 Hz").arg(wav->sampleRate)
+                             : QString::fromStdString(error));
+        return;
+    }
+    const std::vector<ToneSpan> found = findTones(toFloat(wav->samples));
+    const std::vector<ExpectedTone> expected = expectedTones(sent);
+    const TimingMatch match = matchTiming(found, expected, kSampleRate);
+    constexpr double perMs = kSampleRate / 1000.0;
+    const auto gapMs = [](const ExpectedTone &a, const ExpectedTone &b) {
+        return static_cast<double>(b.startMs - a.startMs - a.durationMs);
+    };
+    if (match.sameCount) {
+        for (std::size_t i = 0; i + 1 < found.size(); ++i) {
+            const double heardMs = (found[i + 1].start - found[i].end) / perMs;
+            result.worstStretchMs =
+                std::max(result.worstStretchMs, heardMs - gapMs(expected[i], expected[i + 1]));
+        }
+        result.maxErrorMs = match.maxError() / perMs;
+        if (result.maxErrorMs > kExactMs)
+            result.notes << QString::fromStdString(match.worst);
+    } else {
+        // Tones split or lost: the longest gap heard against the longest asked for.
+        double longestHeard = 0;
+        for (std::size_t i = 0; i + 1 < found.size(); ++i)
+            longestHeard = std::max(longestHeard, (found[i + 1].start - found[i].end) / perMs);
+        double longestSent = 0;
+        for (std::size_t i = 0; i + 1 < expected.size(); ++i)
+            longestSent = std::max(longestSent, gapMs(expected[i], expected[i + 1]));
+        result.worstStretchMs = std::max(0.0, longestHeard - longestSent);
+        result.notes << QStringLiteral("found %1 tones, sent %2; longest gap %3 ms against %4 ms")
+                            .arg(match.found)
+                            .arg(match.expected)
+                            .arg(longestHeard, 0, 'f', 1)
+                            .arg(longestSent, 0, 'f', 1);
+    }
+    result.exact = match.sameCount && result.maxErrorMs <= kExactMs && result.underruns == 0 &&
+                   result.lateWakeUps == 0;
+}
+
+// One Letters run in a fresh main window, with the scenario's action in its middle.
+RunResult runOnce(const Scenario &scenario, audio::ToneOutput &tones, const QString &wavPath)
+{
+    RunResult result;
+    audio::AudioEngine &engine = tones.engine();
+    KeyingLog log(tones.clock());
+    {
+        // As the program starts, without a settings file and without band conditions.
+        app::MainWindow window(log);
+        window.host().followSound(tones.soundPosition());
+        tones.setWaitCompanion(&window.host().soundFollower());
+        window.FormCreate(QString(), shell::Settings{});
+        window.host().setSpeedPosition(kSpeed);
+        window.host().setPitch(kPitch);
+        window.show();
+        // The menus' shortcuts reach only the active window.
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window))
+            std::fprintf(stderr, "the window was not activated\n");
+
+        MonitorRecording recording(wavPath);
+        if (!recording.start()) {
+            result.notes << QStringLiteral("the recording did not start");
+            tones.setWaitCompanion(nullptr);
+            return result;
+        }
+        const int underrunsBefore = engine.underruns();
+        const int lateBefore = engine.lateWakeUps();
+
+        enum class Phase
+        {
+            Before,
+            Acting,
+            After,
+            Stopped
+        };
+        Phase phase = Phase::Before;
+        int stopAtTones = 0;
+        QElapsedTimer sinceStart;
+        sinceStart.start();
+        // Drives the user's part from the event loop, which the run lets turn between
+        // elements: what it does lands between two elements, as the user's input would.
+        QTimer driver;
+        QObject::connect(&driver, &QTimer::timeout, &window, [&] {
+            if (phase == Phase::Before && log.tones() >= kTonesBefore) {
+                phase = Phase::Acting;
+                if (const QString note = scenario.act(window); !note.isEmpty())
+                    result.notes << note;
+            }
+            if (phase == Phase::Acting && scenario.done(window)) {
+                phase = Phase::After;
+                stopAtTones = log.tones() + kTonesAfter;
+            }
+            const bool overdue = sinceStart.elapsed() > 30'000;
+            if ((phase == Phase::After && log.tones() >= stopAtTones) ||
+                (phase != Phase::Stopped && overdue)) {
+                if (overdue)
+                    result.notes << QStringLiteral("stopped after 30 s");
+                phase = Phase::Stopped;
+                QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("btnStop")),
+                                  Qt::LeftButton);
+            }
+        });
+        driver.start(5);
+
+        // The click returns when the run ends if the run keeps the GUI thread, or at once
+        // if it does not: either way the run is over once it is no longer active.
+        bool clicked = false;
+        QTimer::singleShot(0, &window, [&] {
+            QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("btnLetters")),
+                              Qt::LeftButton);
+            clicked = true;
+        });
+        while (!clicked || window.session().runs().isRunActive())
+            QTest::qWait(10);
+        driver.stop();
+        engine.waitUntilHeard(std::chrono::seconds(5));
+        QTest::qWait(300);
+        recording.stop();
+        result.underruns = engine.underruns() - underrunsBefore;
+        result.lateWakeUps = engine.lateWakeUps() - lateBefore;
+        if (phase != Phase::Stopped)
+            result.notes << QStringLiteral("the run ended before Stop");
+        tones.setWaitCompanion(nullptr);
+    }
+    measure(result, wavPath, log.events());
+    return result;
+}
+
+// About `bytes` of text in lines, as a long document would hold it.
+QString pasteText(qsizetype bytes)
+{
+    const QString line = QStringLiteral("THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG 1234567890\n");
+    QString text;
+    text.reserve(bytes + line.size());
+    while (text.size() < bytes)
+        text += line;
+    return text;
+}
+
+int option(const QStringList &args, const QString &name, int fallback)
+{
+    const qsizetype at = args.indexOf(name);
+    return at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : fallback;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // The Practice menu's files go into a data folder of the benchmark's own.
+    QTemporaryDir dataHome;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
+    QApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("keyloft"));
+    app::installDesignFontFallbacks();
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const int runs = std::max(1, option(application.arguments(), QStringLiteral("--runs"), 3));
+    if (qEnvironmentVariableIsEmpty("PULSE_SERVER") || qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(stderr, "run under scripts/with-pulse.sh and xvfb-run (or a desktop)\n");
+        return 2;
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("parec")).isEmpty()) {
+        std::fprintf(stderr, "missing: parec (scripts/install-deps.sh test)\n");
+        return 2;
+    }
+
+    const QString dataFolder = app::PracticeTools::defaultDataFolder();
+    QDir().mkpath(dataFolder);
+    const qint64 historyBytes =
+        bench::writeCheckHistory(QDir(dataFolder).filePath(QStringLiteral("history.txt")), kChecks);
+    if (historyBytes < 0) {
+        std::fprintf(stderr, "the history could not be written\n");
+        return 1;
+    }
+    const QString pasted = pasteText(kPasteBytes);
+    QGuiApplication::clipboard()->setText(pasted);
+
+    audio::ToneOutput tones(audio::ToneOutput::Path::ToneService);
+    if (!tones.isSounding()) {
+        std::fprintf(stderr, "no sound server\n");
+        return 1;
+    }
+    std::printf("Letters at speed %d, pitch %d; history of %d checks (%.1f MB); paste of "
+                "%.1f MB; %d runs each\n",
+                kSpeed, kPitch, kChecks, double(historyBytes) / 1e6,
+                double(pasted.toUtf8().size()) / 1e6, runs);
+
+    const std::vector<Scenario> scenarios = {
+        {"paste 5 MB",
+         [](app::MainWindow &window) {
+             const int before = window.host().textLength();
+             QTest::keyClick(window.findChild<QPlainTextEdit *>(QStringLiteral("Memo")), Qt::Key_V,
+                             Qt::ControlModifier);
+             return window.host().textLength() - before >= kPasteBytes
+                        ? QString()
+                        : QStringLiteral("the paste did not reach the text area");
+         },
+         [](app::MainWindow &) { return true; }},
+        {"open Statistics",
+         [](app::MainWindow &window) {
+             QTest::keyClick(&window, Qt::Key_T, Qt::ControlModifier);
+             if (window.findChild<app::StatisticsWindow *>())
+                 return QString();
+             window.findChild<QAction *>(QStringLiteral("mnuStatistics"))->trigger();
+             return QStringLiteral("Ctrl+T did not reach the window: opened from the menu");
+         },
+         [](app::MainWindow &window) {
+             const auto *statistics = window.findChild<app::StatisticsWindow *>();
+             return statistics && statistics->isVisible() && !statistics->isLoading();
+         }},
+        {"hold the GUI thread 1 s",
+         [](app::MainWindow &) {
+             std::this_thread::sleep_for(std::chrono::seconds(1));
+             return QString();
+         },
+         [](app::MainWindow &) { return true; }},
+    };
+
+    QTemporaryDir scratch;
+    int exact = 0;
+    int total = 0;
+    for (const Scenario &scenario : scenarios) {
+        double worstStretchMs = 0;
+        for (int i = 1; i <= runs; ++i) {
+            const QString wav = scratch.filePath(QStringLiteral("run-%1.wav").arg(total));
+            const RunResult r = runOnce(scenario, tones, wav);
+            std::printf("%s, run %d: %s, gap stretched by %.1f ms at most, max error %.3f ms, "
+                        "dropouts %d, late wake-ups %d%s%s\n",
+                        scenario.name, i, r.exact ? "exact" : "NOT exact", r.worstStretchMs,
+                        r.maxErrorMs, r.underruns, r.lateWakeUps, r.notes.isEmpty() ? "" : " - ",
+                        qPrintable(r.notes.join(QStringLiteral("; "))));
+            worstStretchMs = std::max(worstStretchMs, r.worstStretchMs);
+            exact += r.exact ? 1 : 0;
+            ++total;
+        }
+        std::printf("%s: worst stretch of a gap %.1f ms\n", scenario.name, worstStretchMs);
+    }
+    std::printf("runs exact with a busy window: %d of %d\n", exact, total);
+    return 0;
+}
