@@ -17,6 +17,7 @@
 // scenario runs N times (3 unless given):
 //   ./scripts/with-pulse.sh xvfb-run -a ./build/bench/busywindow_bench [--runs N]
 #include "app/designfonts.h"
+#include "app/keyingthread.h"
 #include "app/mainwindow.h"
 #include "app/practicemenu/practicetools.h"
 #include "app/practicemenu/statisticswindow.h"
@@ -191,8 +192,8 @@ RunResult runOnce(const Scenario &scenario, audio::ToneOutput &tones, const QStr
     {
         // As the program starts, without a settings file and without band conditions.
         app::MainWindow window(log);
-        window.host().followSound(tones.soundPosition());
-        tones.setWaitCompanion(&window.host().soundFollower());
+        // Keyed on a thread of its own, as the program keys through the tone service.
+        const app::KeyingThread keying(window, log, *tones.soundPosition());
         window.FormCreate(QString(), shell::Settings{});
         window.host().setSpeedPosition(kSpeed);
         window.host().setPitch(kPitch);
@@ -205,7 +206,6 @@ RunResult runOnce(const Scenario &scenario, audio::ToneOutput &tones, const QStr
         MonitorRecording recording(wavPath);
         if (!recording.start()) {
             result.notes << QStringLiteral("the recording did not start");
-            tones.setWaitCompanion(nullptr);
             return result;
         }
         const int underrunsBefore = engine.underruns();
@@ -265,7 +265,6 @@ RunResult runOnce(const Scenario &scenario, audio::ToneOutput &tones, const QStr
         result.lateWakeUps = engine.lateWakeUps() - lateBefore;
         if (phase != Phase::Stopped)
             result.notes << QStringLiteral("the run ended before Stop");
-        tones.setWaitCompanion(nullptr);
     }
     measure(result, wavPath, log.events());
     return result;

@@ -13,10 +13,12 @@
 // - with --first-runs N, the same for the first run of N fresh starts of the sound.
 //
 // Needs an X server and a sound server: bench/display_bench.sh provides both.
+#include "app/keyingthread.h"
 #include "app/mainwindow.h"
 #include "app/textarea/memoadapter.h"
 #include "audio/audioengine.h"
 #include "audio/toneoutput.h"
+#include "keying/codetable.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -42,28 +44,34 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// Notes, for each tone, where on the sound's time line it begins, with the text
-// area's selection or length at that moment; forwards everything.
+// Notes, for each tone, where on the sound's time line it begins; forwards everything.
+// The keying calls it on a thread of its own.
 class ToneLog final : public keying::KeyingClock
 {
 public:
     ToneLog(keying::KeyingClock &inner, const keying::SoundPosition &sound)
         : m_inner(inner), m_sound(sound)
     {}
-    std::function<int()> currentIndex;
     struct Tone
     {
-        int index;
+        int index; // the character of the text it belongs to, once known
         int freqHz;
         std::int64_t start;
         Clock::time_point queuedAt;
     };
-    std::vector<Tone> tones;
+    // Once the keying is done.
+    std::vector<Tone> taken()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_tones;
+    }
 
     void PlayTone(int freqHz, int durationMs) override
     {
-        tones.push_back(
-            {currentIndex ? currentIndex() : -1, freqHz, m_sound.queuedEnd(), Clock::now()});
+        {
+            const std::lock_guard lock(m_mutex);
+            m_tones.push_back({-1, freqHz, m_sound.queuedEnd(), Clock::now()});
+        }
         m_inner.PlayTone(freqHz, durationMs);
     }
     void SpeakerOff() override { m_inner.SpeakerOff(); }
@@ -72,7 +80,23 @@ public:
 private:
     keying::KeyingClock &m_inner;
     const keying::SoundPosition &m_sound;
+    std::mutex m_mutex;
+    std::vector<Tone> m_tones;
 };
+
+// Gives each tone the index in `sent` of the character it belongs to: a character
+// sounds one tone per element, a blank none.
+void indexTones(std::vector<ToneLog::Tone> &tones, const QString &sent)
+{
+    std::size_t next = 0;
+    for (int i = 0; i < sent.size() && next < tones.size(); ++i) {
+        const keying::MorseCode code = keying::lookupMorse(sent.at(i).toUpper().unicode());
+        if (code.kind != keying::MorseCode::Kind::Elements)
+            continue;
+        for (std::size_t e = 0; e < code.elements.size() && next < tones.size(); ++e)
+            tones[next++].index = i;
+    }
+}
 
 // Reads rectangles of the screen over and over and notes when each first shows what
 // its test looks for; also samples the audible position, so that a sample position
@@ -204,8 +228,8 @@ struct Bench
     {
         ToneLog log(tones.clock(), engine);
         app::MainWindow window(log);
-        window.host().followSound(&engine);
-        tones.setWaitCompanion(&window.host().soundFollower());
+        // Keyed on a thread of its own, as the program keys.
+        const app::KeyingThread keying(window, log, engine);
         window.host().setSpeedPosition(speed);
         window.host().setPitch(750);
         window.move(0, 0);
@@ -217,9 +241,6 @@ struct Bench
         window.host().memo().setText(textRun ? text : QString());
         window.host().memo().setSelStart(0);
         QApplication::processEvents();
-        log.currentIndex = [&] {
-            return textRun ? window.host().memo().selStart() : window.host().textLength() - 1;
-        };
 
         // Cells of the first line; a Letters run writes "abcde " groups into them.
         const QFontMetrics metrics(memo->font());
@@ -314,10 +335,10 @@ struct Bench
         for (int waited = 0; engine.audiblePosition() < end && waited < 3000; waited += 5)
             QTest::qWait(5);
         QTest::qWait(200);
-        tones.setWaitCompanion(nullptr);
-
+        std::vector<ToneLog::Tone> logged = log.taken();
+        indexTones(logged, textRun ? text : window.session().lastRun().text());
         std::map<int, ToneLog::Tone> firstTone;
-        for (const ToneLog::Tone &tone : log.tones)
+        for (const ToneLog::Tone &tone : logged)
             firstTone.emplace(tone.index, tone);
         for (int i = 0; i < count; ++i) {
             const auto start = firstTone.find(i);
@@ -334,8 +355,8 @@ struct Bench
                     heard && shown ? msBetween(*heard, *shown) : 0.0,
                     shown ? msBetween(start->second.queuedAt, *shown) : 0.0);
         }
-        if (!log.tones.empty()) {
-            const auto heard = watcher.heardAt(log.tones.front().start);
+        if (!logged.empty()) {
+            const auto heard = watcher.heardAt(logged.front().start);
             const auto shown = watcher.seen(cells.size() - 1);
             if (heard && shown)
                 lamp.add(msBetween(*heard, *shown));

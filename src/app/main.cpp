@@ -1,4 +1,5 @@
 #include "app/designfonts.h"
+#include "app/keyingthread.h"
 #include "app/mainwindow.h"
 #include "app/nosoundnotice.h"
 #include "app/practicemenu/practicetools.h"
@@ -8,12 +9,14 @@
 #include "audio/audioengine.h"
 #include "audio/toneoutput.h"
 #include "keying/fistclock.h"
+#include "keying/soundposition.h"
 #include "shell/settings.h"
 #include "shell/settingslocation.h"
 
 #include <QApplication>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char *argv[])
 {
@@ -49,9 +52,17 @@ int main(int argc, char *argv[])
     // above the sound path, so that the waits and the screen follow what is heard.
     keyloft::keying::FistClock hand(&tones.clock(), &tones.sampleClock());
     keyloft::app::MainWindow window(hand);
-    // The screen shows each character when it is heard, not when it is queued.
-    window.host().followSound(tones.soundPosition());
-    tones.setWaitCompanion(&window.host().soundFollower());
+    // The screen shows each character when it is heard, not when it is queued. Through
+    // the tone service the runs are keyed on a thread of their own, so that nothing the
+    // window does can stretch a tone or a gap; the speaker ports key as they are called.
+    std::unique_ptr<keyloft::app::KeyingThread> keyingThread;
+    if (keyloft::keying::SoundPosition *sound = tones.soundPosition();
+        sound && !stored.speakerPath) {
+        keyingThread = std::make_unique<keyloft::app::KeyingThread>(window, hand, *sound);
+    } else {
+        window.host().followSound(sound);
+        tones.setWaitCompanion(&window.host().soundFollower());
+    }
     window.practiceTools().setCourseClock(hand);
     window.practiceTools().setBandOutput(
         [&tones, &hand](const keyloft::keying::BandConditions &conditions) {

@@ -37,9 +37,9 @@ WindowHost::WindowHost(QWidget &window, const MainWindowUi &ui)
 
 WindowHost::~WindowHost() = default;
 
-void WindowHost::followSound(const keying::SoundPosition *sound)
+void WindowHost::followSound(const keying::SoundPosition *sound, const keying::SoundMarks *marks)
 {
-    m_follower->follow(sound);
+    m_follower->follow(sound, marks);
 }
 
 keying::WaitCompanion &WindowHost::soundFollower()

@@ -20,6 +20,7 @@ FistClock::FistClock(KeyingClock *keying, SampleClock *samples)
 
 void FistClock::setFist(const std::optional<BandConditions::Fist> &fist, std::uint64_t seed)
 {
+    const std::lock_guard lock(m_mutex);
     m_fist = fist;
     m_random.seed(seed ^ 0xD1B54A32D192ED03ULL);
     m_msSide = {};
@@ -47,6 +48,9 @@ double FistClock::dot(const Side &side, double length) const
 // to the ratio, the jitter added, and the rounding of earlier lengths carried on.
 double FistClock::keyed(Side &side, double length, bool tone)
 {
+    const std::lock_guard lock(m_mutex);
+    if (!m_fist)
+        return length;
     const double unit = dot(side, length);
     const bool known = side.count > 0;
     side.recent[side.count % side.recent.size()] = length;
@@ -65,7 +69,7 @@ void FistClock::PlayTone(int freqHz, int durationMs)
 {
     if (!m_keying)
         return;
-    if (!m_fist || durationMs <= 0) {
+    if (durationMs <= 0) {
         m_keying->PlayTone(freqHz, durationMs);
         return;
     }
@@ -82,7 +86,7 @@ void FistClock::Sleep(int durationMs)
 {
     if (!m_keying)
         return;
-    if (!m_fist || durationMs <= 0) {
+    if (durationMs <= 0) {
         m_keying->Sleep(durationMs);
         return;
     }
@@ -98,7 +102,7 @@ void FistClock::playToneSamples(int freqHz, std::int64_t samples)
 {
     if (!m_samples)
         return;
-    if (!m_fist || samples <= 0) {
+    if (samples <= 0) {
         m_samples->playToneSamples(freqHz, samples);
         return;
     }
@@ -110,7 +114,7 @@ void FistClock::keepSilenceSamples(std::int64_t samples)
 {
     if (!m_samples)
         return;
-    if (!m_fist || samples <= 0) {
+    if (samples <= 0) {
         m_samples->keepSilenceSamples(samples);
         return;
     }

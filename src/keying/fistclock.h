@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <random>
 
@@ -26,6 +27,9 @@ namespace keyloft::keying {
 // character holds a dot or a one-dot gap between its elements (or, a character of one
 // dash, is next to one that does). The very first tone keeps its length, with the
 // jitter of a third of it.
+//
+// The two sides may key on different threads (the runs on a keying thread, standard
+// timing on the window's), and the fist may change meanwhile: what it keeps is locked.
 class FistClock final : public KeyingClock, public SampleClock
 {
 public:
@@ -54,11 +58,13 @@ private:
         double carry = 0;
     };
     double dot(const Side &side, double length) const;
+    // The length to key for `length` asked on `side`: as asked without a fist.
     double keyed(Side &side, double length, bool tone);
     double jitter(double dot);
 
     KeyingClock *m_keying;
     SampleClock *m_samples;
+    mutable std::mutex m_mutex;
     std::optional<BandConditions::Fist> m_fist;
     std::mt19937_64 m_random;
     Side m_msSide;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "charactersender.h"
+
 #include <cstdint>
 
 namespace keyloft::keying {
@@ -10,8 +12,9 @@ class SenderControls;
 
 // Turns one character into its timed tones and silences. Owns the dot length and
 // the gap flag; does not look at the stop request, so a character once begun is
-// always sounded to its end.
-class MorseSender
+// always sounded to its end. Keys as it is called: Send returns once the character
+// is keyed, and deferred work is done at once.
+class MorseSender final : public CharacterSender
 {
 public:
     MorseSender(SenderControls &controls, KeyingClock &clock, EventPump &events);
@@ -21,19 +24,21 @@ public:
 
     // Sounds the character with its gaps, then processes events once and sets
     // GapsEnabled. Codes outside the Morse table sound nothing and pause not at all.
-    void Send(char16_t ch);
+    void Send(char16_t ch) override;
 
     // The speed control changed: the rest of the current character takes the dot
     // length after a speed change (see dotlength.h).
-    void SpeedTChange();
+    void SpeedTChange() override;
 
     // One dot unit in milliseconds, set at every Send and speed change (see
     // dotlength.h); 0 until either happens.
-    std::int32_t DotLength() const { return m_dotLength; }
+    std::int32_t DotLength() const override { return m_dotLength; }
 
     // While false, the next character's letter gap (and word gap) is skipped.
-    bool GapsEnabled() const { return m_gapsEnabled; }
-    void setGapsEnabled(bool enabled) { m_gapsEnabled = enabled; }
+    bool GapsEnabled() const override { return m_gapsEnabled; }
+    void setGapsEnabled(bool enabled) override { m_gapsEnabled = enabled; }
+
+    void defer(std::function<void()> work) override { work(); }
 
 private:
     void Dot();

@@ -21,6 +21,21 @@ public:
     virtual std::int64_t audiblePosition() const = 0;
 };
 
+// Where the sound of what is sent from now on will begin, for a sender that queues
+// characters ahead of the keying: not known when the change is made, only once the
+// keying reaches it. Window thread.
+class SoundMarks
+{
+public:
+    virtual ~SoundMarks() = default;
+
+    // A mark for the sound sent from now on.
+    virtual std::uint64_t markNext() const = 0;
+    // Where that sound begins on the time line, once the keying has reached it (or
+    // has run out of what was sent before it); none until then.
+    virtual std::optional<std::int64_t> markPosition(std::uint64_t mark) const = 0;
+};
+
 // Work that must go on while the keying blocks inside a tone or a gap, such as
 // showing a change at the moment its sound is heard. The keying's waits wake at
 // nextDue() and call showDue(); no user input is handled there.

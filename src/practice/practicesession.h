@@ -1,6 +1,7 @@
 #pragma once
 
 #include "keying/morsesender.h"
+#include "keying/senderswitch.h"
 #include "randomrun.h"
 #include "randomsource.h"
 #include "runcontrol.h"
@@ -33,8 +34,13 @@ public:
                     keying::EventPump &events, std::unique_ptr<RandomSource> random = {});
     Q_DISABLE_COPY_MOVE(PracticeSession)
 
-    keying::MorseSender &sender() { return m_sender; }
-    const keying::MorseSender &sender() const { return m_sender; }
+    // The sender the runs send through: by default one that keys as it is called.
+    keying::CharacterSender &sender() { return m_sender.chosen(); }
+    const keying::CharacterSender &sender() const { return m_sender.chosen(); }
+    // From now on the runs send through `sender` (which must outlive this), such as
+    // one that keys on a thread of its own. Before any run.
+    void sendThrough(keying::CharacterSender &sender) { m_sender.choose(sender); }
+    void sendDirectly() { m_sender.choose(m_directSender); }
     RunControl &runs() { return m_runs; }
     const RunControl &runs() const { return m_runs; }
     RandomSource &random() { return *m_random; }
@@ -79,7 +85,8 @@ public:
 
 private:
     std::unique_ptr<RandomSource> m_random;
-    keying::MorseSender m_sender;
+    keying::MorseSender m_directSender;
+    keying::SenderSwitch m_sender{m_directSender};
     RunControl m_runs;
     TextRun m_textRun;
     RandomRun m_randomRun;

@@ -1,6 +1,6 @@
 #include "randomrun.h"
 
-#include "keying/morsesender.h"
+#include "keying/charactersender.h"
 #include "runcontrol.h"
 #include "runhost.h"
 
@@ -32,7 +32,7 @@ RunRecord::Kind recordKind(GroupDraw::Kind kind)
 
 } // namespace
 
-RandomRun::RandomRun(RunControl &control, RunHost &host, keying::MorseSender &sender,
+RandomRun::RandomRun(RunControl &control, RunHost &host, keying::CharacterSender &sender,
                      RandomSource &random)
     : m_control(control), m_host(host), m_sender(sender), m_random(random)
 {}
@@ -80,23 +80,31 @@ void RandomRun::run(GroupDraw draw)
                           m_weights ? &*m_weights : nullptr);
             const bool lower = draw.readsLowerCase() && m_host.lowerCaseChecked();
             appendAndShow(QString(QChar(lower ? lowerAscii(code) : code)));
-            record.noteSend(code, m_sender.GapsEnabled());
+            noteSend(record, code);
             m_sender.Send(code);
         }
         // No poll before the group's blank: a Stop during the fifth character still
         // lets the group end with its word break.
         appendAndShow(QStringLiteral(" "));
-        record.noteSend(u' ', m_sender.GapsEnabled());
+        noteSend(record, u' ');
         m_sender.Send(u' ');
     }
 }
 
 void RandomRun::appendAndShow(const QString &tail)
 {
-    m_host.appendText(tail);
-    // Caret after the last character; selecting from there scrolls the end into view.
-    m_host.setSelStart(m_host.textLength());
-    m_host.setSelLength(1);
+    // Written when its character begins to be keyed (see CharacterSender::defer).
+    m_sender.defer([this, tail] {
+        m_host.appendText(tail);
+        // Caret after the last character; selecting from there scrolls the end into view.
+        m_host.setSelStart(m_host.textLength());
+        m_host.setSelLength(1);
+    });
+}
+
+void RandomRun::noteSend(RunRecord &record, char16_t code)
+{
+    m_sender.defer([&record, code, gaps = m_sender.GapsEnabled()] { record.noteSend(code, gaps); });
 }
 
 } // namespace keyloft::practice

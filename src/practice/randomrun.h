@@ -9,7 +9,7 @@
 class QString;
 
 namespace keyloft::keying {
-class MorseSender;
+class CharacterSender;
 }
 
 namespace keyloft::practice {
@@ -17,6 +17,7 @@ namespace keyloft::practice {
 class RandomSource;
 class RunControl;
 class RunHost;
+class RunRecord;
 
 // The random runs: endless groups of five drawn characters, each group followed by
 // a blank, every character appended to the text area as it is sent and noted in the
@@ -24,7 +25,7 @@ class RunHost;
 class RandomRun
 {
 public:
-    RandomRun(RunControl &control, RunHost &host, keying::MorseSender &sender,
+    RandomRun(RunControl &control, RunHost &host, keying::CharacterSender &sender,
               RandomSource &random);
     Q_DISABLE_COPY_MOVE(RandomRun)
 
@@ -47,10 +48,11 @@ private:
     void start(GroupDraw::Kind kind);
     void run(GroupDraw draw);
     void appendAndShow(const QString &tail);
+    void noteSend(RunRecord &record, char16_t code);
 
     RunControl &m_control;
     RunHost &m_host;
-    keying::MorseSender &m_sender;
+    keying::CharacterSender &m_sender;
     RandomSource &m_random;
     std::optional<CharacterWeights> m_weights;
 };

@@ -1,7 +1,7 @@
 #include "runcontrol.h"
 
+#include "keying/charactersender.h"
 #include "keying/keyingclock.h"
-#include "keying/morsesender.h"
 #include "runhost.h"
 
 #include <utility>
@@ -25,7 +25,7 @@ private:
 
 } // namespace
 
-RunControl::RunControl(RunHost &host, keying::MorseSender &sender, keying::KeyingClock &clock,
+RunControl::RunControl(RunHost &host, keying::CharacterSender &sender, keying::KeyingClock &clock,
                        keying::EventPump &events)
     : m_host(host), m_sender(sender), m_clock(clock), m_events(events)
 {}
@@ -35,6 +35,7 @@ void RunControl::btnStopClick()
     // Dropped first: a send button pressed while this action processes events is a
     // fresh request and stays queued.
     m_queued = nullptr;
+    m_sender.cutAfterCurrent();
     stopAction();
 }
 
@@ -52,6 +53,7 @@ void RunControl::stopAction()
 void RunControl::btnCloseClick()
 {
     m_stopRequest = 1;
+    m_sender.cutAfterCurrent();
     m_clock.SpeakerOff();
     m_host.closeWindow();
 }
@@ -67,6 +69,7 @@ bool RunControl::closeQuery(std::function<void()> afterRun)
     m_queued = nullptr;
     if (!m_active)
         return false;
+    m_sender.cutAfterCurrent();
     m_closePending = true;
     m_afterClose = std::move(afterRun);
     return true;
@@ -87,6 +90,7 @@ void RunControl::execute(std::function<void()> body)
             if (m_runStarted)
                 m_runStarted();
             body();
+            m_sender.drain();
             if (m_runEnded)
                 m_runEnded();
         }
@@ -132,8 +136,10 @@ void RunControl::showBusy()
 
 bool RunControl::stopExitRequested()
 {
-    if (m_stopRequest != 1)
+    if (m_stopRequest != 1) {
+        m_sender.markStopPoint();
         return false;
+    }
     m_stopRequest = 0;
     m_host.setSendPanelEnabled(true);
     m_host.setBusyLamp(false);
@@ -142,8 +148,10 @@ bool RunControl::stopExitRequested()
 
 bool RunControl::groupExitRequested()
 {
-    if (m_stopRequest == 0)
+    if (m_stopRequest == 0) {
+        m_sender.markStopPoint();
         return false;
+    }
     m_stopRequest = 0;
     m_host.setBusyLamp(false);
     return true;

@@ -8,7 +8,7 @@
 namespace keyloft::keying {
 class EventPump;
 class KeyingClock;
-class MorseSender;
+class CharacterSender;
 } // namespace keyloft::keying
 
 namespace keyloft::practice {
@@ -20,11 +20,13 @@ class RunHost;
 // nothing itself; the runs (TextRun, RandomRun) do, inside execute().
 //
 // Everything is called on the GUI thread. Handlers reach it nested inside a run,
-// from the event processing that the sender does between elements.
+// from the event processing that the sender does between elements (or, for a sender
+// that queues ahead, while it waits for room). A run has returned only once the
+// sender has keyed all it sent.
 class RunControl
 {
 public:
-    RunControl(RunHost &host, keying::MorseSender &sender, keying::KeyingClock &clock,
+    RunControl(RunHost &host, keying::CharacterSender &sender, keying::KeyingClock &clock,
                keying::EventPump &events);
     Q_DISABLE_COPY_MOVE(RunControl)
 
@@ -96,7 +98,7 @@ private:
     void finishClose();
 
     RunHost &m_host;
-    keying::MorseSender &m_sender;
+    keying::CharacterSender &m_sender;
     keying::KeyingClock &m_clock;
     keying::EventPump &m_events;
 

@@ -1,6 +1,6 @@
 #include "textrun.h"
 
-#include "keying/morsesender.h"
+#include "keying/charactersender.h"
 #include "runcontrol.h"
 #include "runhost.h"
 
@@ -21,7 +21,7 @@ int textRunStart(int caret, int length)
     return caret >= 0 && caret < length ? caret : 0;
 }
 
-void sendTextCharacter(keying::MorseSender &sender, QChar ch, RunRecord *record)
+void sendTextCharacter(keying::CharacterSender &sender, QChar ch, RunRecord *record)
 {
     const char16_t code = upperAscii(ch.unicode());
     // "!" takes away the pause after the next character.
@@ -29,12 +29,13 @@ void sendTextCharacter(keying::MorseSender &sender, QChar ch, RunRecord *record)
         sender.setGapsEnabled(false);
         return;
     }
-    if (record)
-        record->noteSend(code, sender.GapsEnabled());
+    if (record) {
+        sender.defer([record, code, gaps = sender.GapsEnabled()] { record->noteSend(code, gaps); });
+    }
     sender.Send(code);
 }
 
-TextRun::TextRun(RunControl &control, RunHost &host, keying::MorseSender &sender)
+TextRun::TextRun(RunControl &control, RunHost &host, keying::CharacterSender &sender)
     : m_control(control), m_host(host), m_sender(sender)
 {}
 
@@ -66,9 +67,11 @@ void TextRun::run()
         if (pos >= m_host.textLength())
             break;
         const QChar ch = m_host.characterAt(pos);
-        m_host.focusTextArea();
-        m_host.setSelStart(pos);
-        m_host.setSelLength(1);
+        m_sender.defer([this, pos] {
+            m_host.focusTextArea();
+            m_host.setSelStart(pos);
+            m_host.setSelLength(1);
+        });
         sendTextCharacter(m_sender, ch, &record);
     }
     normalEnd();

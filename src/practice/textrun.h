@@ -4,7 +4,7 @@
 #include <QtGlobal>
 
 namespace keyloft::keying {
-class MorseSender;
+class CharacterSender;
 }
 
 namespace keyloft::practice {
@@ -20,8 +20,8 @@ int textRunStart(int caret, int length);
 
 // Sends one character of the text as a Text run does: a to z as capitals, other
 // characters as they are; "!" sounds nothing and runs the next two characters together.
-// What sounds is noted in record, when given, just before it is sent.
-void sendTextCharacter(keying::MorseSender &sender, QChar ch, RunRecord *record = nullptr);
+// What sounds is noted in record, when given, as it is sent (see CharacterSender::defer).
+void sendTextCharacter(keying::CharacterSender &sender, QChar ch, RunRecord *record = nullptr);
 
 // The Text run: sends the text area from the caret (or the start of the selection)
 // to the end, selecting each character while it sounds. Start and count are fixed
@@ -30,7 +30,7 @@ void sendTextCharacter(keying::MorseSender &sender, QChar ch, RunRecord *record 
 class TextRun
 {
 public:
-    TextRun(RunControl &control, RunHost &host, keying::MorseSender &sender);
+    TextRun(RunControl &control, RunHost &host, keying::CharacterSender &sender);
     Q_DISABLE_COPY_MOVE(TextRun)
 
     // Text button.
@@ -42,7 +42,7 @@ private:
 
     RunControl &m_control;
     RunHost &m_host;
-    keying::MorseSender &m_sender;
+    keying::CharacterSender &m_sender;
 };
 
 } // namespace keyloft::practice

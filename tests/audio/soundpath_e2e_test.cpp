@@ -2,6 +2,7 @@
 // recorded from its monitor and measured. Runs under scripts/with-pulse.sh, which
 // gives it a private PulseAudio server, or the server of the wrapper that the suite
 // runs under (PipeWire's, under with-pipewire.sh).
+#include "app/keyingthread.h"
 #include "app/mainwindow.h"
 #include "app/textarea/memoadapter.h"
 #include "audio/audioengine.h"
@@ -164,11 +165,13 @@ void SoundPathE2eTest::portPath_soundsTheSpeakersSquareWave()
     QVERIFY2(std::abs(hz - 1193181.0 / 1590) < 2, qPrintable(QStringLiteral("%1 Hz").arg(hz)));
 }
 
-// The real main window sends text in a Text run through tones, recorded into wavPath.
+// The real main window sends text in a Text run through tones, keyed on a thread of its
+// own as the program keys it, recorded into wavPath.
 void SoundPathE2eTest::recordWindowTextRun(audio::ToneOutput &tones, int speed, int pitch,
                                            const QByteArray &text, const QString &wavPath)
 {
     app::MainWindow window(tones.clock());
+    const app::KeyingThread keying(window, tones.clock(), *tones.soundPosition());
     window.host().setSpeedPosition(speed);
     window.host().setPitch(pitch);
     window.show();

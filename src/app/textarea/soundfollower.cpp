@@ -13,10 +13,27 @@ SoundFollower::SoundFollower(QObject *parent) : QObject(parent)
 
 SoundFollower::~SoundFollower() = default;
 
-void SoundFollower::follow(const keying::SoundPosition *sound)
+void SoundFollower::follow(const keying::SoundPosition *sound, const keying::SoundMarks *marks)
 {
     showAll();
     m_sound = sound;
+    m_marks = sound ? marks : nullptr;
+}
+
+SoundFollower::Pending SoundFollower::nextSound() const
+{
+    if (!m_marks)
+        return {m_sound->queuedEnd(), 0, {}};
+    const std::uint64_t mark = m_marks->markNext();
+    return {m_marks->markPosition(mark), mark, {}};
+}
+
+std::optional<std::int64_t> SoundFollower::frontAt()
+{
+    Pending &front = m_pending.front();
+    if (!front.at && m_marks)
+        front.at = m_marks->markPosition(front.mark);
+    return front.at;
 }
 
 void SoundFollower::atNextSound(std::function<void()> show)
@@ -26,20 +43,26 @@ void SoundFollower::atNextSound(std::function<void()> show)
         emit shown();
         return;
     }
-    const std::int64_t at = m_sound->queuedEnd();
-    if (m_pending.empty() && at <= m_sound->audiblePosition()) {
+    Pending next = nextSound();
+    if (m_pending.empty() && next.at && *next.at <= m_sound->audiblePosition()) {
         show();
         emit shown();
         return;
     }
-    m_pending.push_back({at, std::move(show)});
+    next.show = std::move(show);
+    m_pending.push_back(std::move(next));
     if (m_pending.size() == 1)
         arm();
 }
 
 bool SoundFollower::willWait() const
 {
-    return m_sound && (!m_pending.empty() || m_sound->queuedEnd() > m_sound->audiblePosition());
+    if (!m_sound)
+        return false;
+    if (!m_pending.empty())
+        return true;
+    const std::optional<std::int64_t> at = nextSound().at;
+    return !at || *at > m_sound->audiblePosition();
 }
 
 void SoundFollower::showAll()
@@ -60,7 +83,10 @@ std::optional<std::int64_t> SoundFollower::nextDue() const
 {
     if (m_pending.empty())
         return std::nullopt;
-    return m_pending.front().at;
+    const Pending &front = m_pending.front();
+    if (front.at || !m_marks)
+        return front.at;
+    return m_marks->markPosition(front.mark);
 }
 
 void SoundFollower::showDue()
@@ -69,7 +95,10 @@ void SoundFollower::showDue()
         return;
     const std::int64_t heard = m_sound->audiblePosition();
     bool showedAny = false;
-    while (!m_pending.empty() && m_pending.front().at <= heard) {
+    while (!m_pending.empty()) {
+        const std::optional<std::int64_t> at = frontAt();
+        if (!at || *at > heard)
+            break;
         const std::function<void()> show = std::move(m_pending.front().show);
         m_pending.pop_front();
         show();
@@ -88,7 +117,13 @@ void SoundFollower::arm()
         m_timer.stop();
         return;
     }
-    const std::int64_t ahead = m_pending.front().at - m_sound->audiblePosition();
+    // A mark not reached yet: the sender's progress wakes showDue().
+    const std::optional<std::int64_t> at = frontAt();
+    if (!at) {
+        m_timer.stop();
+        return;
+    }
+    const std::int64_t ahead = *at - m_sound->audiblePosition();
     // Rounded up: woken early, it would find nothing due and spin.
     const std::int64_t rate = m_sound->sampleRate();
     const auto ms = static_cast<int>((std::max<std::int64_t>(ahead, 0) * 1000 + rate - 1) / rate);

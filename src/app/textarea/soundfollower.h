@@ -16,6 +16,10 @@ namespace keyloft::app {
 // here and shown at its audible position, in the order made. Waits inside the
 // keying wake it (as its WaitCompanion); between runs its own timer does.
 //
+// When the runs send through a sender that queues ahead of the keying, where the
+// sound queued from a moment on begins is known only once the keying gets there: the
+// change then waits for its mark (SoundMarks), and the sender's progress wakes it.
+//
 // Without a sound to follow (a virtual clock, the speaker ports) every change is
 // shown at once. The model the runs and tests read never waits: only what is
 // painted does.
@@ -28,8 +32,10 @@ public:
     explicit SoundFollower(QObject *parent = nullptr);
     ~SoundFollower() override;
 
-    // The sound to follow; nullptr shows every change at once. Must outlive this.
-    void follow(const keying::SoundPosition *sound);
+    // The sound to follow; nullptr shows every change at once. With marks, a change
+    // waits for the sound sent after it rather than for the end of what is queued.
+    // Both must outlive this.
+    void follow(const keying::SoundPosition *sound, const keying::SoundMarks *marks = nullptr);
 
     // Calls show when the sound queued from now on is heard: at once when there is
     // nothing to wait for. show should change what is painted, not the model.
@@ -52,12 +58,18 @@ signals:
 private:
     struct Pending
     {
-        std::int64_t at; // sample position at which it is heard
+        // Sample position at which it is heard; none while its mark is not reached.
+        std::optional<std::int64_t> at;
+        std::uint64_t mark = 0;
         std::function<void()> show;
     };
     void arm();
+    // Where the sound queued from now on begins, or a mark to look up later.
+    Pending nextSound() const;
+    std::optional<std::int64_t> frontAt();
 
     const keying::SoundPosition *m_sound = nullptr;
+    const keying::SoundMarks *m_marks = nullptr;
     std::deque<Pending> m_pending;
     QTimer m_timer;
 };

@@ -1,0 +1,17 @@
+#include "app/qtguithreadlink.h"
+
+#include <QCoreApplication>
+
+namespace keyloft::app {
+
+void QtGuiThreadLink::post(std::function<void()> work)
+{
+    QMetaObject::invokeMethod(&m_context, std::move(work), Qt::QueuedConnection);
+}
+
+void QtGuiThreadLink::waitForEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+} // namespace keyloft::app
