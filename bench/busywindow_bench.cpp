@@ -17,10 +17,10 @@
 // scenario runs N times (3 unless given):
 //   ./scripts/with-pulse.sh xvfb-run -a ./build/bench/busywindow_bench [--runs N]
 #include "app/designfonts.h"
-#include "app/keyingthread.h"
 #include "app/mainwindow.h"
 #include "app/practicemenu/practicetools.h"
 #include "app/practicemenu/statisticswindow.h"
+#include "app/soundthread.h"
 #include "app/textarea/memoadapter.h"
 #include "audio/audioengine.h"
 #include "audio/toneoutput.h"
@@ -193,7 +193,7 @@ RunResult runOnce(const Scenario &scenario, audio::ToneOutput &tones, const QStr
         // As the program starts, without a settings file and without band conditions.
         app::MainWindow window(log);
         // Keyed on a thread of its own, as the program keys through the tone service.
-        const app::KeyingThread keying(window, log, *tones.soundPosition());
+        const auto keying = app::keyOnThread(window, tones, log);
         window.FormCreate(QString(), shell::Settings{});
         window.host().setSpeedPosition(kSpeed);
         window.host().setPitch(kPitch);

@@ -13,8 +13,8 @@
 // - with --first-runs N, the same for the first run of N fresh starts of the sound.
 //
 // Needs an X server and a sound server: bench/display_bench.sh provides both.
-#include "app/keyingthread.h"
 #include "app/mainwindow.h"
+#include "app/soundthread.h"
 #include "app/textarea/memoadapter.h"
 #include "audio/audioengine.h"
 #include "audio/toneoutput.h"
@@ -229,7 +229,7 @@ struct Bench
         ToneLog log(tones.clock(), engine);
         app::MainWindow window(log);
         // Keyed on a thread of its own, as the program keys.
-        const app::KeyingThread keying(window, log, engine);
+        const auto keying = app::keyOnThread(window, tones, log);
         window.host().setSpeedPosition(speed);
         window.host().setPitch(750);
         window.move(0, 0);
@@ -416,9 +416,10 @@ int main(int argc, char *argv[])
     }
     audio::AudioEngine &engine = tones.engine();
     Bench bench{tones, engine};
-    std::printf("stream depth: %d ms (server %d ms + lead %d ms)\n",
-                engine.grantedBufferMs() + engine.leadMs(), engine.grantedBufferMs(),
-                engine.leadMs());
+    // The keying thread's lead, never less than two of the server's pieces.
+    const int lead = std::max(app::kKeyingThreadLeadMs, 2 * engine.grantedRequestMs());
+    std::printf("stream depth: %d ms (server %d ms + keying lead %d ms)\n",
+                engine.grantedBufferMs() + lead, engine.grantedBufferMs(), lead);
 
     Figures all;
     Figures lamp;

@@ -14,7 +14,8 @@
 // control that is not exact is a fault of the server, not of the sound path.
 //
 // Run it under scripts/with-pulse.sh or scripts/with-pipewire.sh:
-//   soundload_bench [--runs N] [--build-runs N] [--seconds S]
+//   soundload_bench [--runs N] [--build-runs N] [--seconds S] [--lead MS] [--buffer MS]
+// --lead and --buffer try the engine with another lead or server buffer than its own.
 #include "audio/audioengine.h"
 #include "audio/soundtonepath.h"
 #include "keyingtimeline.h"
@@ -172,6 +173,9 @@ RunResult playControl(const QString &controlPath, const std::vector<keying::Keyi
     return result;
 }
 
+// The engine as the program makes it, unless --lead or --buffer ask otherwise.
+audio::AudioEngine::Options engineOptions;
+
 RunResult sendOnce(const std::string &text, const QString &wavPath, const QString &workDir,
                    Load &load)
 {
@@ -181,7 +185,7 @@ RunResult sendOnce(const std::string &text, const QString &wavPath, const QStrin
 
     RunResult result;
     {
-        audio::AudioEngine engine;
+        audio::AudioEngine engine(engineOptions);
         if (!engine.start()) {
             result.note = QStringLiteral("no sound server");
             return result;
@@ -242,6 +246,8 @@ int main(int argc, char *argv[])
     const int runs = option(args, QStringLiteral("--runs"), 20);
     const int buildRuns = option(args, QStringLiteral("--build-runs"), 5);
     const int seconds = option(args, QStringLiteral("--seconds"), 30);
+    engineOptions.leadMs = option(args, QStringLiteral("--lead"), engineOptions.leadMs);
+    engineOptions.bufferMs = option(args, QStringLiteral("--buffer"), engineOptions.bufferMs);
     if (qEnvironmentVariableIsEmpty("PULSE_SERVER")) {
         std::fprintf(stderr, "run under scripts/with-pulse.sh or scripts/with-pipewire.sh\n");
         return 2;
@@ -257,8 +263,10 @@ int main(int argc, char *argv[])
     const int busy = QThread::idealThreadCount() + 1;
     const QString server =
         qEnvironmentVariable("KEYLOFT_SOUND_SERVER", QStringLiteral("pulseaudio"));
-    std::printf("server: %s; %d busy loops; text of %zu characters at speed %d\n",
-                qPrintable(server), busy, text.size(), kSpeed);
+    std::printf("server: %s; %d busy loops; text of %zu characters at speed %d; lead %d ms, "
+                "server buffer asked %d ms\n",
+                qPrintable(server), busy, text.size(), kSpeed, engineOptions.leadMs,
+                engineOptions.bufferMs);
 
     const auto report = [](const char *phase, int i, const RunResult &r) {
         std::printf("%s run %d: %s, max error %.3f ms, dropouts %d%s%s\n", phase, i,

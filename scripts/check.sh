@@ -44,6 +44,9 @@ fi
 echo "== test suite with sanitizers"
 "$root/scripts/test-sanitized.sh"
 
+echo "== keying core with the thread sanitizer"
+"$root/scripts/test-threads.sh"
+
 seconds=${KEYLOFT_FUZZ_SECONDS:-10}
 [[ ${CI:-} == true && -z ${KEYLOFT_FUZZ_SECONDS:-} ]] && seconds=60
 echo "== fuzzing, $seconds s per target"

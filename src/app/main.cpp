@@ -1,15 +1,14 @@
 #include "app/designfonts.h"
-#include "app/keyingthread.h"
 #include "app/mainwindow.h"
 #include "app/nosoundnotice.h"
 #include "app/practicemenu/practicetools.h"
 #include "app/programicon.h"
 #include "app/soundnews.h"
+#include "app/soundthread.h"
 #include "app/terminationsignals.h"
 #include "audio/audioengine.h"
 #include "audio/toneoutput.h"
 #include "keying/fistclock.h"
-#include "keying/soundposition.h"
 #include "shell/settings.h"
 #include "shell/settingslocation.h"
 
@@ -55,14 +54,8 @@ int main(int argc, char *argv[])
     // The screen shows each character when it is heard, not when it is queued. Through
     // the tone service the runs are keyed on a thread of their own, so that nothing the
     // window does can stretch a tone or a gap; the speaker ports key as they are called.
-    std::unique_ptr<keyloft::app::KeyingThread> keyingThread;
-    if (keyloft::keying::SoundPosition *sound = tones.soundPosition();
-        sound && !stored.speakerPath) {
-        keyingThread = std::make_unique<keyloft::app::KeyingThread>(window, hand, *sound);
-    } else {
-        window.host().followSound(sound);
-        tones.setWaitCompanion(&window.host().soundFollower());
-    }
+    const std::unique_ptr<keyloft::app::KeyingThread> keyingThread =
+        keyloft::app::keyOnThread(window, tones, hand);
     window.practiceTools().setCourseClock(hand);
     window.practiceTools().setBandOutput(
         [&tones, &hand](const keyloft::keying::BandConditions &conditions) {
@@ -78,7 +71,6 @@ int main(int argc, char *argv[])
     keyloft::app::NoSoundNotice noSound(&window);
     keyloft::app::followSoundNews(tones.engine(), noSound);
     const int status = application.exec();
-    tones.setWaitCompanion(nullptr);
     // The last character of a closed run is still on its way to the speaker.
     tones.engine().waitUntilHeard(std::chrono::seconds(2));
     return status;

@@ -90,7 +90,8 @@ QString AudioEngine::openSink(int timeoutMs, int takeOverAfterMs)
         return failure;
     // The server takes sound in pieces of at least its request size, and the queue
     // must never run dry in between: the lead covers two of them at least.
-    m_leadSamples = samples(std::max(m_options.leadMs, 2 * sink->grantedRequestMs()));
+    m_leastLeadSamples = samples(2 * sink->grantedRequestMs());
+    m_leadSamples = std::max(samples(m_options.leadMs), m_leastLeadSamples.load());
     // Square-wave changes are placed beyond all that the server may hold.
     m_stream->setSquareLatency(
         samples(std::max(sink->grantedTargetMs(), m_options.bufferMs) + m_options.requestMs));
@@ -210,9 +211,12 @@ std::int64_t AudioEngine::queueSilenceSamples(std::int64_t length)
     return m_stream->appendSilenceSamples(length);
 }
 
-bool AudioEngine::waitForLead(std::int64_t end, std::optional<std::int64_t> wakeAtAudible)
+bool AudioEngine::waitForLead(std::int64_t end, std::optional<std::int64_t> wakeAtAudible,
+                              std::optional<int> leadMs)
 {
-    const std::int64_t target = end - m_leadSamples.load();
+    const std::int64_t lead =
+        leadMs ? std::max(samples(*leadMs), m_leastLeadSamples.load()) : m_leadSamples.load();
+    const std::int64_t target = end - lead;
     const auto stallLimit = std::chrono::milliseconds(m_options.stallMs);
     for (;;) {
         switch (m_stream->waitUntil(target, stallLimit, wakeAtAudible)) {

@@ -45,8 +45,10 @@ public:
     {
         int sampleRate = 48000; // samples per second
         // Sound the server is asked to hold, in ms: what rides out the sound
-        // server's own delays.
-        int bufferMs = 250;
+        // server's own delays. 100 ms held under the same loads (with a keying lead of
+        // 60 ms on a thread of its own), and a control change is heard that much sooner
+        // than with 250 ms.
+        int bufferMs = 100;
         // The least the server asks for at a time, in ms.
         int requestMs = 40;
         // How long before a segment's end a wait returns, in ms: what rides out the
@@ -95,8 +97,11 @@ public:
     // been rendered up to leadMs before `end` (a value returned by queueTone or
     // queueSilence); returns true then. With wakeAtAudible, returns false as soon
     // as that sample position is heard, if that comes first. Silent, the same on the
-    // monotonic clock.
-    bool waitForLead(std::int64_t end, std::optional<std::int64_t> wakeAtAudible = std::nullopt);
+    // monotonic clock. leadMs: another lead than the option's for this wait (a caller
+    // that nothing else holds up may come back sooner), never less than the server's
+    // pieces ask for.
+    bool waitForLead(std::int64_t end, std::optional<std::int64_t> wakeAtAudible = std::nullopt,
+                     std::optional<int> leadMs = std::nullopt);
     // Blocks until everything queued has been heard, for at most `limit`.
     void waitUntilHeard(std::chrono::milliseconds limit);
 
@@ -165,6 +170,8 @@ private:
     bool m_closing = false;
     std::atomic<bool> m_sinkLost = false;
     std::atomic<std::int64_t> m_leadSamples;
+    // The least lead the server's pieces allow: two of them.
+    std::atomic<std::int64_t> m_leastLeadSamples = 0;
     bool m_started = false;
     std::atomic<bool> m_fellBack = false;
     std::atomic<int> m_lateWakeUps = 0;

@@ -8,13 +8,13 @@ namespace keyloft::audio {
 void SoundTonePath::PlayTone(int freqHz, int durationMs)
 {
     if (durationMs > 0)
-        wait(m_engine.queueTone(freqHz, durationMs));
+        wait(m_engine.queueTone(freqHz, durationMs), m_keyingLeadMs);
 }
 
 void SoundTonePath::Sleep(int durationMs)
 {
     if (durationMs > 0)
-        wait(m_engine.queueSilence(durationMs));
+        wait(m_engine.queueSilence(durationMs), m_keyingLeadMs);
 }
 
 std::optional<std::chrono::steady_clock::time_point> SoundTonePath::lastToneHeardAt() const
@@ -41,13 +41,13 @@ void SoundTonePath::keepSilenceSamples(std::int64_t samples)
         wait(m_engine.queueSilenceSamples(samples));
 }
 
-void SoundTonePath::wait(std::int64_t end)
+void SoundTonePath::wait(std::int64_t end, std::optional<int> leadMs)
 {
     if (!m_companion) {
-        m_engine.waitForLead(end);
+        m_engine.waitForLead(end, std::nullopt, leadMs);
         return;
     }
-    while (!m_engine.waitForLead(end, m_companion->nextDue()))
+    while (!m_engine.waitForLead(end, m_companion->nextDue(), leadMs))
         m_companion->showDue();
 }
 

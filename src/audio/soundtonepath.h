@@ -4,6 +4,7 @@
 #include "keying/sampleclock.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace keyloft::keying {
 class WaitCompanion;
@@ -39,16 +40,22 @@ public:
     // Where the last tone queued ends on the engine's time line, in samples.
     std::int64_t lastToneEnd() const { return m_lastToneEnd; }
 
+    // The lead of the tones and silences keyed in milliseconds (the sender's side), when
+    // they are keyed on a thread that nothing else holds up; none: the engine's own.
+    // Standard timing keeps the engine's lead.
+    void setKeyingLeadMs(std::optional<int> leadMs) { m_keyingLeadMs = leadMs; }
+
     // Woken inside the waits at the audible positions it names; nullptr for none.
     // Must outlive the path or be taken away first.
     void setCompanion(keying::WaitCompanion *companion) { m_companion = companion; }
 
 private:
-    void wait(std::int64_t end);
+    void wait(std::int64_t end, std::optional<int> leadMs = std::nullopt);
 
     AudioEngine &m_engine;
     keying::WaitCompanion *m_companion = nullptr;
     std::int64_t m_lastToneEnd = 0;
+    std::optional<int> m_keyingLeadMs;
 };
 
 } // namespace keyloft::audio

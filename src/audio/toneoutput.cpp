@@ -66,6 +66,12 @@ keying::SoundPosition *ToneOutput::soundPosition()
     return m_parts->service ? &m_parts->engine : nullptr;
 }
 
+void ToneOutput::setKeyingLeadMs(std::optional<int> leadMs)
+{
+    if (m_parts->service)
+        m_parts->service->setKeyingLeadMs(leadMs);
+}
+
 void ToneOutput::setWaitCompanion(keying::WaitCompanion *companion)
 {
     if (m_parts->service)

@@ -4,6 +4,7 @@
 #include "keying/sampleclock.h"
 
 #include <memory>
+#include <optional>
 
 namespace keyloft::keying {
 class SoundPosition;
@@ -50,6 +51,9 @@ public:
     // Where the sound stands, for a display that follows it; nullptr on the
     // speaker ports, whose changes are heard as they are made.
     keying::SoundPosition *soundPosition();
+    // The lead of the sender's tones and silences on the tone service, for a sender
+    // that keys on a thread of its own (see SoundTonePath::setKeyingLeadMs).
+    void setKeyingLeadMs(std::optional<int> leadMs);
     // Woken inside the tone service's waits (see SoundTonePath); nullptr for none.
     void setWaitCompanion(keying::WaitCompanion *companion);
 

@@ -3,6 +3,7 @@
 #include "app/textarea/soundfollower.h"
 
 #include <QTest>
+#include <map>
 
 using keyloft::app::SoundFollower;
 
@@ -18,6 +19,20 @@ struct ScriptedSound final : keyloft::keying::SoundPosition
     std::int64_t audiblePosition() const override { return heard; }
 };
 
+// Marks as a sender that queues ahead gives them: the next mark, or one set while a
+// character's deferred work runs, and the positions the keying has reached.
+struct ScriptedMarks final : keyloft::keying::SoundMarks
+{
+    std::uint64_t next = 0;
+    std::map<std::uint64_t, std::int64_t> reached;
+    std::uint64_t markNext() const override { return next; }
+    std::optional<std::int64_t> markPosition(std::uint64_t mark) const override
+    {
+        const auto found = reached.find(mark);
+        return found == reached.end() ? std::nullopt : std::optional(found->second);
+    }
+};
+
 } // namespace
 
 class SoundFollowerTest : public QObject
@@ -30,6 +45,7 @@ private slots:
     void nothingQueuedAhead_showsAtOnce();
     void waitingChange_keepsLaterOnesBehindIt();
     void eventLoop_showsDueChangesByTimer();
+    void marks_waitForTheKeyingAndKeepTheOrderHeard();
 };
 
 void SoundFollowerTest::withoutSound_showsAtOnce()
@@ -127,3 +143,34 @@ void SoundFollowerTest::eventLoop_showsDueChangesByTimer()
 
 QTEST_GUILESS_MAIN(SoundFollowerTest)
 #include "soundfollower_test.moc"
+
+// With marks, a change waits until the keying reaches its character; one made for a
+// character just begun is shown before one made earlier for the sound after it.
+void SoundFollowerTest::marks_waitForTheKeyingAndKeepTheOrderHeard()
+{
+    ScriptedSound sound;
+    ScriptedMarks marks;
+    SoundFollower follower;
+    follower.follow(&sound, &marks);
+    QStringList shown;
+
+    marks.next = 8; // the run has queued up to character 7; its end comes after it
+    follower.atNextSound([&] { shown << "end"; });
+    QVERIFY(follower.willWait());
+    QCOMPARE(follower.nextDue(), std::nullopt);
+    // Character 7 begins at 500; its work (selecting it) is done under its mark.
+    marks.reached[7] = 500;
+    marks.next = 7;
+    follower.atNextSound([&] { shown << "7"; });
+    QCOMPARE(follower.nextDue(), std::optional<std::int64_t>(500));
+    sound.heard = 500;
+    follower.showDue();
+    QCOMPARE(shown, QStringList{"7"});
+    // The keying has run out at 900: the end is shown when that is heard.
+    marks.reached[8] = 900;
+    follower.showDue();
+    QCOMPARE(follower.nextDue(), std::optional<std::int64_t>(900));
+    sound.heard = 900;
+    follower.showDue();
+    QCOMPARE(shown, QStringList({"7", "end"}));
+}

@@ -2,8 +2,8 @@
 // recorded from its monitor and measured. Runs under scripts/with-pulse.sh, which
 // gives it a private PulseAudio server, or the server of the wrapper that the suite
 // runs under (PipeWire's, under with-pipewire.sh).
-#include "app/keyingthread.h"
 #include "app/mainwindow.h"
+#include "app/soundthread.h"
 #include "app/textarea/memoadapter.h"
 #include "audio/audioengine.h"
 #include "audio/soundtonepath.h"
@@ -171,7 +171,7 @@ void SoundPathE2eTest::recordWindowTextRun(audio::ToneOutput &tones, int speed, 
                                            const QByteArray &text, const QString &wavPath)
 {
     app::MainWindow window(tones.clock());
-    const app::KeyingThread keying(window, tones.clock(), *tones.soundPosition());
+    const auto keying = app::keyOnThread(window, tones, tones.clock());
     window.host().setSpeedPosition(speed);
     window.host().setPitch(pitch);
     window.show();
@@ -281,12 +281,18 @@ void SoundPathE2eTest::windowTextRun_readableThroughNoise()
     const std::optional<WavData> recorded = readWav(wavPath.toStdString());
     const std::optional<WavData> exported = readWav(exportPath.toStdString());
     QVERIFY(recorded && exported);
-    // The band opens with the first tone: what comes before is silence in both.
-    const auto heard = std::find_if(recorded->samples.begin(), recorded->samples.end(),
-                                    [](std::int16_t sample) { return sample != 0; });
+    // The band opens with the first tone: what comes before is silence in the export.
+    // In the recording it is found where the export's first 10 ms match: the monitor
+    // may hand on a stray burst of the server's from before the run.
     const auto written = std::find_if(exported->samples.begin(), exported->samples.end(),
                                       [](std::int16_t sample) { return sample != 0; });
     const auto length = exported->samples.end() - written;
+    constexpr std::ptrdiff_t kMatched = kSampleRate / 100;
+    QVERIFY(length > kMatched);
+    const auto heard =
+        std::search(recorded->samples.begin(), recorded->samples.end(), written, written + kMatched,
+                    [](std::int16_t a, std::int16_t b) { return std::abs(a - b) <= 1; });
+    QVERIFY2(heard != recorded->samples.end(), "the export's sound is not in the recording");
     QVERIFY2(recorded->samples.end() - heard >= length, "the recording ends too soon");
     int largestDifference = 0;
     for (std::ptrdiff_t i = 0; i < length; ++i)

@@ -154,7 +154,7 @@ private slots:
         QCOMPARE(rig.pump.count, 4);
         // Time runs with nothing asked of the window thread: every E is keyed.
         rig.clock.runFree();
-        QVERIFY(rig.clock.waitForTrace(8));
+        QVERIFY(rig.clock.waitForTrace(12));
         QCOMPARE(rig.clock.trace(), QStringLiteral("T75@750 S75 S225 T75@750 S75 S225 T75@750 S75 "
                                                    "S225 T75@750 S75 S225"));
         rig.sender.drain();

@@ -44,14 +44,22 @@ void SoundFollower::atNextSound(std::function<void()> show)
         return;
     }
     Pending next = nextSound();
-    if (m_pending.empty() && next.at && *next.at <= m_sound->audiblePosition()) {
+    // In the order heard: a change made for a character the keying has just begun
+    // goes before one made earlier for the sound after everything queued.
+    const auto place = m_marks ? std::upper_bound(m_pending.begin(), m_pending.end(), next.mark,
+                                                  [](std::uint64_t mark, const Pending &pending) {
+                                                      return mark < pending.mark;
+                                                  })
+                               : m_pending.end();
+    if (place == m_pending.begin() && next.at && *next.at <= m_sound->audiblePosition()) {
         show();
         emit shown();
         return;
     }
     next.show = std::move(show);
-    m_pending.push_back(std::move(next));
-    if (m_pending.size() == 1)
+    const bool first = place == m_pending.begin();
+    m_pending.insert(place, std::move(next));
+    if (first)
         arm();
 }
 
