@@ -214,8 +214,13 @@ std::int64_t AudioEngine::queueSilenceSamples(std::int64_t length)
 bool AudioEngine::waitForLead(std::int64_t end, std::optional<std::int64_t> wakeAtAudible,
                               std::optional<int> leadMs)
 {
-    const std::int64_t lead =
-        leadMs ? std::max(samples(*leadMs), m_leastLeadSamples.load()) : m_leadSamples.load();
+    // Never less than what the server reads at once, and a request more for this
+    // thread to be scheduled: a server that reads a whole long cycle at a time (PipeWire
+    // at a large quantum) asks for more than its granted request says.
+    const std::int64_t read = m_stream->largestRecentRead();
+    const std::int64_t least =
+        std::max(m_leastLeadSamples.load(), read > 0 ? read + samples(m_options.requestMs) : 0);
+    const std::int64_t lead = std::max(leadMs ? samples(*leadMs) : m_leadSamples.load(), least);
     const std::int64_t target = end - lead;
     const auto stallLimit = std::chrono::milliseconds(m_options.stallMs);
     for (;;) {

@@ -254,8 +254,18 @@ void ToneStream::read(std::int16_t *out, std::size_t count)
         }
         m_renderer.render(out, count);
         m_lastRead = Clock::now();
+        m_recentReads[m_reads++ % m_recentReads.size()] = static_cast<std::int64_t>(count);
     }
     m_progress.notify_all();
+}
+
+std::int64_t ToneStream::largestRecentRead() const
+{
+    const std::lock_guard lock(m_mutex);
+    // The first reads fill the server's whole buffer at once: not what it asks later.
+    if (m_reads <= 2)
+        return 0;
+    return *std::max_element(m_recentReads.begin(), m_recentReads.end());
 }
 
 void ToneStream::catchUpLocked(Clock::time_point now)

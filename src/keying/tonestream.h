@@ -2,6 +2,7 @@
 
 #include "tonerenderer.h"
 
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -95,6 +96,9 @@ public:
     // The output's side: the next `count` samples, rendered from the queue (silence
     // where it has run dry, and always once on the clock). Wakes the waiters.
     void read(std::int16_t *out, std::size_t count);
+    // The most the output has read at once among its last reads: what a queue must
+    // hold beyond the read position for the next read not to run dry.
+    std::int64_t largestRecentRead() const;
 
 private:
     // Brings the renderer up to the clock's position while on the clock.
@@ -106,6 +110,9 @@ private:
     Clock::time_point whenAudibleLocked(std::int64_t position) const;
 
     const int m_sampleRate;
+    // The sizes of the last reads, oldest overwritten first.
+    std::array<std::int64_t, 16> m_recentReads{};
+    std::size_t m_reads = 0;
     mutable std::mutex m_mutex;
     std::condition_variable m_progress;
     ToneRenderer m_renderer;

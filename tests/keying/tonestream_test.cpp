@@ -53,6 +53,7 @@ class ToneStreamTest : public QObject
     Q_OBJECT
 
 private slots:
+    void largestRecentRead_whatTheOutputNowReadsAtOnce();
     void wait_returnsOnceTheReaderHasPassedThePosition();
     void wait_reportsAStalledReader();
     void clock_takesOverFromAStalledReaderWithoutLosingTime();
@@ -299,6 +300,23 @@ void ToneStreamTest::dryQueue_nextSegmentStartsWhereTheReaderIs()
     QCOMPARE(stream.queuedEnd(), std::int64_t{kRate});
     // A late segment keeps its full length from where the time line stands.
     QCOMPARE(stream.appendTone(750, 80), std::int64_t{kRate + kRate * 80 / 1000});
+}
+
+// A waiter's lead must cover what the output reads at once: the largest of its recent
+// reads, not counting the first ones, which fill a server's whole buffer.
+void ToneStreamTest::largestRecentRead_whatTheOutputNowReadsAtOnce()
+{
+    ToneStream stream(1000);
+    std::vector<std::int16_t> out(1000);
+    stream.read(out.data(), 900); // filling the buffer
+    stream.read(out.data(), 40);
+    QCOMPARE(stream.largestRecentRead(), 0);
+    for (int i = 0; i < 16; ++i)
+        stream.read(out.data(), 40);
+    QCOMPARE(stream.largestRecentRead(), 40);
+    // A server that moves to a long cycle reads it whole.
+    stream.read(out.data(), 171);
+    QCOMPARE(stream.largestRecentRead(), 171);
 }
 
 QTEST_GUILESS_MAIN(ToneStreamTest)
