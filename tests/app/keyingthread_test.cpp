@@ -17,7 +17,6 @@
 
 using keyloft::app::KeyingThread;
 using keyloft::app::WindowHost;
-using keyloft::keying::KeyingEvent;
 
 namespace {
 
@@ -30,14 +29,7 @@ QString keyedDirectly(WindowHost &controls, const QString &text)
     sender.setGapsEnabled(true);
     for (const QChar ch : text)
         sender.Send(ch.unicode());
-    QStringList parts;
-    for (const KeyingEvent &e : clock.events()) {
-        if (e.kind == KeyingEvent::Kind::Tone)
-            parts << QStringLiteral("T%1@%2").arg(e.durationMs).arg(e.freqHz);
-        else if (e.kind == KeyingEvent::Kind::Silence && e.durationMs > 0)
-            parts << QStringLiteral("S%1").arg(e.durationMs);
-    }
-    return parts.join(QLatin1Char(' '));
+    return GatedClock::traceOf(clock.events());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "keying/keyingclock.h"
 #include "keying/soundposition.h"
+#include "keying/virtualclock.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <limits>
 #include <mutex>
+#include <vector>
 
 // The keying thread's time line in milliseconds: each tone and silence is written to
 // the trace as it is queued, and the call returns once the test has let time run to
@@ -55,6 +57,18 @@ public:
         std::unique_lock lock(m_mutex);
         return m_changed.wait_for(lock, std::chrono::seconds(5),
                                   [&] { return m_trace.size() >= count; });
+    }
+    // Events a virtual clock recorded, written as this clock writes its trace.
+    static QString traceOf(const std::vector<keyloft::keying::KeyingEvent> &events)
+    {
+        QStringList parts;
+        for (const keyloft::keying::KeyingEvent &e : events) {
+            if (e.kind == keyloft::keying::KeyingEvent::Kind::Tone)
+                parts << QStringLiteral("T%1@%2").arg(e.durationMs).arg(e.freqHz);
+            else if (e.kind == keyloft::keying::KeyingEvent::Kind::Silence && e.durationMs > 0)
+                parts << QStringLiteral("S%1").arg(e.durationMs);
+        }
+        return parts.join(QLatin1Char(' '));
     }
     QString trace() const
     {

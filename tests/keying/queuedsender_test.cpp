@@ -14,7 +14,6 @@
 #include <functional>
 #include <mutex>
 
-using keyloft::keying::KeyingEvent;
 using keyloft::keying::QueuedSender;
 
 namespace {
@@ -91,14 +90,7 @@ QString directTrace(const std::function<void(keyloft::keying::CharacterSender &)
     keyloft::keying::VirtualClock clock;
     keyloft::keying::MorseSender sender(controls, clock, clock);
     calls(sender);
-    QStringList parts;
-    for (const KeyingEvent &e : clock.events()) {
-        if (e.kind == KeyingEvent::Kind::Tone)
-            parts << QStringLiteral("T%1@%2").arg(e.durationMs).arg(e.freqHz);
-        else if (e.kind == KeyingEvent::Kind::Silence && e.durationMs > 0)
-            parts << QStringLiteral("S%1").arg(e.durationMs);
-    }
-    return parts.join(QLatin1Char(' '));
+    return GatedClock::traceOf(clock.events());
 }
 
 } // namespace
