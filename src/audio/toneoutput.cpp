@@ -72,12 +72,6 @@ void ToneOutput::setKeyingLeadMs(std::optional<int> leadMs)
         m_parts->service->setKeyingLeadMs(leadMs);
 }
 
-void ToneOutput::setWaitCompanion(keying::WaitCompanion *companion)
-{
-    if (m_parts->service)
-        m_parts->service->setCompanion(companion);
-}
-
 bool ToneOutput::isSounding() const
 {
     return m_parts->engine.isSounding();

@@ -8,7 +8,6 @@
 
 namespace keyloft::keying {
 class SoundPosition;
-class WaitCompanion;
 } // namespace keyloft::keying
 
 namespace keyloft::audio {
@@ -54,8 +53,6 @@ public:
     // The lead of the sender's tones and silences on the tone service, for a sender
     // that keys on a thread of its own (see SoundTonePath::setKeyingLeadMs).
     void setKeyingLeadMs(std::optional<int> leadMs);
-    // Woken inside the tone service's waits (see SoundTonePath); nullptr for none.
-    void setWaitCompanion(keying::WaitCompanion *companion);
 
 private:
     struct Parts;
