@@ -1,5 +1,7 @@
 #include "tonestream.h"
 
+#include "samplespan.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -7,25 +9,17 @@ namespace keyloft::keying {
 
 namespace {
 
-constexpr std::int64_t kNanosPerSecond = 1'000'000'000;
 // A square-wave placement moves by this fraction of its distance from the output's
 // report at each change: reports that jitter by a server's whole period (43 ms at
 // 2048 frames) then move a tone's edge by little more than a millisecond, while a
 // device clock that drifts from the monotonic one is still followed within seconds.
 constexpr std::int64_t kSquarePull = 32;
 
-std::int64_t samplesIn(std::chrono::nanoseconds span, std::int64_t rate)
-{
-    const std::int64_t nanos = span.count();
-    // Whole seconds apart from the rest, so that no product overflows on long runs.
-    return nanos / kNanosPerSecond * rate + nanos % kNanosPerSecond * rate / kNanosPerSecond;
-}
-
 } // namespace
 
 ToneStream::ToneStream(int sampleRate)
     : m_sampleRate(std::max(sampleRate, 1)), m_renderer(m_sampleRate), m_lastRead(Clock::now()),
-      m_playedAt(m_lastRead)
+      m_played(m_sampleRate, m_lastRead)
 {}
 
 std::int64_t ToneStream::appendTone(int freqHz, int durationMs)
@@ -176,8 +170,7 @@ std::int64_t ToneStream::switchToOutput()
         first = m_renderer.position();
         m_onClock = false;
         m_lastRead = now;
-        m_played = first;
-        m_playedAt = now;
+        m_played.restart(first, now);
         m_squareAnchor.reset();
     }
     m_progress.notify_all();
@@ -206,8 +199,7 @@ std::int64_t ToneStream::queuedEnd() const
 void ToneStream::notePlayed(std::int64_t position, Clock::time_point at)
 {
     std::lock_guard lock(m_mutex);
-    m_played = position;
-    m_playedAt = at;
+    m_played.note(position, at);
 }
 
 std::int64_t ToneStream::audiblePosition() const
@@ -225,7 +217,7 @@ std::int64_t ToneStream::audibleLocked(Clock::time_point now) const
 {
     if (m_onClock)
         return clockPositionLocked(now);
-    return std::min(m_played + samplesIn(now - m_playedAt, m_sampleRate), m_renderer.position());
+    return std::min(m_played.positionAt(now), m_renderer.position());
 }
 
 ToneStream::Clock::time_point ToneStream::whenAudible(std::int64_t position) const
@@ -238,10 +230,7 @@ ToneStream::Clock::time_point ToneStream::whenAudibleLocked(std::int64_t positio
 {
     if (m_onClock)
         return clockTimeLocked(position);
-    const std::int64_t ahead = position - m_played;
-    const std::int64_t rest = ahead % m_sampleRate;
-    return m_playedAt + std::chrono::seconds(ahead / m_sampleRate) +
-           std::chrono::nanoseconds(rest * kNanosPerSecond / m_sampleRate);
+    return m_played.timeOf(position);
 }
 
 void ToneStream::read(std::int16_t *out, std::size_t count)
@@ -286,9 +275,7 @@ ToneStream::Clock::time_point ToneStream::clockTimeLocked(std::int64_t position)
 {
     // Rounded up, so that at the returned time the position has surely passed.
     const std::int64_t samples = std::max<std::int64_t>(position - m_clockBase, 0);
-    const std::int64_t rest = samples % m_sampleRate;
-    return m_clockStart + std::chrono::seconds(samples / m_sampleRate) +
-           std::chrono::nanoseconds((rest * kNanosPerSecond + m_sampleRate - 1) / m_sampleRate);
+    return m_clockStart + spanOf(samples, m_sampleRate, true);
 }
 
 } // namespace keyloft::keying

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "playedreckoning.h"
 #include "tonerenderer.h"
 
 #include <array>
@@ -84,8 +85,9 @@ public:
     // The output reports that the sample at `position` of this stream was heard at
     // `at`, so that audiblePosition() follows the sound rather than the reads.
     void notePlayed(std::int64_t position, Clock::time_point at);
-    // Where the sound is now: the last played position noted, moved on with the
-    // clock and never past what has been read; on the clock, position().
+    // Where the sound is now: the played positions noted, reconciled and moved on
+    // with the clock (see PlayedReckoning), never past what has been read; on the
+    // clock, position().
     std::int64_t audiblePosition() const;
     // The same at the time `at`.
     std::int64_t audiblePositionAt(Clock::time_point at) const;
@@ -120,8 +122,7 @@ private:
     Clock::time_point m_lastRead;
     std::int64_t m_clockBase = 0;
     Clock::time_point m_clockStart;
-    std::int64_t m_played = 0;
-    Clock::time_point m_playedAt;
+    PlayedReckoning m_played;
     std::int64_t m_squareLatency = 0;
     std::int64_t m_lastSquareChange = 0;
     // Where the last square-wave change was placed by the clock, and when; unset

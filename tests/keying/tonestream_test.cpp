@@ -272,9 +272,10 @@ void ToneStreamTest::squareWave_steadyChangesStaySteadyWhateverTheReports_data()
     QTest::addColumn<int>("reportError");
     QTest::addColumn<int>("lengthened");
     // A report off by a server's whole period moves the end by a 32nd of that; one
-    // off by more than the output holds is a restart, and is taken as it is.
+    // off by more than the output holds is a restart, and is taken as it is. One that
+    // lags the report before by less than a while is not believed at all.
     QTest::newRow("report a period early") << 2048 << 64;
-    QTest::newRow("report a period late") << -2048 << -64;
+    QTest::newRow("report a period late") << -2048 << 0;
     QTest::newRow("output started afresh") << 12000 << 12000;
 }
 
