@@ -8,31 +8,11 @@
 # Usage: bench/band_bench.sh [repeats]   (default 6; after ./scripts/build.sh)
 # Build folder: build/ or $KEYLOFT_BUILD_DIR. Needs cw (scripts/install-deps.sh test).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${KEYLOFT_BUILD_DIR:-$root/build}
-repeats=${1:-6}
+# shellcheck source=bench/peer_common.sh
+source "$(dirname "$0")/peer_common.sh" band "$0" "$@"
 
-if [[ -z ${KEYLOFT_PULSE_PID_FILE:-} ]]; then
-    exec "$root/scripts/with-pulse.sh" "$0" "$@"
-fi
-
-probe=$build/tests/audio/soundpath_probe
-if [[ ! -x $probe ]]; then
-    echo "band_bench: $probe is missing; build first (./scripts/build.sh)" >&2
-    exit 1
-fi
-if ! command -v cw >/dev/null; then
-    echo "band_bench: cw is missing (scripts/install-deps.sh test)" >&2
-    exit 1
-fi
-
-wpm=20
-speed=115 # Keyloft's speed position for a 60 ms dot: 175 - 115
-pitch=750
-text=$(for _ in $(seq "$repeats"); do printf 'PARIS CQ TEST 73 '; done)
-
-work=$(mktemp -d -t keyloft-band.XXXXXX)
-trap 'rm -rf "$work"' EXIT
+need_programs "$probe"
+need_tools cw
 
 # measure NAME COMMAND...: leaves "user system real" seconds of the command in
 # $work/NAME.cpu, its standard input from $work/NAME.in if present.
@@ -49,17 +29,13 @@ measure() {
     }
 }
 
-cpu_percent() {
-    awk '{ printf "%.2f", ($1 + $2) * 100 / $3 }' "$work/$1.cpu"
-}
-
 measure plain "$probe" "$text" "$speed" "$pitch"
 measure band "$probe" "$text" "$speed" "$pitch" --band
 printf '%s\n' "$text" >"$work/cw.in"
 measure cw cw --system=pulseaudio --wpm="$wpm" --tone="$pitch" --noecho
 
-echo "keyloft cpu, plain: $(cpu_percent plain) % of one core"
-echo "keyloft cpu, noise + fading + second station: $(cpu_percent band) % of one core"
-echo "cw cpu: $(cpu_percent cw) % of one core"
-awk -v k="$(cpu_percent band)" -v c="$(cpu_percent cw)" \
+echo "keyloft cpu, plain: $(cpu_percent plain 2) % of one core"
+echo "keyloft cpu, noise + fading + second station: $(cpu_percent band 2) % of one core"
+echo "cw cpu: $(cpu_percent cw 2) % of one core"
+awk -v k="$(cpu_percent band 2)" -v c="$(cpu_percent cw 2)" \
     'BEGIN { printf "keyloft with the band / cw: %.2f\n", (c > 0 ? k / c : 0) }'

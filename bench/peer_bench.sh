@@ -9,37 +9,12 @@
 # Usage: bench/peer_bench.sh [repeats]   (default 6; after ./scripts/build.sh)
 # Build folder: build/ or $KEYLOFT_BUILD_DIR. Needs parec and cw (scripts/install-deps.sh test).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${KEYLOFT_BUILD_DIR:-$root/build}
-repeats=${1:-6}
+# shellcheck source=bench/peer_common.sh
+source "$(dirname "$0")/peer_common.sh" peer "$0" "$@"
 
-# Everything below runs against a private sound server.
-if [[ -z ${KEYLOFT_PULSE_PID_FILE:-} ]]; then
-    exec "$root/scripts/with-pulse.sh" "$0" "$@"
-fi
-
-probe=$build/tests/audio/soundpath_probe
 timing=$build/bench/peer_timing
-for program in "$probe" "$timing"; do
-    if [[ ! -x $program ]]; then
-        echo "peer_bench: $program is missing; build first (./scripts/build.sh)" >&2
-        exit 1
-    fi
-done
-for tool in parec cw; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "peer_bench: $tool is missing (scripts/install-deps.sh test)" >&2
-        exit 1
-    fi
-done
-
-wpm=20
-speed=115 # Keyloft's speed position for a 60 ms dot: 175 - 115
-pitch=750
-text=$(for _ in $(seq "$repeats"); do printf 'PARIS CQ TEST 73 '; done)
-
-work=$(mktemp -d -t keyloft-peer.XXXXXX)
-trap 'rm -rf "$work"' EXIT
+need_programs "$probe" "$timing"
+need_tools parec cw
 
 # record NAME COMMAND...: runs the command while recording the sink into
 # $work/NAME.wav, with the command's standard input from $work/NAME.in if present;
@@ -68,10 +43,6 @@ record() {
     sleep 0.5
     kill -INT "$parec_pid"
     wait "$parec_pid" || true
-}
-
-cpu_percent() {
-    awk '{ printf "%.1f", ($1 + $2) * 100 / $3 }' "$work/$1.cpu"
 }
 
 record keyloft "$probe" "$text" "$speed" "$pitch"
