@@ -124,7 +124,40 @@ private slots:
         QTRY_VERIFY(!drill->isVisible());
     }
 
+    // The characters are drawn by the weights of the recent checks, read from the
+    // history in the background each time the drill opens: a character always missed
+    // weighs eleven times one always right; after the checks change, the next opening
+    // follows them.
+    void weights_followTheHistoryAtEachOpening()
+    {
+        const QString history = tools().historyPath();
+        QVERIFY(keyloft::shell::appendHistory(history, checkMissingOne(0, U'M', U'K')).ok());
+        DrillWindow *drill = openDrill();
+        QVERIFY(drill);
+        QTRY_COMPARE(drill->weights().weight(u'M'), 11 * drill->weights().weight(u'K'));
+        QTest::keyClick(drill, Qt::Key_Escape);
+        QTRY_VERIFY(!drill->isVisible());
+
+        for (int minute = 1; minute <= 3; ++minute)
+            QVERIFY(
+                keyloft::shell::appendHistory(history, checkMissingOne(minute, U'K', U'M')).ok());
+        drill = openDrill();
+        QVERIFY(drill);
+        QTRY_VERIFY(drill->weights().weight(u'K') > drill->weights().weight(u'M'));
+    }
+
 private:
+    // One check in which `missed` was never copied right and `right` always was.
+    static HistoryRecord checkMissingOne(int minute, char32_t missed, char32_t right)
+    {
+        HistoryRecord record;
+        record.time = QDateTime(QDate(2024, 6, 1), QTime(18, minute), Qt::UTC);
+        record.characters[missed] = {10, 0, 10, {}, {}};
+        record.characters[right] = {10, 10, 0, {}, {}};
+        record.sent = 20;
+        record.correct = 10;
+        return record;
+    }
     keyloft::app::PracticeTools &tools() const { return m_window->practiceTools(); }
     DrillWindow *openDrill() const
     {

@@ -44,8 +44,10 @@ public:
                 QWidget *parent = nullptr);
     ~DrillWindow() override;
 
-    // The adaptive weights the characters are drawn by.
+    // The adaptive weights the characters are drawn by; a drill takes them as they are
+    // when it starts (even ones until the first are set).
     void setWeights(const practice::CharacterWeights &weights) { m_weights = weights; }
+    const practice::CharacterWeights &weights() const { return m_weights; }
     // A clock-seeded source by default.
     void setRandomSource(std::unique_ptr<practice::RandomSource> random);
 

@@ -44,6 +44,7 @@ PracticeTools::PracticeTools(QMainWindow &window, QMenu *helpMenu, WindowHost &h
     : QObject(&window), m_window(window), m_host(host), m_session(session),
       m_dataFolder(std::move(dataFolder)), m_menu(&window, helpMenu), m_recorder(historyPath()),
       m_weights(new AdaptiveWeightsReader(kAdaptiveChecks, this)),
+      m_drillWeights(new AdaptiveWeightsReader(kAdaptiveChecks, this)),
       m_export(std::make_unique<ExportSoundCommand>(&window, host, settingsPath(),
                                                     std::move(documentPath)))
 {
@@ -52,6 +53,11 @@ PracticeTools::PracticeTools(QMainWindow &window, QMenu *helpMenu, WindowHost &h
     connect(m_weights, &AdaptiveWeightsReader::ready, this,
             [this](const practice::CharacterWeights &weights) {
                 m_session.setAdaptiveWeights(weights);
+            });
+    connect(m_drillWeights, &AdaptiveWeightsReader::ready, this,
+            [this](const practice::CharacterWeights &weights) {
+                if (m_drill)
+                    m_drill->setWeights(weights);
             });
     const auto guarded = [this](void (PracticeTools::*tool)()) {
         return [this, tool] { runGuarded(&m_window, [this, tool] { (this->*tool)(); }); };
@@ -189,10 +195,9 @@ void PracticeTools::openDrill()
         connect(m_drill, &DrillWindow::drillFinished, this,
                 [this](const shell::HistoryRecord &record) { storeRecord(m_drill, record); });
     }
-    // Drawn by the weights of the recent checks, whether adaptive runs are on or not.
-    const shell::HistoryReadResult history = shell::loadHistory(historyPath());
-    m_drill->setWeights(practice::CharacterWeights::fromErrorRates(
-        recentErrorRates(history.records, kAdaptiveChecks)));
+    // Drawn by the weights of the recent checks, read in the background: a large
+    // history takes a fifth of a second, and the window opens at once.
+    m_drillWeights->request(historyPath());
     m_drill->show();
     m_drill->raise();
     m_drill->activateWindow();

@@ -123,6 +123,9 @@ private:
     PracticeMenu m_menu;
     CheckRecorder m_recorder;
     AdaptiveWeightsReader *m_weights;
+    // The same for the drill, read afresh each time it opens, whether adaptive runs
+    // are on or not.
+    AdaptiveWeightsReader *m_drillWeights;
     std::unique_ptr<ExportSoundCommand> m_export;
     CheckCopyWindow *m_checkCopy = nullptr;
     StatisticsWindow *m_statistics = nullptr;
