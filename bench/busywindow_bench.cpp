@@ -80,9 +80,6 @@ constexpr int kTonesBefore = 12;
 constexpr int kTonesAfter = 15;
 constexpr int kChecks = 10000;
 constexpr qsizetype kPasteBytes = 5'000'000;
-// Silence at the start of a control's file: a new stream's first moments on the
-// server fall into it rather than into the first tone.
-constexpr int kControlLeadInMs = 500;
 
 // Logs every tone and silence the sender asks for on its own millisecond time line,
 // and forwards them to the sound path. Safe to call from any thread, so that it logs
@@ -321,14 +318,14 @@ RunResult controlOnce(const Scenario &scenario, std::int64_t lengthMs, std::int6
 {
     RunResult result;
     const std::vector<keying::KeyingEvent> sent =
-        bench::renderControl(lettersText(lengthMs), kSpeed, kPitch, kControlLeadInMs, controlPath);
+        bench::renderControl(lettersText(lengthMs), kSpeed, kPitch, controlPath);
     const std::vector<ExpectedTone> tones = expectedTones(sent);
     if (tones.size() < std::size_t{kTonesBefore}) {
         result.notes << QStringLiteral("the control file could not be written");
         return result;
     }
     const std::int64_t actAtMs =
-        actedMs > 0 ? kControlLeadInMs + actedMs : tones[kTonesBefore - 1].startMs;
+        actedMs > 0 ? bench::kControlLeadInMs + actedMs : tones[kTonesBefore - 1].startMs;
     const std::int64_t lastToneEndMs = tones.back().startMs + tones.back().durationMs;
     {
         // Nothing is keyed through this clock: the window only takes the user's action.

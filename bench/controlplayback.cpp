@@ -21,11 +21,11 @@ constexpr int kSampleRate = 48000;
 } // namespace
 
 std::vector<keying::KeyingEvent> renderControl(std::string_view text, int speedPosition,
-                                               int pitchHz, int leadInMs, const QString &path)
+                                               int pitchHz, const QString &path)
 {
     FixedControls controls(speedPosition, pitchHz);
     RenderingClock clock(kSampleRate);
-    clock.Sleep(leadInMs);
+    clock.Sleep(kControlLeadInMs);
     sendText(text, controls, clock);
     WavData wav;
     wav.sampleRate = kSampleRate;

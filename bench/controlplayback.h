@@ -14,12 +14,17 @@ namespace keyloft::bench {
 // recorded and measured as the program's own sound is. A control that is not exact
 // shows a fault of the server at that moment, not of the program.
 
-// Keys text into samples as the sound path renders them (48 kHz mono, leadInMs of
-// silence before the first tone and 300 ms after the last) and writes them as a WAV
-// file at path. Returns the sender's time line of it, or nothing when the file could
-// not be written.
+// Silence at the start of a control's file. A new stream's first moments on the
+// server fall into it rather than into the first tone: without it, PulseAudio's
+// monitor now and then showed the first tone up to 2.5 ms short, or split in two.
+constexpr int kControlLeadInMs = 500;
+
+// Keys text into samples as the sound path renders them (48 kHz mono, the lead-in
+// before the first tone and 300 ms of silence after the last) and writes them as a
+// WAV file at path. Returns the sender's time line of it, lead-in included, or
+// nothing when the file could not be written.
 std::vector<keying::KeyingEvent> renderControl(std::string_view text, int speedPosition,
-                                               int pitchHz, int leadInMs, const QString &path);
+                                               int pitchHz, const QString &path);
 
 // Plays controlPath with paplay while the null sink's monitor is recorded into
 // wavPath, and records on for 300 ms after paplay has ended. whilePlaying, if given,

@@ -246,7 +246,7 @@ int main(int argc, char *argv[])
 
     const QString controlPath = dir.filePath(QStringLiteral("control.wav"));
     const std::vector<keying::KeyingEvent> controlSent =
-        bench::renderControl(text, kSpeed, kPitch, 0, controlPath);
+        bench::renderControl(text, kSpeed, kPitch, controlPath);
     if (controlSent.empty()) {
         std::fprintf(stderr, "the control file could not be written\n");
         return 1;
