@@ -13,9 +13,19 @@
 // exact when every tone and gap heard is within 0.1 ms of what was asked for and the
 // engine counted no dropout (server underruns) and no late wake-up.
 //
+// Beside each run, a control: a Letters text of the same speed, pitch and length
+// rendered beforehand into a WAV file (after half a second of silence, which takes a
+// new stream's first moments) and played with paplay through the same server,
+// while the same action happens in a fresh main window that sends nothing, as long
+// after paplay began as the run's action came after its start. It is recorded and
+// measured as the run is; a control that is not exact shows a fault of the server at
+// that moment, not of the program.
+//
 // Run it under scripts/with-pulse.sh (or with-pipewire.sh) with a display; each
 // scenario runs N times (3 unless given):
 //   ./scripts/with-pulse.sh xvfb-run -a ./build/bench/busywindow_bench [--runs N]
+// Each scenario prints a line per run and per control; the last two lines count the
+// exact controls and the exact runs.
 #include "app/designfonts.h"
 #include "app/mainwindow.h"
 #include "app/practicemenu/practicetools.h"
@@ -25,8 +35,12 @@
 #include "audio/audioengine.h"
 #include "audio/toneoutput.h"
 #include "checkhistory.h"
+#include "controlplayback.h"
 #include "keyingtimeline.h"
 #include "monitorrecording.h"
+#include "practice/clockseededrandom.h"
+#include "practice/groupdraw.h"
+#include "practice/randomrun.h"
 #include "shell/settings.h"
 #include "toneedges.h"
 #include "wavfile.h"
@@ -134,6 +148,8 @@ struct RunResult
     double maxErrorMs = 0;     // any tone or gap, either way
     int underruns = 0;
     int lateWakeUps = 0;
+    std::int64_t sentMs = 0;  // how long the sender's time line ran
+    std::int64_t actedMs = 0; // when the action came, after Letters was clicked
     QStringList notes;
 };
 
@@ -228,6 +244,7 @@ RunResult runOnce(const Scenario &scenario, audio::ToneOutput &tones, const QStr
         QObject::connect(&driver, &QTimer::timeout, &window, [&] {
             if (phase == Phase::Before && log.tones() >= kTonesBefore) {
                 phase = Phase::Acting;
+                result.actedMs = sinceStart.elapsed();
                 if (const QString note = scenario.act(window); !note.isEmpty())
                     result.notes << note;
             }
@@ -266,7 +283,80 @@ RunResult runOnce(const Scenario &scenario, audio::ToneOutput &tones, const QStr
         if (phase != Phase::Stopped)
             result.notes << QStringLiteral("the run ended before Stop");
     }
-    measure(result, wavPath, log.events());
+    const std::vector<keying::KeyingEvent> sent = log.events();
+    if (!sent.empty())
+        result.sentMs = sent.back().startMs + sent.back().durationMs;
+    measure(result, wavPath, sent);
+    return result;
+}
+
+// Letters as a Letters run draws them, in groups of five with a blank after each,
+// for at least `ms` at the bench's speed.
+std::string lettersText(std::int64_t ms)
+{
+    const practice::GroupDraw draw(practice::GroupDraw::Kind::Letters);
+    practice::ClockSeededRandom random;
+    FixedControls controls(kSpeed, kPitch);
+    std::string text;
+    for (;;) {
+        for (int i = 0; i < practice::RandomRun::GroupLength; ++i)
+            text += static_cast<char>(draw.next(random, {}));
+        text += ' ';
+        keying::VirtualClock timeline;
+        sendText(text, controls, timeline);
+        if (timeline.nowMs() >= ms)
+            return text;
+    }
+}
+
+// The control of a run that lasted lengthMs and acted actedMs after it began: a
+// rendered Letters text as long, played with paplay, with the scenario's action in an
+// idle main window as long after paplay began (or, when the run did not act, at the
+// start of the control's tone kTonesBefore).
+RunResult controlOnce(const Scenario &scenario, std::int64_t lengthMs, std::int64_t actedMs,
+                      const QString &controlPath, const QString &wavPath)
+{
+    RunResult result;
+    const std::vector<keying::KeyingEvent> sent =
+        bench::renderControl(lettersText(lengthMs), kSpeed, kPitch, controlPath);
+    const std::vector<ExpectedTone> tones = expectedTones(sent);
+    if (tones.size() < std::size_t{kTonesBefore}) {
+        result.notes << QStringLiteral("the control file could not be written");
+        return result;
+    }
+    const std::int64_t actAtMs =
+        actedMs > 0 ? bench::kControlLeadInMs + actedMs : tones[kTonesBefore - 1].startMs;
+    const std::int64_t lastToneEndMs = tones.back().startMs + tones.back().durationMs;
+    {
+        // Nothing is keyed through this clock: the window only takes the user's action.
+        keying::VirtualClock idle;
+        app::MainWindow window(idle);
+        window.FormCreate(QString(), shell::Settings{});
+        window.host().setSpeedPosition(kSpeed);
+        window.host().setPitch(kPitch);
+        window.show();
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window))
+            std::fprintf(stderr, "the window was not activated\n");
+        const QString failure = bench::playControl(controlPath, wavPath, [&] {
+            QElapsedTimer sincePlay;
+            sincePlay.start();
+            while (sincePlay.elapsed() < actAtMs)
+                QTest::qWait(5);
+            if (const QString note = scenario.act(window); !note.isEmpty())
+                result.notes << note;
+            while (!scenario.done(window) && sincePlay.elapsed() < 30'000)
+                QTest::qWait(5);
+            if (sincePlay.elapsed() > lastToneEndMs)
+                result.notes << QStringLiteral("the action outlasted the control");
+        });
+        if (!failure.isEmpty()) {
+            result.notes << failure;
+            return result;
+        }
+    }
+    result.sentMs = lengthMs;
+    measure(result, wavPath, sent);
     return result;
 }
 
@@ -303,9 +393,11 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "run under scripts/with-pulse.sh and xvfb-run (or a desktop)\n");
         return 2;
     }
-    if (QStandardPaths::findExecutable(QStringLiteral("parec")).isEmpty()) {
-        std::fprintf(stderr, "missing: parec (scripts/install-deps.sh test)\n");
-        return 2;
+    for (const QString &tool : {QStringLiteral("parec"), QStringLiteral("paplay")}) {
+        if (QStandardPaths::findExecutable(tool).isEmpty()) {
+            std::fprintf(stderr, "missing: %s (scripts/install-deps.sh test)\n", qPrintable(tool));
+            return 2;
+        }
     }
 
     const QString dataFolder = app::PracticeTools::defaultDataFolder();
@@ -363,8 +455,10 @@ int main(int argc, char *argv[])
     QTemporaryDir scratch;
     int exact = 0;
     int total = 0;
+    int controlsExact = 0;
     for (const Scenario &scenario : scenarios) {
         double worstStretchMs = 0;
+        double controlWorstStretchMs = 0;
         for (int i = 1; i <= runs; ++i) {
             const QString wav = scratch.filePath(QStringLiteral("run-%1.wav").arg(total));
             const RunResult r = runOnce(scenario, tones, wav);
@@ -375,10 +469,25 @@ int main(int argc, char *argv[])
                         qPrintable(r.notes.join(QStringLiteral("; "))));
             worstStretchMs = std::max(worstStretchMs, r.worstStretchMs);
             exact += r.exact ? 1 : 0;
+
+            // As long as the run, or a few seconds when it sent nothing.
+            const RunResult c =
+                controlOnce(scenario, std::max<std::int64_t>(r.sentMs, 5000), r.actedMs,
+                            scratch.filePath(QStringLiteral("control-%1.wav").arg(total)),
+                            scratch.filePath(QStringLiteral("control-run-%1.wav").arg(total)));
+            std::printf("%s, control %d: %s, gap stretched by %.1f ms at most, max error %.3f ms"
+                        "%s%s\n",
+                        scenario.name, i, c.exact ? "exact" : "NOT exact", c.worstStretchMs,
+                        c.maxErrorMs, c.notes.isEmpty() ? "" : " - ",
+                        qPrintable(c.notes.join(QStringLiteral("; "))));
+            controlWorstStretchMs = std::max(controlWorstStretchMs, c.worstStretchMs);
+            controlsExact += c.exact ? 1 : 0;
             ++total;
         }
-        std::printf("%s: worst stretch of a gap %.1f ms\n", scenario.name, worstStretchMs);
+        std::printf("%s: worst stretch of a gap %.1f ms (control %.1f ms)\n", scenario.name,
+                    worstStretchMs, controlWorstStretchMs);
     }
+    std::printf("controls exact: %d of %d\n", controlsExact, total);
     std::printf("runs exact with a busy window: %d of %d\n", exact, total);
     return 0;
 }

@@ -18,10 +18,9 @@
 // --lead and --buffer try the engine with another lead or server buffer than its own.
 #include "audio/audioengine.h"
 #include "audio/soundtonepath.h"
+#include "controlplayback.h"
 #include "keyingtimeline.h"
 #include "monitorrecording.h"
-#include "renderingclock.h"
-#include "wavfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,7 +28,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -132,42 +130,13 @@ void measure(RunResult &result, const QString &wavPath,
     result.exact = result.note.isEmpty() && analysis.timing.sameCount && result.maxErrorMs <= 0.1;
 }
 
-// The control's file: the text keyed into samples, as the sound path would render it.
-// Returns the sender's time line of it.
-std::vector<keying::KeyingEvent> renderControl(const std::string &text, const QString &path)
-{
-    FixedControls controls(kSpeed, kPitch);
-    RenderingClock clock(kSampleRate);
-    sendText(text, controls, clock);
-    WavData wav;
-    wav.sampleRate = kSampleRate;
-    for (const float sample : clock.render(300))
-        wav.samples.push_back(static_cast<std::int16_t>(std::lround(sample * 32767.0F)));
-    if (!writeWav(path.toStdString(), wav))
-        return {};
-    return clock.events();
-}
-
 RunResult playControl(const QString &controlPath, const std::vector<keying::KeyingEvent> &sent,
                       const QString &wavPath, const QString &workDir, Load &load)
 {
     RunResult result;
-    {
-        MonitorRecording recording(wavPath);
-        if (!recording.start()) {
-            result.note = QStringLiteral("the recording did not start");
-            return result;
-        }
-        QProcess player;
-        player.start(QStringLiteral("paplay"), {controlPath});
-        if (!player.waitForFinished(10 * 60 * 1000) || player.exitCode() != 0) {
-            result.note = QStringLiteral("paplay failed: ") +
-                          QString::fromLocal8Bit(player.readAllStandardError()).trimmed();
-            return result;
-        }
-        QThread::msleep(300);
-        recording.stop();
-    }
+    result.note = bench::playControl(controlPath, wavPath);
+    if (!result.note.isEmpty())
+        return result;
     load.stop();
     measure(result, wavPath, sent, workDir);
     return result;
@@ -276,7 +245,8 @@ int main(int argc, char *argv[])
     };
 
     const QString controlPath = dir.filePath(QStringLiteral("control.wav"));
-    const std::vector<keying::KeyingEvent> controlSent = renderControl(text, controlPath);
+    const std::vector<keying::KeyingEvent> controlSent =
+        bench::renderControl(text, kSpeed, kPitch, controlPath);
     if (controlSent.empty()) {
         std::fprintf(stderr, "the control file could not be written\n");
         return 1;
