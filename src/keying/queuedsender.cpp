@@ -99,6 +99,7 @@ void QueuedSender::Send(char16_t ch)
         ticket.id = m_nextId++;
         m_queuedMs += ticket.estimateMs;
         m_queue.push_back(std::move(ticket));
+        m_runOpen = true;
     }
     m_wake.notify_all();
     m_events.processEvents();
@@ -149,6 +150,7 @@ void QueuedSender::cutAfterCurrent()
         const auto stop = std::find_if(m_queue.begin(), m_queue.end(),
                                        [](const Ticket &t) { return t.stopPoint; });
         m_queue.erase(stop, m_queue.end());
+        m_runOpen = false;
         m_queuedMs = 0;
         for (const Ticket &ticket : m_queue)
             m_queuedMs += ticket.estimateMs;
@@ -164,6 +166,10 @@ void QueuedSender::cutAfterCurrent()
 
 void QueuedSender::drain()
 {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_runOpen = false;
+    }
     for (;;) {
         applyProgress();
         {
@@ -291,6 +297,8 @@ void QueuedSender::keyingLoop()
         lock.lock();
         m_keying = false;
         if (m_queue.empty()) {
+            if (m_runOpen)
+                ++m_ranDry;
             m_idleMark = m_nextId;
             m_idlePosition = m_sound.queuedEnd();
             lock.unlock();

@@ -83,6 +83,10 @@ public:
     void applyProgress();
     // Characters queued and not yet begun.
     std::size_t queuedCount() const;
+    // How often the keying ran out of characters while a run went on (sent, and not
+    // yet drained or cut): the window thread was held longer than the queue lasted,
+    // and the gap after the last character keyed was stretched. Any thread.
+    int timesRanDry() const { return m_ranDry; }
 
 private:
     // The controls as the keying thread reads them.
@@ -160,6 +164,9 @@ private:
     std::int64_t m_queuedMs = 0;
     std::uint64_t m_nextId = 0;
     bool m_keying = false;
+    // Between a run's first Send and its drain or cut.
+    bool m_runOpen = false;
+    std::atomic<int> m_ranDry = 0;
     bool m_speedChangePending = false;
     bool m_closing = false;
     bool m_progressPosted = false;

@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <thread>
 
 using keyloft::keying::QueuedSender;
 
@@ -163,6 +164,35 @@ private slots:
         QVERIFY(rig.sender.queuedCount() <= 3);
         rig.sender.drain();
         QVERIFY(rig.clock.waitForTrace(18));
+    }
+
+    // The keying runs out of characters while a run goes on only when the window
+    // thread is held longer than the queue lasts: counted, so that a gap stretched
+    // that way can be told from a fault of the sound. The end of a run is not.
+    void ranDry_countedOnlyWhileARunGoesOn()
+    {
+        QueuedRig rig;
+        rig.sender.setGapsEnabled(true);
+        rig.sender.Send(u'E');
+        rig.sender.Send(u'E');
+        // The window thread sends nothing more while both are keyed (375 ms each).
+        rig.clock.runTo(750);
+        QVERIFY(rig.clock.waitForTrace(6));
+        for (int waited = 0; rig.sender.timesRanDry() == 0 && waited < 5000; ++waited)
+            std::this_thread::sleep_for(1ms);
+        QCOMPARE(rig.sender.timesRanDry(), 1);
+        rig.sender.Send(u'E');
+        rig.link.whileWaiting = [&] { rig.clock.runFree(); };
+        rig.sender.drain();
+        QCOMPARE(rig.sender.timesRanDry(), 1);
+
+        // Neither does a run that ends with a stop.
+        rig.clock.runTo(1125); // up to the end of the third E
+        rig.sender.markStopPoint();
+        rig.sender.Send(u'T');
+        rig.sender.cutAfterCurrent();
+        rig.sender.drain();
+        QCOMPARE(rig.sender.timesRanDry(), 1);
     }
 
     // A character's deferred work is done when the keying begins it, where its mark
