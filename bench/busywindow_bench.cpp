@@ -202,6 +202,20 @@ void measure(RunResult &result, const QString &wavPath,
                    result.lateWakeUps == 0 && result.ranDry == 0;
 }
 
+// Shows a fresh main window as the program starts it, without a settings file, at the
+// bench's speed and pitch, and makes it active: the menus' shortcuts reach only the
+// active window.
+void showAtBenchSettings(app::MainWindow &window)
+{
+    window.FormCreate(QString(), shell::Settings{});
+    window.host().setSpeedPosition(kSpeed);
+    window.host().setPitch(kPitch);
+    window.show();
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window))
+        std::fprintf(stderr, "the window was not activated\n");
+}
+
 // One Letters run in a fresh main window, with the scenario's action in its middle.
 RunResult runOnce(const Scenario &scenario, audio::ToneOutput &tones, const QString &wavPath)
 {
@@ -213,14 +227,7 @@ RunResult runOnce(const Scenario &scenario, audio::ToneOutput &tones, const QStr
         app::MainWindow window(log);
         // Keyed on a thread of its own, as the program keys through the tone service.
         const auto keying = app::keyOnThread(window, tones, log);
-        window.FormCreate(QString(), shell::Settings{});
-        window.host().setSpeedPosition(kSpeed);
-        window.host().setPitch(kPitch);
-        window.show();
-        // The menus' shortcuts reach only the active window.
-        window.activateWindow();
-        if (!QTest::qWaitForWindowActive(&window))
-            std::fprintf(stderr, "the window was not activated\n");
+        showAtBenchSettings(window);
 
         MonitorRecording recording(wavPath);
         if (!recording.start()) {
@@ -335,13 +342,7 @@ RunResult controlOnce(const Scenario &scenario, std::int64_t lengthMs, std::int6
         // Nothing is keyed through this clock: the window only takes the user's action.
         keying::VirtualClock idle;
         app::MainWindow window(idle);
-        window.FormCreate(QString(), shell::Settings{});
-        window.host().setSpeedPosition(kSpeed);
-        window.host().setPitch(kPitch);
-        window.show();
-        window.activateWindow();
-        if (!QTest::qWaitForWindowActive(&window))
-            std::fprintf(stderr, "the window was not activated\n");
+        showAtBenchSettings(window);
         const QString failure = bench::playControl(controlPath, wavPath, [&] {
             QElapsedTimer sincePlay;
             sincePlay.start();

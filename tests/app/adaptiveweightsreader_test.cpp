@@ -1,4 +1,5 @@
 #include "app/practicemenu/adaptiveweightsreader.h"
+#include "checkrecords.h"
 #include "shell/historyfile.h"
 
 #include <QSignalSpy>
@@ -7,23 +8,6 @@
 
 using keyloft::app::AdaptiveWeightsReader;
 using keyloft::practice::CharacterWeights;
-using keyloft::shell::HistoryRecord;
-
-namespace {
-
-// One Letters check in which `missed` was never copied right and `right` always was.
-HistoryRecord checkMissingOne(int minute, char32_t missed, char32_t right)
-{
-    HistoryRecord record;
-    record.time = QDateTime(QDate(2024, 6, 1), QTime(18, minute), Qt::UTC);
-    record.characters[missed] = {10, 0, 10, {}, {}};
-    record.characters[right] = {10, 10, 0, {}, {}};
-    record.sent = 20;
-    record.correct = 10;
-    return record;
-}
-
-} // namespace
 
 // The weights of adaptive practice, read from a real history file in the background.
 class AdaptiveWeightsReaderTest : public QObject

@@ -4,6 +4,7 @@
 #include "app/course/drillwindow.h"
 #include "app/designfonts.h"
 #include "app/practicemenu/practicetools.h"
+#include "checkrecords.h"
 #include "shell/historyfile.h"
 #include "windowfixture.h"
 
@@ -147,17 +148,6 @@ private slots:
     }
 
 private:
-    // One check in which `missed` was never copied right and `right` always was.
-    static HistoryRecord checkMissingOne(int minute, char32_t missed, char32_t right)
-    {
-        HistoryRecord record;
-        record.time = QDateTime(QDate(2024, 6, 1), QTime(18, minute), Qt::UTC);
-        record.characters[missed] = {10, 0, 10, {}, {}};
-        record.characters[right] = {10, 10, 0, {}, {}};
-        record.sent = 20;
-        record.correct = 10;
-        return record;
-    }
     keyloft::app::PracticeTools &tools() const { return m_window->practiceTools(); }
     DrillWindow *openDrill() const
     {
