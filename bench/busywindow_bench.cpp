@@ -309,15 +309,17 @@ std::string lettersText(std::int64_t ms)
     practice::ClockSeededRandom random;
     FixedControls controls(kSpeed, kPitch);
     std::string text;
-    for (;;) {
+    // Each group keyed once, onto the time line of those before it.
+    keying::VirtualClock timeline;
+    while (timeline.nowMs() < ms) {
+        std::string group;
         for (int i = 0; i < practice::RandomRun::GroupLength; ++i)
-            text += static_cast<char>(draw.next(random, {}));
-        text += ' ';
-        keying::VirtualClock timeline;
-        sendText(text, controls, timeline);
-        if (timeline.nowMs() >= ms)
-            return text;
+            group += static_cast<char>(draw.next(random, {}));
+        group += ' ';
+        sendText(group, controls, timeline);
+        text += group;
     }
+    return text;
 }
 
 // The control of a run that lasted lengthMs and acted actedMs after it began: a
