@@ -3,6 +3,7 @@
 #include "app/course/coursestore.h"
 #include "app/course/drillrecord.h"
 #include "app/course/formparts.h"
+#include "app/course/keypressmoment.h"
 #include "app/errorbox.h"
 #include "keying/sampleclock.h"
 #include "practice/clockseededrandom.h"
@@ -322,7 +323,7 @@ void DrillWindow::keyPressEvent(QKeyEvent *event)
     const QString text = event->text();
     const bool answerKey = text.size() == 1 && text.at(0).isPrint() && !text.at(0).isSpace();
     if (answerKey && (m_phase == Phase::Sounding || m_phase == Phase::Awaiting)) {
-        const Press press{text.at(0).toUpper().unicode(), Clock::now()};
+        const Press press{text.at(0).toUpper().unicode(), keyPressMoment(*event)};
         // Pressed before the sound had ended: judged once it has.
         if (m_phase == Phase::Sounding) {
             if (!m_early)
