@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/historyline.h"
 #include "shell/historyrecord.h"
 
 #include <QByteArray>
@@ -67,16 +68,6 @@ HistoryReadResult parseHistory(QByteArrayView bytes);
 // Reads and parses the file at path. Only a regular file (or a symlink to one) is read,
 // without waiting for a FIFO or reading a device.
 HistoryReadResult loadHistory(const QString &path);
-
-// True when the record can be stored as it is: its counts add up (see above), no count
-// is negative, its codes are Unicode code points (not surrogates, not 0), its time is
-// valid and within the years 1 to 9999 in UTC, and the course's and the drill's fields
-// (the drill's reaction times included) are set for their kind and only for it.
-bool isStorable(const HistoryRecord &record);
-
-// The record as one line of the file, LF included; the time to the second. The record
-// must be storable.
-QByteArray historyLine(const HistoryRecord &record);
 
 // The file's bytes with the record added: every byte kept as it was, the header first
 // in an empty file, a line end first where the last line lacks one; a record that needs
