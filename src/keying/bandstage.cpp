@@ -1,6 +1,6 @@
 #include "bandstage.h"
 
-#include "sampleclock.h"
+#include "renderersampleclock.h"
 #include "standardsender.h"
 #include "tonerenderer.h"
 
@@ -33,25 +33,6 @@ double fromDb(double db)
 }
 
 } // namespace
-
-// Puts the second station's keying onto its own renderer.
-class BandStage::InterferenceClock final : public SampleClock
-{
-public:
-    explicit InterferenceClock(ToneRenderer &renderer) : m_renderer(renderer) {}
-    int sampleRate() const override { return m_renderer.sampleRate(); }
-    void playToneSamples(int freqHz, std::int64_t samples) override
-    {
-        m_renderer.appendToneSamples(freqHz, samples);
-    }
-    void keepSilenceSamples(std::int64_t samples) override
-    {
-        m_renderer.appendSilenceSamples(samples);
-    }
-
-private:
-    ToneRenderer &m_renderer;
-};
 
 BandStage::BandStage(const BandConditions &conditions, int sampleRate)
     : m_sampleRate(std::max(sampleRate, 1)), m_conditions(conditions),
@@ -90,7 +71,7 @@ void BandStage::restart()
     }
     if (m_conditions.interference) {
         m_interference = std::make_unique<ToneRenderer>(m_sampleRate);
-        m_interferenceClock = std::make_unique<InterferenceClock>(*m_interference);
+        m_interferenceClock = std::make_unique<RendererSampleClock>(*m_interference);
         m_interferenceSender = std::make_unique<StandardSender>(
             StandardTiming(m_conditions.interference->wpm), *m_interferenceClock);
         // It does not start on the signal's first element: some silence comes first.

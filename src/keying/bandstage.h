@@ -10,6 +10,7 @@
 
 namespace keyloft::keying {
 
+class RendererSampleClock;
 class StandardSender;
 class ToneRenderer;
 
@@ -75,8 +76,6 @@ private:
             return y;
         }
     };
-    class InterferenceClock;
-
     void restart();
     void designNoise(const BandConditions::Noise &noise);
     double uniform();
@@ -107,7 +106,7 @@ private:
     std::mt19937_64 m_textRandom;
     std::mt19937_64 m_seeds; // for seed 0
     std::unique_ptr<ToneRenderer> m_interference;
-    std::unique_ptr<InterferenceClock> m_interferenceClock;
+    std::unique_ptr<RendererSampleClock> m_interferenceClock;
     std::unique_ptr<StandardSender> m_interferenceSender;
     double m_interferenceLevel = 0;
     std::array<float, kMaxBlock> m_scratch{};

@@ -1,6 +1,6 @@
 #include "keying/bandconditions.h"
 #include "keying/bandstage.h"
-#include "keying/sampleclock.h"
+#include "keying/renderersampleclock.h"
 #include "keying/standardsender.h"
 #include "keying/tonerenderer.h"
 #include "keyingtimeline.h"
@@ -21,25 +21,6 @@ using namespace keyloft::audio::test;
 
 namespace {
 
-// Puts the standard sender's samples onto a renderer, as the export's clock does.
-class SampleRendering final : public keyloft::keying::SampleClock
-{
-public:
-    explicit SampleRendering(ToneRenderer &renderer) : m_renderer(renderer) {}
-    int sampleRate() const override { return m_renderer.sampleRate(); }
-    void playToneSamples(int freqHz, std::int64_t samples) override
-    {
-        m_renderer.appendToneSamples(freqHz, samples);
-    }
-    void keepSilenceSamples(std::int64_t samples) override
-    {
-        m_renderer.appendSilenceSamples(samples);
-    }
-
-private:
-    ToneRenderer &m_renderer;
-};
-
 std::vector<std::int16_t> renderSamples(ToneRenderer &renderer)
 {
     renderer.appendSilence(50);
@@ -58,7 +39,7 @@ std::vector<std::int16_t> keyed(const std::string &text, int speedOrWpm, int pit
     for (const BandConditions &each : conditions)
         clock.renderer().setConditions(each);
     if (standard) {
-        SampleRendering samples(clock.renderer());
+        keyloft::keying::RendererSampleClock samples(clock.renderer());
         keyloft::keying::StandardSender sender(keyloft::keying::StandardTiming(speedOrWpm),
                                                samples);
         sender.setPitch(pitch);

@@ -1,7 +1,6 @@
 #include "practice/material/abbreviations.h"
 
 #include "practice/material/materialtext.h"
-#include "practice/randomsource.h"
 
 namespace keyloft::practice {
 
@@ -25,17 +24,7 @@ const QStringList &Abbreviations::all()
 
 QString Abbreviations::draw(RandomSource &random, int count, const QString &only)
 {
-    QStringList choice;
-    for (const QString &abbreviation : all()) {
-        if (only.isEmpty() || isMadeOf(abbreviation, only))
-            choice.append(abbreviation);
-    }
-    if (choice.isEmpty())
-        return {};
-    QStringList items;
-    for (int i = 0; i < count; ++i)
-        items.append(choice.at(random.draw(int(choice.size()))));
-    return joinItems(items);
+    return drawItems(all(), only, count, random);
 }
 
 } // namespace keyloft::practice

@@ -1,7 +1,6 @@
 #include "practice/material/commonwords.h"
 
 #include "practice/material/materialtext.h"
-#include "practice/randomsource.h"
 
 #include <QFile>
 #include <algorithm>
@@ -22,17 +21,8 @@ const QStringList &CommonWords::all()
 QString CommonWords::draw(RandomSource &random, int count, int listSize, const QString &only)
 {
     const QStringList &words = all();
-    QStringList choice;
-    for (const QString &word : words.first(std::clamp<qsizetype>(listSize, 0, words.size()))) {
-        if (only.isEmpty() || isMadeOf(word, only))
-            choice.append(word);
-    }
-    if (choice.isEmpty())
-        return {};
-    QStringList items;
-    for (int i = 0; i < count; ++i)
-        items.append(choice.at(random.draw(int(choice.size()))));
-    return joinItems(items);
+    return drawItems(words.first(std::clamp<qsizetype>(listSize, 0, words.size())), only, count,
+                     random);
 }
 
 } // namespace keyloft::practice

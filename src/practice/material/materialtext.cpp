@@ -1,5 +1,7 @@
 #include "practice/material/materialtext.h"
 
+#include "practice/randomsource.h"
+
 namespace keyloft::practice {
 
 bool isMadeOf(QStringView item, QStringView characters)
@@ -27,6 +29,21 @@ QString joinItems(const QStringList &items)
         lineLength += item.size();
     }
     return text;
+}
+
+QString drawItems(const QStringList &list, QStringView only, int count, RandomSource &random)
+{
+    QStringList choice;
+    for (const QString &item : list) {
+        if (only.isEmpty() || isMadeOf(item, only))
+            choice.append(item);
+    }
+    if (choice.isEmpty())
+        return {};
+    QStringList items;
+    for (int i = 0; i < count; ++i)
+        items.append(choice.at(random.draw(int(choice.size()))));
+    return joinItems(items);
 }
 
 } // namespace keyloft::practice

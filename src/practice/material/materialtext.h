@@ -6,6 +6,8 @@
 
 namespace keyloft::practice {
 
+class RandomSource;
+
 // True when every character of item other than a blank is one of characters.
 bool isMadeOf(QStringView item, QStringView characters);
 
@@ -13,6 +15,10 @@ bool isMadeOf(QStringView item, QStringView characters);
 // would take a line past kMaterialLineLength characters (an item longer than that
 // stands on a line of its own). Line breaks are LF.
 QString joinItems(const QStringList &items);
+
+// count items drawn at random from list, of those made of only (all when it is empty),
+// joined by joinItems(). Empty when none of list is.
+QString drawItems(const QStringList &list, QStringView only, int count, RandomSource &random);
 
 // Longest line joinItems() makes of short items: a line fits the text area at its design
 // width (about 45 characters of its font), so that no line wraps.
