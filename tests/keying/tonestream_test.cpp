@@ -133,7 +133,8 @@ void ToneStreamTest::clock_keepsTheTimeOfSoundTheOutputHeldButLost()
 void ToneStreamTest::output_takesOverFromTheClockWhereItStands()
 {
     ToneStream stream(kRate);
-    stream.appendTone(750, 200);
+    // Long enough that the clock stands within it however long the test thread is held.
+    stream.appendTone(750, 2000);
     const std::int64_t nextTone = stream.appendSilence(0);
     stream.appendTone(750, 200);
     stream.switchToClock(); // an output that has not opened yet
@@ -220,8 +221,10 @@ void ToneStreamTest::squareWave_placedWhereTheSoundWillBe()
     stream.setSquareLatency(kRate / 5); // the output holds 200 ms
     std::vector<std::int16_t> buffer(kRate / 10);
     stream.read(buffer.data(), buffer.size()); // rendered 0..4800
-    stream.notePlayed(0, ToneStream::Clock::now());
-    stream.setSquareWave(750);
+    // One moment for both, so that a test thread held between them moves nothing.
+    const auto now = ToneStream::Clock::now();
+    stream.notePlayed(0, now);
+    stream.setSquareWave(750, now);
 
     // Nothing of it in the next 100 ms rendered: it starts where the sound will be
     // 200 ms from now, which lies beyond them.
