@@ -4,8 +4,12 @@
 // far the recording is from Export Sound's file of the same text in the same timing,
 // sample by sample (the file's timing is measured by standardtiming_bench).
 //
+// With --hold-ms N, the window thread is held for N ms every 5 s while the lesson
+// sounds, as a window that takes long over some work would hold it: the sound must not
+// change.
+//
 // Run it under scripts/with-pulse.sh or scripts/with-pipewire.sh, with a display (or
-// QT_QPA_PLATFORM=offscreen):   lesson_bench
+// QT_QPA_PLATFORM=offscreen):   lesson_bench [--hold-ms N]
 #include "app/course/coursewindow.h"
 #include "audio/audioengine.h"
 #include "audio/toneoutput.h"
@@ -26,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <thread>
 
 using namespace keyloft;
 using namespace keyloft::audio::test;
@@ -33,6 +38,9 @@ using namespace keyloft::audio::test;
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
+    const QStringList args = QApplication::arguments();
+    const qsizetype holdAt = args.indexOf(QStringLiteral("--hold-ms"));
+    const int holdMs = holdAt >= 0 && holdAt + 1 < args.size() ? args.at(holdAt + 1).toInt() : 0;
     QTemporaryDir dir;
     const QString settingsPath = dir.filePath(QStringLiteral("practice.ini"));
     {
@@ -69,7 +77,19 @@ int main(int argc, char *argv[])
             QTest::keyClicks(course.findChild<QPlainTextEdit *>(QStringLiteral("copyEdit")),
                              course.lessonText().toLower());
         });
+        QTimer hold;
+        int holds = 0;
+        if (holdMs > 0) {
+            QObject::connect(&hold, &QTimer::timeout, [&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+                ++holds;
+            });
+            hold.start(5000);
+        }
         course.start();
+        hold.stop();
+        if (holdMs > 0)
+            std::printf("window thread held %d ms, %d times\n", holdMs, holds);
         tones.engine().waitUntilHeard(std::chrono::seconds(5));
         QTest::qWait(300);
         recording.stop();

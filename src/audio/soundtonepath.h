@@ -37,6 +37,7 @@ public:
     void playToneSamples(int freqHz, std::int64_t samples) override;
     void keepSilenceSamples(std::int64_t samples) override;
     std::optional<std::chrono::steady_clock::time_point> lastToneHeardAt() const override;
+    bool keysInRealTime() const override { return true; }
     // Where the last tone queued ends on the engine's time line, in samples.
     std::int64_t lastToneEnd() const { return m_lastToneEnd; }
 

@@ -48,6 +48,7 @@ public:
     void playToneSamples(int freqHz, std::int64_t samples) override;
     void keepSilenceSamples(std::int64_t samples) override;
     std::optional<std::chrono::steady_clock::time_point> lastToneHeardAt() const override;
+    bool keysInRealTime() const override { return m_samples && m_samples->keysInRealTime(); }
 
 private:
     struct Side

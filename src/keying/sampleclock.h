@@ -29,6 +29,10 @@ public:
     {
         return std::nullopt;
     }
+    // True when each call returns only as the time passes (a sound path), so that it
+    // is best keyed on a thread that nothing else holds up; false for a clock that
+    // records and returns at once.
+    virtual bool keysInRealTime() const { return false; }
 };
 
 } // namespace keyloft::keying

@@ -5,7 +5,9 @@
 #include "keying/sampleclock.h"
 #include "keying/standardsender.h"
 
+#include <QEventLoop>
 #include <algorithm>
+#include <thread>
 
 namespace keyloft::practice {
 
@@ -48,10 +50,31 @@ LessonPlayer::LessonPlayer(keying::SampleClock &clock, keying::EventPump &events
     : m_clock(clock), m_events(events)
 {}
 
+template <typename Keying> void LessonPlayer::keyOnItsOwnThread(Keying keying)
+{
+    std::atomic<bool> done = false;
+    QEventLoop loop;
+    std::thread thread([&] {
+        keying();
+        done = true;
+        // Queued to the loop, which drops it if the loop has gone.
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    if (!done)
+        m_stopRequested = true;
+    thread.join();
+}
+
 void LessonPlayer::keepSilence(int ms)
 {
+    const std::int64_t samples = std::int64_t{m_clock.sampleRate()} * std::max(ms, 0) / 1000;
+    if (m_clock.keysInRealTime()) {
+        keyOnItsOwnThread([&] { m_clock.keepSilenceSamples(samples); });
+        return;
+    }
     PumpingClock clock(m_clock, m_events);
-    clock.keepSilenceSamples(std::int64_t{m_clock.sampleRate()} * std::max(ms, 0) / 1000);
+    clock.keepSilenceSamples(samples);
 }
 
 QString LessonPlayer::play(const CourseLesson &lessonIn, const QString &text)
@@ -59,13 +82,27 @@ QString LessonPlayer::play(const CourseLesson &lessonIn, const QString &text)
     const CourseLesson lesson = lessonIn.clamped();
     m_stopRequested = false;
     m_playing = true;
-    PumpingClock clock(m_clock, m_events);
+    QString sent;
+    if (m_clock.keysInRealTime()) {
+        keyOnItsOwnThread([&] { sent = send(lesson, text, m_clock, nullptr); });
+    } else {
+        PumpingClock clock(m_clock, m_events);
+        sent = send(lesson, text, clock, &m_events);
+    }
+    m_playing = false;
+    return sent;
+}
+
+QString LessonPlayer::send(const CourseLesson &lesson, const QString &text,
+                           keying::SampleClock &clock, keying::EventPump *events)
+{
     keying::StandardSender sender({double(lesson.characterWpm), double(lesson.effectiveWpm)},
                                   clock);
     sender.setPitch(lesson.pitchHz);
     QString sent;
     for (const QChar ch : text) {
-        m_events.processEvents();
+        if (events)
+            events->processEvents();
         if (m_stopRequested)
             break;
         if (ch.isSpace()) {
@@ -78,7 +115,6 @@ QString LessonPlayer::play(const CourseLesson &lessonIn, const QString &text)
     }
     sender.finish();
     m_lastToneEnd = sender.lastToneEnd();
-    m_playing = false;
     return sent;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <cstdint>
 
 namespace keyloft::keying {
@@ -13,10 +14,15 @@ namespace keyloft::practice {
 struct CourseLesson;
 
 // Sounds the text of a lesson in standard timing at the lesson's speeds and pitch,
-// character by character, and lets the window work while it sounds: events are
-// processed after every tone and at least every kPumpMs of a silence (the silence is
-// kept in pieces that add up to it to the sample), so that what the learner types
-// shows at once and a stop is taken within a character.
+// character by character, and lets the window work while it sounds, so that what the
+// learner types shows at once and a stop is taken within a character.
+//
+// On a clock that keys in real time (a sound path) the keying runs on a thread of its
+// own while the calling thread processes its events, so that nothing the window does
+// can stretch a tone or a gap. On a clock that only records (the tests' virtual
+// clock) it keys on the calling thread, and events are processed after every tone
+// and at least every kPumpMs of a silence (the silence is kept in pieces that add up
+// to it to the sample). Both key the same samples.
 class LessonPlayer
 {
 public:
@@ -36,9 +42,17 @@ public:
     std::int64_t lastToneEnd() const { return m_lastToneEnd; }
 
 private:
+    // Keys text on clock; events, when given, are processed before each character.
+    QString send(const CourseLesson &lesson, const QString &text, keying::SampleClock &clock,
+                 keying::EventPump *events);
+    // Runs keying on a thread of its own while this thread's events are processed, and
+    // returns once it has ended (stopped first when this thread's event loops are made
+    // to exit, as when the program quits).
+    template <typename Keying> void keyOnItsOwnThread(Keying keying);
+
     keying::SampleClock &m_clock;
     keying::EventPump &m_events;
-    bool m_stopRequested = false;
+    std::atomic<bool> m_stopRequested = false;
     bool m_playing = false;
     std::int64_t m_lastToneEnd = 0;
 };

@@ -10,8 +10,15 @@
 
 #include <QHash>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <algorithm>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
 
 using keyloft::practice::checkCopy;
 using keyloft::practice::CourseLesson;
@@ -52,6 +59,74 @@ struct CallbackPump final : keyloft::keying::EventPump
             onEvents();
     }
 };
+
+// A clock that keys in real time, as a sound path does: it records each element on a
+// virtual clock with the thread that keyed it, and holds the keying after its
+// holdAfterTone'th tone until the test lets it go (5 s at most).
+class RealTimeClock final : public keyloft::keying::SampleClock
+{
+public:
+    explicit RealTimeClock(int holdAfterTone = 0) : m_holdAfterTone(holdAfterTone) {}
+    int sampleRate() const override { return m_record.sampleRate(); }
+    bool keysInRealTime() const override { return true; }
+    void playToneSamples(int freqHz, std::int64_t samples) override
+    {
+        std::unique_lock lock(m_mutex);
+        m_threads.insert(std::this_thread::get_id());
+        m_record.playToneSamples(freqHz, samples);
+        if (++m_tones == m_holdAfterTone) {
+            m_held = true;
+            // Not for ever: keyed on the test's own thread, nothing would let it go.
+            m_changed.wait_for(lock, std::chrono::seconds(5), [this] { return !m_held; });
+        }
+    }
+    void keepSilenceSamples(std::int64_t samples) override
+    {
+        const std::lock_guard lock(m_mutex);
+        m_threads.insert(std::this_thread::get_id());
+        m_record.keepSilenceSamples(samples);
+    }
+    bool isHeld() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_held;
+    }
+    void letGo()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_held = false;
+        }
+        m_changed.notify_all();
+    }
+    // Once the keying has ended.
+    const keyloft::keying::VirtualClock &record() const { return m_record; }
+    const std::set<std::thread::id> &threads() const { return m_threads; }
+
+private:
+    const int m_holdAfterTone;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    keyloft::keying::VirtualClock m_record;
+    std::set<std::thread::id> m_threads;
+    int m_tones = 0;
+    bool m_held = false;
+};
+
+// The segments with each run of silences joined into one: keyed in pieces or whole,
+// the same time line.
+std::vector<keyloft::keying::SampleSegment>
+joinedSilences(const std::vector<keyloft::keying::SampleSegment> &segments)
+{
+    std::vector<keyloft::keying::SampleSegment> joined;
+    for (const keyloft::keying::SampleSegment &segment : segments) {
+        if (!segment.tone && !joined.empty() && !joined.back().tone)
+            joined.back().length += segment.length;
+        else
+            joined.push_back(segment);
+    }
+    return joined;
+}
 
 } // namespace
 
@@ -254,6 +329,47 @@ private slots:
         QVERIFY(!player.isPlaying());
     }
 
+    // On a clock that keys in real time the lesson is keyed on a thread of its own while
+    // this thread's events go on: a timer here stops it while the keying is held after
+    // the second character. It keys the same time line as on the calling thread.
+    void player_keysOnItsOwnThreadWhereTheClockKeysInRealTime()
+    {
+        // K is three tones, M two.
+        RealTimeClock clock(5);
+        CallbackPump pump;
+        keyloft::practice::LessonPlayer player(clock, pump);
+        QTimer watch;
+        bool stoppedHere = false;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (clock.isHeld()) {
+                QVERIFY(player.isPlaying());
+                player.requestStop();
+                stoppedHere = true;
+                clock.letGo();
+            }
+        });
+        watch.start(1);
+        QCOMPARE(player.play(lessonOf(1), QStringLiteral("KM KM")), QStringLiteral("KM"));
+        watch.stop();
+        QVERIFY(stoppedHere);
+        QVERIFY(!player.isPlaying());
+        QCOMPARE(pump.calls, 0);
+        QCOMPARE(clock.threads().size(), std::size_t{1});
+        QVERIFY(!clock.threads().contains(std::this_thread::get_id()));
+
+        keyloft::keying::VirtualClock here;
+        CallbackPump herePump;
+        keyloft::practice::LessonPlayer herePlayer(here, herePump);
+        QCOMPARE(herePlayer.play(lessonOf(1), QStringLiteral("KM")), QStringLiteral("KM"));
+        QCOMPARE(joinedSilences(clock.record().segments()), joinedSilences(here.segments()));
+        QCOMPARE(player.lastToneEnd(), herePlayer.lastToneEnd());
+
+        // A silence alone, keyed there too, to the sample.
+        player.keepSilence(800);
+        QCOMPARE(clock.record().segments().back().length, std::int64_t{48000 * 8 / 10});
+        QVERIFY(!clock.threads().contains(std::this_thread::get_id()));
+    }
+
     // 90 % passes to the next lesson; below, the same again with the most missed.
     void verdict_data()
     {
@@ -291,5 +407,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(CourseTest)
+QTEST_GUILESS_MAIN(CourseTest)
 #include "course_test.moc"
