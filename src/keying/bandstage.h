@@ -76,6 +76,7 @@ private:
             return y;
         }
     };
+
     void restart();
     void designNoise(const BandConditions::Noise &noise);
     double uniform();
