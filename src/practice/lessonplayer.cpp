@@ -66,15 +66,22 @@ template <typename Keying> void LessonPlayer::keyOnItsOwnThread(Keying keying)
     thread.join();
 }
 
-void LessonPlayer::keepSilence(int ms)
+template <typename Keying> void LessonPlayer::key(Keying keying)
 {
-    const std::int64_t samples = std::int64_t{m_clock.sampleRate()} * std::max(ms, 0) / 1000;
     if (m_clock.keysInRealTime()) {
-        keyOnItsOwnThread([&] { m_clock.keepSilenceSamples(samples); });
+        keyOnItsOwnThread([&] { keying(m_clock, nullptr); });
         return;
     }
     PumpingClock clock(m_clock, m_events);
-    clock.keepSilenceSamples(samples);
+    keying(clock, &m_events);
+}
+
+void LessonPlayer::keepSilence(int ms)
+{
+    const std::int64_t samples = std::int64_t{m_clock.sampleRate()} * std::max(ms, 0) / 1000;
+    key([&](keying::SampleClock &clock, keying::EventPump *) {
+        clock.keepSilenceSamples(samples);
+    });
 }
 
 QString LessonPlayer::play(const CourseLesson &lessonIn, const QString &text)
@@ -83,12 +90,9 @@ QString LessonPlayer::play(const CourseLesson &lessonIn, const QString &text)
     m_stopRequested = false;
     m_playing = true;
     QString sent;
-    if (m_clock.keysInRealTime()) {
-        keyOnItsOwnThread([&] { sent = send(lesson, text, m_clock, nullptr); });
-    } else {
-        PumpingClock clock(m_clock, m_events);
-        sent = send(lesson, text, clock, &m_events);
-    }
+    key([&](keying::SampleClock &clock, keying::EventPump *events) {
+        sent = send(lesson, text, clock, events);
+    });
     m_playing = false;
     return sent;
 }

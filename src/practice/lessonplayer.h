@@ -49,6 +49,9 @@ private:
     // returns once it has ended (stopped first when this thread's event loops are made
     // to exit, as when the program quits).
     template <typename Keying> void keyOnItsOwnThread(Keying keying);
+    // Runs keying(clock, events) as the clock allows: on a thread of its own with no
+    // events to process where it keys in real time, else here between events.
+    template <typename Keying> void key(Keying keying);
 
     keying::SampleClock &m_clock;
     keying::EventPump &m_events;
