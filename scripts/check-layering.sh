@@ -15,18 +15,19 @@ export LC_ALL=C
 # inside a library that has a rule of its own (app/widgets) is a unit of its own: its
 # files are held to its rule, and an include that reaches it reaches that unit.
 declare -A allowed=(
+    [scoring]=""
     [keying]=""
     [audio]="keying"
-    [practice]="keying"
-    [shell]=""
-    [export]="keying practice shell"
-    [exportcli]="export keying practice shell"
+    [practice]="keying scoring"
+    [shell]="scoring"
+    [export]="keying practice scoring shell"
+    [exportcli]="export keying practice scoring shell"
     [app]="*"
     # The rooms of the program: each feature's windows, and widgets of no feature.
     [app/widgets]=""
     [app/textarea]="keying"
-    [app/practicemenu]="app app/course app/widgets export keying practice shell"
-    [app/course]="app app/practicemenu app/widgets export keying practice shell"
+    [app/practicemenu]="app app/course app/widgets export keying practice scoring shell"
+    [app/course]="app app/practicemenu app/widgets export keying practice scoring shell"
 )
 
 if [[ $# -gt 1 || ${1:-} == -* ]]; then

@@ -3,6 +3,7 @@
 #include "copyalignment.h"
 #include "keying/codetable.h"
 #include "runrecord.h"
+#include "scoring/copyscore.h"
 #include "soundalike.h"
 
 #include <QChar>
@@ -186,9 +187,9 @@ CheckResult check(QStringView sent, QStringView copy, const JoinedSigns &signs)
 
 } // namespace
 
-double CheckResult::percentCorrect() const
+double CheckResult::scorePercent() const
 {
-    return charactersSent > 0 ? 100.0 * charactersCorrect / charactersSent : 0.0;
+    return scoring::copyScorePercent(charactersCorrect, charactersSent, charactersExtra);
 }
 
 bool CheckResult::nothingWritten() const

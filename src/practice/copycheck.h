@@ -63,9 +63,10 @@ struct CheckResult
     // Per character sent, keyed by its capital.
     std::map<char32_t, CharacterTally> characters;
 
-    // Share of the characters sent that were copied right, 0 to 100; 0 when nothing
-    // was sent.
-    double percentCorrect() const;
+    // The copy's score, 0 to 100: the characters copied right as a share of those sent
+    // and those written extra (see scoring::copyScorePercent); 0 when nothing was sent
+    // or written.
+    double scorePercent() const;
     // True when the copy held no character at all (empty, or only whitespace).
     bool nothingWritten() const;
 };

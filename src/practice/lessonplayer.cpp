@@ -88,6 +88,7 @@ QString LessonPlayer::play(const CourseLesson &lessonIn, const QString &text)
 {
     const CourseLesson lesson = lessonIn.clamped();
     m_stopRequested = false;
+    m_stoppedEarly = false;
     m_playing = true;
     QString sent;
     key([&](keying::SampleClock &clock, keying::EventPump *events) {
@@ -104,11 +105,15 @@ QString LessonPlayer::send(const CourseLesson &lesson, const QString &text,
                                   clock);
     sender.setPitch(lesson.pitchHz);
     QString sent;
-    for (const QChar ch : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
         if (events)
             events->processEvents();
-        if (m_stopRequested)
+        if (m_stopRequested) {
+            // Only breaks left: the lesson has sounded all it had.
+            m_stoppedEarly = !QStringView(text).sliced(i).trimmed().isEmpty();
             break;
+        }
         if (ch.isSpace()) {
             if (!sent.isEmpty() && !sent.endsWith(u' '))
                 sent += u' ';

@@ -38,6 +38,9 @@ public:
     // Takes effect before the next character; the one sounding is finished.
     void requestStop() { m_stopRequested = true; }
     bool isPlaying() const { return m_playing; }
+    // Whether the last play() was stopped before every character of its text had begun
+    // to sound.
+    bool wasStoppedEarly() const { return m_stoppedEarly; }
     // Where the last tone of the lesson ends on the clock's time line, in samples.
     std::int64_t lastToneEnd() const { return m_lastToneEnd; }
 
@@ -57,6 +60,7 @@ private:
     keying::EventPump &m_events;
     std::atomic<bool> m_stopRequested = false;
     bool m_playing = false;
+    bool m_stoppedEarly = false;
     std::int64_t m_lastToneEnd = 0;
 };
 

@@ -10,7 +10,7 @@ QList<LessonReached> lessonReachedOverTime(const QList<HistoryRecord> &records)
     QList<LessonReached> points;
     int highest = 0;
     for (const HistoryRecord &record : records) {
-        if (!record.course)
+        if (!record.course || record.course->stopped)
             continue;
         highest = std::max(highest, record.course->lesson);
         points.append({record.time, highest});
@@ -22,13 +22,14 @@ QList<LessonAccuracy> accuracyPerLesson(const QList<HistoryRecord> &records)
 {
     std::map<int, LessonAccuracy> lessons;
     for (const HistoryRecord &record : records) {
-        if (!record.course)
+        if (!record.course || record.course->stopped)
             continue;
         LessonAccuracy &entry = lessons[record.course->lesson];
         entry.lesson = record.course->lesson;
         ++entry.checks;
         entry.sent += record.sent;
         entry.correct += record.correct;
+        entry.extra += record.extra;
     }
     QList<LessonAccuracy> list;
     for (const auto &[lesson, entry] : lessons)

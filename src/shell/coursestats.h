@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scoring/copyscore.h"
 #include "shell/historyrecord.h"
 
 #include <QDateTime>
@@ -9,8 +10,9 @@ namespace keyloft::shell {
 
 // What the course's records of the history say, for the Statistics window's charts.
 
-// The highest lesson taken by a given time: one point per course record,
-// oldest first, each the highest lesson of that record and all before it.
+// The highest lesson taken by a given time: one point per course record of a lesson
+// sounded to its end, oldest first, each the highest lesson of that record and all
+// before it. A lesson stopped early is no lesson taken.
 struct LessonReached
 {
     QDateTime time;
@@ -20,15 +22,19 @@ struct LessonReached
 };
 QList<LessonReached> lessonReachedOverTime(const QList<HistoryRecord> &records);
 
-// Characters sent and copied right in all checks of one lesson.
+// Characters sent, copied right and written extra in all checks of one lesson sounded
+// to its end; lessons stopped early are left out, as their score says little of the
+// lesson.
 struct LessonAccuracy
 {
     int lesson = 1;
     qint64 checks = 0;
     qint64 sent = 0;
     qint64 correct = 0;
+    qint64 extra = 0;
 
-    double percent() const { return sent > 0 ? 100.0 * double(correct) / double(sent) : 0.0; }
+    // All those checks scored as one copy, 0 to 100 (see scoring::copyScorePercent).
+    double percent() const { return scoring::copyScorePercent(correct, sent, extra); }
     friend bool operator==(const LessonAccuracy &, const LessonAccuracy &) = default;
 };
 // One entry per lesson taken, in ascending order of lesson.

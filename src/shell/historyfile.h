@@ -19,16 +19,18 @@ namespace keyloft::shell {
 // the practice material), what makes a line a valid record, and how a damaged or
 // cut-short file is read are described in docs/history-format.md, the one place of
 // that description. In short: a header line
-// "keyloft-history 4", then one line per check, "check TIME KIND SENT CORRECT EXTRA
+// "keyloft-history 5", then one line per check, "check TIME KIND SENT CORRECT EXTRA
 // CHARACTER... end", where a course's KIND is "course LESSON WPM EFFECTIVE" and a
-// drill's "drill FIRST LAST", each of a drill's characters ending in "/REACTION".
+// drill's "drill FIRST LAST", each of a drill's characters ending in "/REACTION"; a lesson
+// stopped early ends in "stopped end".
 // Reading skips every line that is no valid record (and counts it), so damage to one
 // line loses that line only; a header of a later version stops reading, and nothing is
 // added to such a file. A file of an older version is read as it is; adding a record
-// that needs a later version (a course's 2, a drill's 3, a material kind's 4) raises
+// that needs a later version (a course's 2, a drill's 3, a material kind's 4, a lesson
+// stopped early 5) raises
 // its header to that version, so that an older program leaves it alone.
 
-inline constexpr int kHistoryFormatVersion = 4;
+inline constexpr int kHistoryFormatVersion = 5;
 // A larger file is not read (nor added to): a fault, not a history.
 inline constexpr qsizetype kMaxHistoryBytes = 256 * 1024 * 1024;
 

@@ -14,6 +14,7 @@ constexpr QByteArrayView kRecordWord("check");
 constexpr QByteArrayView kEndWord("end");
 // Before the end word, the band's noise: this word and the ratio in decibels.
 constexpr QByteArrayView kSnrWord("snr");
+constexpr QByteArrayView kStoppedWord("stopped");
 constexpr int kMaxSnrTenths = 999;
 
 struct KindName
@@ -247,9 +248,12 @@ bool countsAddUp(const CharacterCounts &counts)
 
 // The first version of the format that holds the record: course records came with
 // version 2, drill records (and the reaction times of their characters) with 3, the
-// kinds of the practice material and the signal-to-noise ratio heard at with 4.
+// kinds of the practice material and the signal-to-noise ratio heard at with 4, and
+// lessons stopped early with 5.
 int historyVersionNeeded(const HistoryRecord &record)
 {
+    if (record.course && record.course->stopped)
+        return 5;
     if (record.snrTenthsDb)
         return 4;
     switch (record.kind) {
@@ -280,7 +284,13 @@ std::optional<HistoryRecord> parseHistoryLine(QByteArrayView line)
     if (fields.size() < 7 || fields.front() != kRecordWord || fields.back() != kEndWord)
         return std::nullopt;
     HistoryRecord record;
-    // The band's noise, when there was some, stands before the end word.
+    // A lesson stopped early says so just before the end word.
+    bool stopped = false;
+    if (fields.size() >= 8 && fields.at(fields.size() - 2) == kStoppedWord) {
+        stopped = true;
+        fields.remove(fields.size() - 2);
+    }
+    // The band's noise, when there was some, stands before that.
     if (fields.size() >= 9 && fields.at(fields.size() - 3) == kSnrWord) {
         record.snrTenthsDb = parseSnr(fields.at(fields.size() - 2));
         if (!record.snrTenthsDb)
@@ -302,8 +312,10 @@ std::optional<HistoryRecord> parseHistoryLine(QByteArrayView line)
         const auto effectiveWpm = parseCount(fields[5]);
         if (!lesson || !characterWpm || !effectiveWpm)
             return std::nullopt;
-        record.course = CourseLessonFields{*lesson, *characterWpm, *effectiveWpm};
+        record.course = CourseLessonFields{*lesson, *characterWpm, *effectiveWpm, stopped};
         at += kCourseFields;
+    } else if (stopped) {
+        return std::nullopt;
     } else if (*kind == HistoryRecord::RunKind::Drill) {
         if (fields.size() < 7 + kDrillFields)
             return std::nullopt;
@@ -404,6 +416,8 @@ QByteArray historyLine(const HistoryRecord &record)
     }
     if (record.snrTenthsDb)
         line += ' ' + kSnrWord.toByteArray() + ' ' + snrText(*record.snrTenthsDb);
+    if (record.course && record.course->stopped)
+        line += ' ' + kStoppedWord.toByteArray();
     line += ' ' + kEndWord.toByteArray() + '\n';
     return line;
 }

@@ -23,12 +23,15 @@ struct CharacterCounts
     friend bool operator==(const CharacterCounts &, const CharacterCounts &) = default;
 };
 
-// Which lesson of the course a checked copy was of, and how fast it sounded.
+// Which lesson of the course a checked copy was of, how fast it sounded, and whether
+// it was stopped before its time was up.
 struct CourseLessonFields
 {
     int lesson = 1;       // at least 1
     int characterWpm = 0; // at least 1
     int effectiveWpm = 0; // 1 to characterWpm
+    // Stopped by the learner before the lesson's end: no pass, and no lesson taken.
+    bool stopped = false;
 
     friend bool operator==(const CourseLessonFields &, const CourseLessonFields &) = default;
 };

@@ -47,7 +47,7 @@ QList<CheckAccuracy> accuracyOverTime(const QList<HistoryRecord> &records)
     QList<CheckAccuracy> list;
     list.reserve(records.size());
     for (const HistoryRecord &record : records)
-        list.append({record.time, record.kind, record.sent, record.correct});
+        list.append({record.time, record.kind, record.sent, record.correct, record.extra});
     return list;
 }
 
@@ -61,6 +61,7 @@ QList<SnrAccuracy> accuracyBySnr(const QList<HistoryRecord> &records)
         at.snrTenthsDb = *record.snrTenthsDb;
         at.sent += record.sent;
         at.correct += record.correct;
+        at.extra += record.extra;
         ++at.checks;
     }
     QList<SnrAccuracy> list;

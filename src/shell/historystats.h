@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scoring/copyscore.h"
 #include "shell/historyrecord.h"
 
 #include <QDateTime>
@@ -44,9 +45,10 @@ struct CheckAccuracy
     HistoryRecord::RunKind kind = HistoryRecord::RunKind::Letters;
     int sent = 0;
     int correct = 0;
+    int extra = 0;
 
-    // correct / sent as a percentage, 0 to 100; 0 when nothing was sent.
-    double percent() const { return sent > 0 ? 100.0 * correct / sent : 0.0; }
+    // The check's score, 0 to 100 (see scoring::copyScorePercent).
+    double percent() const { return scoring::copyScorePercent(correct, sent, extra); }
 
     friend bool operator==(const CheckAccuracy &, const CheckAccuracy &) = default;
 };
@@ -60,11 +62,13 @@ struct SnrAccuracy
     int snrTenthsDb = 0;
     qint64 sent = 0;
     qint64 correct = 0;
+    qint64 extra = 0;
     int checks = 0;
 
     double snrDb() const { return snrTenthsDb / 10.0; }
-    // correct / sent as a percentage, 0 to 100; 0 when nothing was sent.
-    double percent() const { return sent > 0 ? 100.0 * double(correct) / double(sent) : 0.0; }
+    // The score of all those checks taken as one copy, 0 to 100 (see
+    // scoring::copyScorePercent).
+    double percent() const { return scoring::copyScorePercent(correct, sent, extra); }
 
     friend bool operator==(const SnrAccuracy &, const SnrAccuracy &) = default;
 };

@@ -234,7 +234,7 @@ void BandConditionsWindowTest::checkedRun_keepsTheRatioItWasHeardAt()
     QCOMPARE(history.records.size(), 2);
     QCOMPARE(history.records[0].snrTenthsDb, std::nullopt);
     QCOMPARE(history.records[1].snrTenthsDb, std::optional(-45));
-    QVERIFY(testfiles::readFile(tools().historyPath()).startsWith("keyloft-history 4\n"));
+    QVERIFY(testfiles::readFile(tools().historyPath()).startsWith("keyloft-history 5\n"));
 }
 
 QTEST_MAIN(BandConditionsWindowTest)

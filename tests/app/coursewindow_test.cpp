@@ -1,5 +1,6 @@
 // Practice > Course... on the real main window and a virtual clock: a lesson copied
-// while it sounds, checked at once, kept in the history; Enter and Escape.
+// while it sounds, checked when the copy is finished, kept in the history; Enter and
+// Escape.
 #include "app/course/coursewindow.h"
 #include "app/designfonts.h"
 #include "app/practicemenu/practicetools.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -27,6 +29,21 @@ using keyloft::app::StatisticsWindow;
 using keyloft::shell::HistoryRecord;
 using testfiles::readFile;
 using testfiles::writeFile;
+
+namespace {
+
+// How the test's learner copies a lesson.
+enum class Copy
+{
+    Right,
+    EveryFifthWrong,
+    // Every character sent, each followed by one more typed at a guess.
+    FloodedWithGuesses,
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Copy)
 
 class CourseWindowTest : public QObject, protected WindowFixture
 {
@@ -42,25 +59,35 @@ private slots:
     void cleanup() { closeWindow(); }
 
     // Lesson 1 sends only its two characters; a copy typed while it sounds is checked
-    // when it ends: all right goes on to lesson 2, 80 % stays and names what was missed.
+    // once the learner says it is finished: all right goes on to lesson 2, 80 % stays
+    // and names the characters of most errors, and so does a copy that holds every
+    // character sent among as many guessed ones.
     void lesson_copiedWhileItSoundsAndJudged_data()
     {
-        QTest::addColumn<bool>("spoilEveryFifth");
+        QTest::addColumn<Copy>("copy");
         QTest::addColumn<int>("nextLesson");
         QTest::addColumn<QString>("status");
-        QTest::newRow("100 %") << false << 2
-                               << "100.0 %: lesson 1 passed. Press Enter for lesson 2";
-        QTest::newRow("80 %") << true << 1 << "80.0 %: below 90 %. Missed most:";
+        QTest::addColumn<int>("percent");
+        QTest::newRow("100 %") << Copy::Right << 2
+                               << "100.0 %: lesson 1 passed. Press Enter for lesson 2" << 100;
+        QTest::newRow("80 %") << Copy::EveryFifthWrong << 1
+                              << "80.0 %: below 90 %. Most errors: " << 80;
+        QTest::newRow("flooded with guesses")
+            << Copy::FloodedWithGuesses << 1 << "50.0 %: below 90 %. " << 100;
     }
     void lesson_copiedWhileItSoundsAndJudged()
     {
-        QFETCH(bool, spoilEveryFifth);
+        QFETCH(Copy, copy);
         QFETCH(int, nextLesson);
         QFETCH(QString, status);
+        QFETCH(int, percent);
         CourseWindow *course = openCourse();
         QCOMPARE(course->lesson().lesson, 1);
-        copyWhileItSounds(course, spoilEveryFifth);
+        copyWhileItSounds(course, copy);
         pressEnter(course);
+        QVERIFY(course->isAwaitingCopy());
+        pressEnter(course);
+        QVERIFY(!course->isAwaitingCopy());
 
         const QString text = course->lessonText();
         QVERIFY(!text.isEmpty());
@@ -82,7 +109,130 @@ private slots:
         const HistoryRecord &record = history.records.first();
         QCOMPARE(record.kind, HistoryRecord::RunKind::Course);
         QCOMPARE(record.course, std::optional(keyloft::shell::CourseLessonFields{1, 20, 10}));
-        QCOMPARE(record.correct * 100 / record.sent, spoilEveryFifth ? 80 : 100);
+        QCOMPARE(record.correct * 100 / record.sent, percent);
+        QCOMPARE(record.extra, copy == Copy::FloodedWithGuesses ? record.sent : 0);
+        if (copy == Copy::FloodedWithGuesses) {
+            QVERIFY2(label(course, "statusLabel")
+                         .contains(QStringLiteral("written with nothing sent for them count "
+                                                  "against the score")),
+                     qPrintable(label(course, "statusLabel")));
+        }
+    }
+
+    // The check waits for the last of the copy: a learner who writes behind the sound
+    // finishes after the last tone, and Enter then checks. Until then nothing is judged
+    // or kept, and the window says it is waiting.
+    void lessonEnd_waitsForTheLastOfTheCopy()
+    {
+        CourseWindow *course = openCourse();
+        QTimer::singleShot(0, course, [course] {
+            QTest::keyClicks(copyBox(course), course->lessonText().toLower().trimmed().chopped(1));
+        });
+        pressEnter(course);
+        QVERIFY(course->isAwaitingCopy());
+        QVERIFY2(label(course, "statusLabel").contains(QStringLiteral("Finish your copy")),
+                 qPrintable(label(course, "statusLabel")));
+        QVERIFY(!QFile::exists(tools().historyPath()));
+        QVERIFY(!course->findChild<QPushButton *>(QStringLiteral("btnStart"))->isEnabled());
+
+        QTest::keyClicks(copyBox(course), course->lessonText().trimmed().right(1).toLower());
+        pressEnter(course);
+        QVERIFY2(
+            label(course, "statusLabel").startsWith(QStringLiteral("100.0 %: lesson 1 passed")),
+            qPrintable(label(course, "statusLabel")));
+        QCOMPARE(keyloft::shell::loadHistory(tools().historyPath()).records.size(), 1);
+    }
+
+    // With no key pressed for the quiet time, the copy is checked without Enter; each
+    // key restarts the wait. The quiet time is kept with the course's settings.
+    void lessonEnd_checkedAfterTheQuietTime()
+    {
+        CourseWindow *course = openCourse();
+        course->findChild<QSpinBox *>(QStringLiteral("quietSpin"))->setValue(1);
+        copyWhileItSounds(course, Copy::Right);
+        pressEnter(course);
+        QVERIFY(course->isAwaitingCopy());
+        QTRY_VERIFY_WITH_TIMEOUT(!course->isAwaitingCopy(), 10000);
+        QVERIFY2(
+            label(course, "statusLabel").startsWith(QStringLiteral("100.0 %: lesson 1 passed")),
+            qPrintable(label(course, "statusLabel")));
+        QCOMPARE(QSettings(tools().settingsPath(), QSettings::IniFormat)
+                     .value(QStringLiteral("Course/CheckAfterQuietSeconds"))
+                     .toInt(),
+                 1);
+    }
+
+    // A lesson stopped before its end does not pass, whatever the copy: the same lesson
+    // is offered again, the window says why, and the record is marked as stopped so
+    // that no lesson counts as taken by it.
+    void lessonStoppedEarly_neverPasses()
+    {
+        CourseWindow *course = openCourse();
+        course->findChild<QSpinBox *>(QStringLiteral("lessonSpin"))->setValue(4);
+        // Escape once some groups have sounded, with what sounded copied.
+        auto *watch = new QTimer(course);
+        connect(watch, &QTimer::timeout, course, [this, course, watch] {
+            if (clock().nowSamples() < std::int64_t{6} * 48000)
+                return;
+            watch->stop();
+            QTest::keyClicks(copyBox(course), course->lessonText().left(6).toLower());
+            QTest::keyClick(copyBox(course), Qt::Key_Escape);
+        });
+        watch->start(0);
+        pressEnter(course);
+        QVERIFY(!course->isPlaying());
+        QVERIFY(!course->isAwaitingCopy());
+        const QString status = label(course, "statusLabel");
+        QVERIFY2(status.contains(QStringLiteral("Lesson 4 was stopped before its end, so it does "
+                                                "not count as passed.")),
+                 qPrintable(status));
+        QCOMPARE(course->findChild<QSpinBox *>(QStringLiteral("lessonSpin"))->value(), 4);
+        const QList<HistoryRecord> records =
+            keyloft::shell::loadHistory(tools().historyPath()).records;
+        QCOMPARE(records.size(), 1);
+        QVERIFY(records.first().course->stopped);
+        QCOMPARE(records.first().course->lesson, 4);
+    }
+
+    // A lesson with nothing copied is kept nowhere, whether stopped or sounded whole.
+    void lessonWithNothingCopied_notKept()
+    {
+        CourseWindow *course = openCourse();
+        course->findChild<QSpinBox *>(QStringLiteral("minutesSpin"))->setValue(1);
+        pressEnter(course);
+        pressEnter(course);
+        QVERIFY2(label(course, "statusLabel").contains(QStringLiteral("the lesson is not kept")),
+                 qPrintable(label(course, "statusLabel")));
+        QVERIFY(!QFile::exists(tools().historyPath()));
+    }
+
+    // However the window is closed, what the learner chose stays, and a reopened window
+    // is ready in the copy box.
+    void closed_keepsTheChoicesAndReopensReady_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Escape") << true;
+        QTest::newRow("Close button") << false;
+    }
+    void closed_keepsTheChoicesAndReopensReady()
+    {
+        QFETCH(bool, escape);
+        CourseWindow *course = openCourse();
+        course->findChild<QSpinBox *>(QStringLiteral("lessonSpin"))->setValue(4);
+        course->findChild<QSpinBox *>(QStringLiteral("characterWpmSpin"))->setValue(25);
+        if (escape)
+            QTest::keyClick(copyBox(course), Qt::Key_Escape);
+        else
+            QTest::mouseClick(course->findChild<QPushButton *>(QStringLiteral("btnClose")),
+                              Qt::LeftButton);
+        QVERIFY(!course->isVisible());
+        const QSettings settings(tools().settingsPath(), QSettings::IniFormat);
+        QCOMPARE(settings.value(QStringLiteral("Course/Lesson")).toInt(), 4);
+        QCOMPARE(settings.value(QStringLiteral("Course/CharacterWpm")).toInt(), 25);
+
+        QCOMPARE(openCourse(), course);
+        QCOMPARE(course->lesson().lesson, 4);
+        QCOMPARE(course->focusWidget(), copyBox(course));
     }
 
     // A history of the older version is read unchanged; the course's record raises its
@@ -97,7 +247,8 @@ private slots:
         QCOMPARE(keyloft::shell::loadHistory(tools().historyPath()).records.size(), 1);
 
         CourseWindow *course = openCourse();
-        copyWhileItSounds(course, false);
+        copyWhileItSounds(course, Copy::Right);
+        pressEnter(course);
         pressEnter(course);
 
         const QByteArray after = readFile(tools().historyPath());
@@ -110,21 +261,22 @@ private slots:
         QCOMPARE(history.records.last().kind, HistoryRecord::RunKind::Course);
     }
 
-    // Escape stops the lesson before its next character; what was sent is checked.
+    // Escape stops the lesson before its next character; what was sent is checked at
+    // once, and with nothing copied nothing is kept.
     void escape_stopsAndChecksWhatWasSent()
     {
         CourseWindow *course = openCourse();
-        QTimer::singleShot(0, course, [course] {
-            QTest::keyClick(course->findChild<QPlainTextEdit *>(QStringLiteral("copyEdit")),
-                            Qt::Key_Escape);
-        });
+        QTimer::singleShot(0, course,
+                           [course] { QTest::keyClick(copyBox(course), Qt::Key_Escape); });
         pressEnter(course);
         QVERIFY(!course->isPlaying());
+        QVERIFY(!course->isAwaitingCopy());
         QVERIFY(course->isVisible());
         QVERIFY(clock().nowSamples() < std::int64_t{5} * 48000);
-        QVERIFY2(label(course, "statusLabel").startsWith(QStringLiteral("0.0 %")) ||
+        QVERIFY2(label(course, "statusLabel").contains(QStringLiteral("was stopped before")) ||
                      label(course, "statusLabel").startsWith(QStringLiteral("Stopped")),
                  qPrintable(label(course, "statusLabel")));
+        QVERIFY(!QFile::exists(tools().historyPath()));
     }
 
     // Export Lesson writes lesson-NN.ogg and the text it sends beside it.
@@ -185,6 +337,10 @@ private slots:
 
 private:
     keyloft::app::PracticeTools &tools() const { return m_window->practiceTools(); }
+    static QPlainTextEdit *copyBox(CourseWindow *course)
+    {
+        return course->findChild<QPlainTextEdit *>(QStringLiteral("copyEdit"));
+    }
     CourseWindow *openCourse() const
     {
         child<QAction>(QStringLiteral("mnuCourse"))->trigger();
@@ -205,24 +361,30 @@ private:
     {
         return course->findChild<QLabel *>(QString::fromLatin1(name))->text();
     }
-    // Types the lesson's text into the copy box as soon as it starts to sound, each
-    // fifth character wrong if asked.
-    static void copyWhileItSounds(CourseWindow *course, bool spoilEveryFifth)
+    // Types the lesson's text into the copy box as soon as it starts to sound, as the
+    // kind of copy asks.
+    static void copyWhileItSounds(CourseWindow *course, Copy kind)
     {
-        QTimer::singleShot(0, course, [course, spoilEveryFifth] {
-            QString copy = course->lessonText().toLower();
+        QTimer::singleShot(0, course, [course, kind] {
+            QString copy;
             int characters = 0;
-            for (QChar &ch : copy) {
-                if (ch != u' ' && spoilEveryFifth && ++characters % 5 == 0)
-                    ch = u'x';
+            for (const QChar ch : course->lessonText().toLower()) {
+                if (ch == u' ') {
+                    copy += ch;
+                } else if (kind == Copy::EveryFifthWrong && ++characters % 5 == 0) {
+                    copy += u'x';
+                } else {
+                    copy += ch;
+                    if (kind == Copy::FloodedWithGuesses)
+                        copy += ch == u'k' ? u'm' : u'k';
+                }
             }
-            QTest::keyClicks(course->findChild<QPlainTextEdit *>(QStringLiteral("copyEdit")), copy);
+            QTest::keyClicks(copyBox(course), copy);
         });
     }
     static void pressEnter(CourseWindow *course)
     {
-        QTest::keyClick(course->findChild<QPlainTextEdit *>(QStringLiteral("copyEdit")),
-                        Qt::Key_Return);
+        QTest::keyClick(copyBox(course), Qt::Key_Return);
     }
 };
 

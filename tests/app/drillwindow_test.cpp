@@ -38,14 +38,16 @@ private slots:
         QTest::addColumn<bool>("everyOtherWrong");
         QTest::addColumn<int>("correct");
         QTest::addColumn<int>("lastWpm");
-        QTest::newRow("all right") << false << 6 << 26;
-        QTest::newRow("every other wrong") << true << 3 << 20;
+        QTest::addColumn<QString>("score");
+        QTest::newRow("all right") << false << 6 << 26 << "100.0 %";
+        QTest::newRow("every other wrong") << true << 3 << 20 << "50.0 %";
     }
     void drill_answeredByKeysAndKept()
     {
         QFETCH(bool, everyOtherWrong);
         QFETCH(int, correct);
         QFETCH(int, lastWpm);
+        QFETCH(QString, score);
         DrillWindow *drill = openDrill();
         QVERIFY(drill);
         drill->findChild<QSpinBox *>(QStringLiteral("lengthSpin"))->setValue(6);
@@ -72,9 +74,9 @@ private slots:
         QTRY_VERIFY(!drill->isRunning());
         for (const QChar ch : sent)
             QVERIFY2(ch == u'K' || ch == u'M', qPrintable(sent));
-        QVERIFY2(
-            label(drill, "statusLabel").startsWith(QStringLiteral("%1 of 6 right").arg(correct)),
-            qPrintable(label(drill, "statusLabel")));
+        QVERIFY2(label(drill, "statusLabel")
+                     .startsWith(QStringLiteral("%1: %2 of 6 right").arg(score).arg(correct)),
+                 qPrintable(label(drill, "statusLabel")));
 
         const keyloft::shell::HistoryReadResult history =
             keyloft::shell::loadHistory(tools().historyPath());

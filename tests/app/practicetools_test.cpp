@@ -133,6 +133,11 @@ void PracticeToolsTest::checkCopy_scoresTheLastRunAndKeepsItOnce_data()
     QTest::newRow("a group not copied") << "AB CD"
                                         << "CD"
                                         << "50.0 %" << QStringList{"A 1 0 1 ", "B 1 0 1 "};
+    // What was written with nothing sent for it counts as much as a miss: every
+    // character right, as many guessed, is half a copy.
+    QTest::newRow("guesses count against it") << "CQ"
+                                              << "CQ CQ"
+                                              << "50.0 %" << QStringList{"C 1 1 0 ", "Q 1 1 0 "};
 }
 
 void PracticeToolsTest::checkCopy_scoresTheLastRunAndKeepsItOnce()

@@ -221,7 +221,42 @@ private slots:
         QCOMPARE(result.charactersExtra, extra);
         const int characters = int(QString(sent).remove(u' ').size());
         QCOMPARE(result.charactersSent, characters);
-        QCOMPARE(result.percentCorrect(), characters > 0 ? 100.0 * correct / characters : 0.0);
+    }
+
+    // The score counts every character of the aligned copy: right over right, wrong,
+    // missed and extra. A copy padded with guesses, which still holds every character
+    // sent, must score low.
+    void scorePercent_weighsEveryAlignedCharacter_data()
+    {
+        QTest::addColumn<QString>("sent");
+        QTest::addColumn<QString>("copy");
+        QTest::addColumn<double>("score");
+
+        QTest::newRow("all right") << "KMKMK MKMKM"
+                                   << "kmkmk mkmkm" << 100.0;
+        QTest::newRow("one wrong of ten") << "KMKMK MKMKM"
+                                          << "kmkmk mkmkk" << 90.0;
+        QTest::newRow("one missed of ten") << "KMKMK MKMKM"
+                                           << "kmkmk mkmk" << 90.0;
+        QTest::newRow("one extra: 10 right of 11 aligned") << "KMKMK MKMKM"
+                                                           << "kmkmk mkmkmk" << 100.0 * 10 / 11;
+        QTest::newRow("every character sent, buried in guesses")
+            << "KMKMK"
+            << "kmkmkmkmkmkmkmkmkmkm" << 100.0 * 5 / 20;
+        QTest::newRow("nothing written") << "KMKMK"
+                                         << "" << 0.0;
+        QTest::newRow("nothing sent, something written") << ""
+                                                         << "km" << 0.0;
+        QTest::newRow("nothing sent, nothing written") << ""
+                                                       << "" << 0.0;
+    }
+    void scorePercent_weighsEveryAlignedCharacter()
+    {
+        QFETCH(QString, sent);
+        QFETCH(QString, copy);
+        QFETCH(double, score);
+
+        QCOMPARE(checkCopy(sent, copy).scorePercent(), score);
     }
 
     // Per character sent, word breaks and extra characters aside; what was written

@@ -327,6 +327,23 @@ private slots:
         QCOMPARE(player.play(lessonOf(1), QStringLiteral("KM KM")), QStringLiteral("KM"));
         QCOMPARE(tones, 5);
         QVERIFY(!player.isPlaying());
+        QVERIFY(player.wasStoppedEarly());
+
+        // A stop once the last character has sounded leaves nothing unsent: the lesson
+        // was heard whole. A play after that starts afresh.
+        keyloft::keying::VirtualClock second;
+        keyloft::practice::LessonPlayer whole(second, pump);
+        pump.onEvents = [&] {
+            const auto &segments = second.segments();
+            if (std::count_if(segments.begin(), segments.end(),
+                              [](const auto &s) { return s.tone; }) == 5)
+                whole.requestStop();
+        };
+        QCOMPARE(whole.play(lessonOf(1), QStringLiteral("KM  ")), QStringLiteral("KM"));
+        QVERIFY(!whole.wasStoppedEarly());
+        pump.onEvents = {};
+        QCOMPARE(player.play(lessonOf(1), QStringLiteral("KM")), QStringLiteral("KM"));
+        QVERIFY(!player.wasStoppedEarly());
     }
 
     // On a clock that keys in real time the lesson is keyed on a thread of its own while
@@ -370,40 +387,62 @@ private slots:
         QVERIFY(!clock.threads().contains(std::this_thread::get_id()));
     }
 
-    // 90 % passes to the next lesson; below, the same again with the most missed.
+    // A score of 90 % passes to the next lesson; below, the same again with the
+    // characters of most errors. Guesses count against the score, and a lesson stopped
+    // early never passes. An empty copy is not kept.
     void verdict_data()
     {
         QTest::addColumn<int>("lessonNumber");
         QTest::addColumn<QString>("sent");
         QTest::addColumn<QString>("copy");
+        QTest::addColumn<bool>("stoppedEarly");
         QTest::addColumn<bool>("passed");
         QTest::addColumn<int>("next");
-        QTest::addColumn<QString>("mostMissed");
+        QTest::addColumn<QString>("mostErrors");
+        QTest::addColumn<bool>("keep");
         QTest::newRow("all right") << 1 << "KMKMK MKMKM "
-                                   << "kmkmk mkmkm" << true << 2 << "";
+                                   << "kmkmk mkmkm" << false << true << 2 << "" << true;
         QTest::newRow("exactly 90 %") << 1 << "KMKMK MKMKM "
-                                      << "kmkmk mkmkk" << true << 2 << "M";
+                                      << "kmkmk mkmkk" << false << true << 2 << "M" << true;
         QTest::newRow("80 % stays") << 2 << "KMUKM UMKUK "
-                                    << "kmukm umkmm" << false << 2 << "UK";
-        QTest::newRow("most missed first, three at most") << 4 << "KMURE KMURE "
-                                                          << "k" << false << 4 << "ERU";
+                                    << "kmukm umkmm" << false << false << 2 << "UK" << true;
+        QTest::newRow("most errors first, three at most")
+            << 4 << "KMURE KMURE "
+            << "k" << false << false << 4 << "ERU" << true;
         QTest::newRow("last lesson stays the last") << 40 << "KMKMK "
-                                                    << "kmkmk" << true << 40 << "";
+                                                    << "kmkmk" << false << true << 40 << "" << true;
+        QTest::newRow("one extra still passes: 10 of 11")
+            << 1 << "KMKMK MKMKM "
+            << "kmkmk mkmkmk" << false << true << 2 << "" << true;
+        QTest::newRow("every character sent, buried in guesses")
+            << 1 << "KMKMK MKMKM "
+            << "kmkmkmkmkmkmkmkmkmkmkmkmkmkmkmkmkmkmkmkmkm" << false << false << 1 << "" << true;
+        QTest::newRow("stopped early, all copied right")
+            << 4 << "KMURE K"
+            << "kmure k" << true << false << 4 << "" << true;
+        QTest::newRow("stopped early, nothing copied")
+            << 4 << "KMU"
+            << " " << true << false << 4 << "UMK" << false;
         QTest::newRow("nothing copied") << 1 << "KMKMK "
-                                        << "" << false << 1 << "KM";
+                                        << "" << false << false << 1 << "KM" << false;
     }
     void verdict()
     {
         QFETCH(int, lessonNumber);
         QFETCH(QString, sent);
         QFETCH(QString, copy);
+        QFETCH(bool, stoppedEarly);
         QFETCH(bool, passed);
         QFETCH(int, next);
-        QFETCH(QString, mostMissed);
-        const CourseVerdict verdict = judgeLesson(lessonOf(lessonNumber), checkCopy(sent, copy));
+        QFETCH(QString, mostErrors);
+        QFETCH(bool, keep);
+        const CourseVerdict verdict =
+            judgeLesson(lessonOf(lessonNumber), checkCopy(sent, copy), stoppedEarly);
         QCOMPARE(verdict.passed, passed);
+        QCOMPARE(verdict.stopped, stoppedEarly);
         QCOMPARE(verdict.nextLesson, next);
-        QCOMPARE(verdict.mostMissed, mostMissed);
+        QCOMPARE(verdict.mostErrors, mostErrors);
+        QCOMPARE(verdict.keep, keep);
     }
 };
 

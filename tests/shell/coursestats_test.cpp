@@ -15,7 +15,7 @@ QDateTime at(int hour)
     return QDateTime(QDate(2024, 6, 1), QTime(hour, 0), Qt::UTC);
 }
 
-HistoryRecord lesson(int hour, int number, int sent, int correct)
+HistoryRecord lesson(int hour, int number, int sent, int correct, int extra = 0)
 {
     HistoryRecord record;
     record.time = at(hour);
@@ -23,6 +23,13 @@ HistoryRecord lesson(int hour, int number, int sent, int correct)
     record.course = CourseLessonFields{number, 20, 10};
     record.sent = sent;
     record.correct = correct;
+    record.extra = extra;
+    return record;
+}
+
+HistoryRecord stopped(HistoryRecord record)
+{
+    record.course->stopped = true;
     return record;
 }
 
@@ -50,6 +57,28 @@ private slots:
         const QList<LessonReached> expected = {{at(1), 1}, {at(3), 2}, {at(4), 2}, {at(5), 3}};
         QCOMPARE(keyloft::shell::lessonReachedOverTime(records), expected);
         QVERIFY(keyloft::shell::lessonReachedOverTime({letters(1)}).isEmpty());
+    }
+
+    // A lesson stopped before its end, though kept, is no lesson taken: it neither
+    // reaches a lesson nor counts in the lesson's accuracy.
+    void stoppedLessons_leftOutOfTheCourseFigures()
+    {
+        const QList<HistoryRecord> records = {lesson(1, 1, 10, 9), stopped(lesson(2, 5, 6, 6)),
+                                              lesson(3, 2, 10, 9), stopped(lesson(4, 2, 3, 0))};
+        const QList<LessonReached> reached = {{at(1), 1}, {at(3), 2}};
+        QCOMPARE(keyloft::shell::lessonReachedOverTime(records), reached);
+        const QList<LessonAccuracy> accuracy = {{1, 1, 10, 9}, {2, 1, 10, 9}};
+        QCOMPARE(keyloft::shell::accuracyPerLesson(records), accuracy);
+    }
+
+    // Characters written with nothing sent count against a lesson's score as much as
+    // those missed: all of a lesson sent, buried in guesses, is no pass.
+    void accuracyPerLesson_countsExtras()
+    {
+        const QList<LessonAccuracy> found = keyloft::shell::accuracyPerLesson(
+            {lesson(1, 1, 55, 55, 365), lesson(2, 1, 45, 45, 35)});
+        QCOMPARE(found, (QList<LessonAccuracy>{{1, 2, 100, 100, 400}}));
+        QCOMPARE(found.first().percent(), 20.0);
     }
 
     // Every check of a lesson adds up, in the order of the lessons.

@@ -269,7 +269,7 @@ private slots:
         QCOMPARE(read.records, records);
         QCOMPARE(read.skippedLines, 0);
         QCOMPARE(readFile(path), sampleFile() + historyLine(drillRecord()));
-        QVERIFY(readFile(path).startsWith("keyloft-history 4\n"));
+        QVERIFY(readFile(path).startsWith("keyloft-history 5\n"));
         QVERIFY(readFile(path).endsWith(" drill 20 22 6 5 0 0041:3:2:0:0042=1/412 "
                                         "004B:2:2:0/0 1F600:1:1:0/2147483647 end\n"));
         QCOMPARE(QDir(dir.filePath(QStringLiteral("data/keyloft"))).entryList(everyEntry),
@@ -301,7 +301,7 @@ private slots:
             << header + previous + first + previous << header + previous + first + now;
         // Gone (the file replaced meanwhile): the new record is added as any other.
         QTest::newRow("not there: added") << header + first << header + first + now;
-        QTest::newRow("no file yet: added") << QByteArray() << "keyloft-history 4\n" + now;
+        QTest::newRow("no file yet: added") << QByteArray() << "keyloft-history 5\n" + now;
         // Only a whole line is the record: one cut short, or with more after it, is not.
         QTest::newRow("a line cut short is not it") << header + previous.left(30) + "\n"
                                                     << header + previous.left(30) + "\n" + now;
@@ -313,7 +313,7 @@ private slots:
         const HistoryRecord now =
             makeRecord(utc(3, 23, 59, 59), Kind::Text, 0, {{U'A', {1, 1, 0, {}, {}}}});
         QCOMPARE(replacedHistory(file, sampleRecords()[2], now), expected);
-        QVERIFY(!replacedHistory("keyloft-history 5\n" + historyLine(sampleRecords()[2]),
+        QVERIFY(!replacedHistory("keyloft-history 6\n" + historyLine(sampleRecords()[2]),
                                  sampleRecords()[2], now));
     }
 
@@ -502,10 +502,11 @@ private slots:
         QTest::newRow("version 0") << QByteArray("keyloft-history 0\n") << Status::Read << 1 << 1;
         QTest::newRow("version 2") << QByteArray("keyloft-history 2\n") << Status::Read << 1 << 0;
         QTest::newRow("version 3") << QByteArray("keyloft-history 3\n") << Status::Read << 1 << 0;
+        QTest::newRow("version 4") << QByteArray("keyloft-history 4\n") << Status::Read << 1 << 0;
         QTest::newRow("this version")
-            << QByteArray("keyloft-history 4\n") << Status::Read << 1 << 0;
+            << QByteArray("keyloft-history 5\n") << Status::Read << 1 << 0;
         QTest::newRow("later version")
-            << QByteArray("keyloft-history 5\n") << Status::Newer << 0 << 0;
+            << QByteArray("keyloft-history 6\n") << Status::Newer << 0 << 0;
         QTest::newRow("much later version")
             << QByteArray("keyloft-history 12\n") << Status::Newer << 0 << 0;
     }
@@ -540,7 +541,7 @@ private slots:
         QTest::addColumn<QByteArray>("before");
         QTest::addColumn<QByteArray>("prefix"); // of the result, before the new line
 
-        QTest::newRow("empty") << QByteArray() << QByteArray("keyloft-history 4\n");
+        QTest::newRow("empty") << QByteArray() << QByteArray("keyloft-history 5\n");
         QTest::newRow("header only")
             << QByteArray("keyloft-history 1\n") << QByteArray("keyloft-history 1\n");
         QTest::newRow("last line without its end")
@@ -586,13 +587,66 @@ private slots:
         const std::optional<QByteArray> after = appendedHistory(v3, record);
         QVERIFY(after);
         QVERIFY(after->startsWith("keyloft-history 4\n"));
-        QVERIFY(appendedHistory(QByteArray(), record)->startsWith("keyloft-history 4\n"));
+        QVERIFY(appendedHistory(QByteArray(), record)->startsWith("keyloft-history 5\n"));
         const HistoryReadResult read = parseHistory(*after);
         QCOMPARE(read.skippedLines, 0);
         QCOMPARE(read.records.size(), 2);
         QCOMPARE(read.records.last(), record);
         // A new file starts at this version, whatever its first record.
-        QVERIFY(appendedHistory(QByteArray(), drillRecord())->startsWith("keyloft-history 4\n"));
+        QVERIFY(appendedHistory(QByteArray(), drillRecord())->startsWith("keyloft-history 5\n"));
+    }
+
+    // A lesson stopped before its end: "stopped" just before the end word (after the
+    // noise's ratio), read back as written. It raises the header to 5, so that an older
+    // program, which would count the lesson as taken, never reads it. On any record but
+    // a lesson's, or out of its place, it makes the line a damaged one.
+    void stoppedLesson_keptAndMarked()
+    {
+        HistoryRecord record = sampleRecords().last();
+        record.kind = Kind::Course;
+        record.course = CourseLessonFields{4, 25, 6, true};
+        QVERIFY(historyLine(record).endsWith(" stopped end\n"));
+        record.snrTenthsDb = -35;
+        const QByteArray line = historyLine(record);
+        QVERIFY2(line.endsWith(" snr -3.5 stopped end\n"), line.constData());
+
+        const QByteArray v4 = "keyloft-history 4\n" + historyLine(sampleRecords().first());
+        const std::optional<QByteArray> after = appendedHistory(v4, record);
+        QVERIFY(after);
+        QVERIFY(after->startsWith("keyloft-history 5\n"));
+        const HistoryReadResult read = parseHistory(*after);
+        QCOMPARE(read.skippedLines, 0);
+        QCOMPARE(read.records.last(), record);
+        QVERIFY(read.records.last().course->stopped);
+
+        // A lesson sounded to its end needs no more than before.
+        record.course->stopped = false;
+        QVERIFY(appendedHistory(v4, record)->startsWith("keyloft-history 4\n"));
+    }
+
+    void stoppedLesson_elsewhereIsDamaged_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("on a check of a run")
+            << QByteArray("check 2024-06-03T23:59:59Z text 1 1 0 0041:1:1:0 stopped end");
+        QTest::newRow("on a drill") << QByteArray(
+            "check 2024-06-04T08:15:00Z drill 20 22 1 1 0 0041:1:1:0/412 stopped end");
+        QTest::newRow("before the noise") << QByteArray(
+            "check 2024-06-03T19:10:00Z course 1 20 10 1 1 0 004B:1:1:0 stopped snr 3 end");
+        QTest::newRow("twice") << QByteArray(
+            "check 2024-06-03T19:10:00Z course 1 20 10 1 1 0 004B:1:1:0 stopped stopped end");
+        QTest::newRow("in capitals")
+            << QByteArray("check 2024-06-03T19:10:00Z course 1 20 10 1 1 0 004B:1:1:0 STOPPED end");
+    }
+    void stoppedLesson_elsewhereIsDamaged()
+    {
+        QFETCH(QByteArray, line);
+        const QByteArray good =
+            "check 2024-06-03T19:10:00Z course 1 20 10 1 1 0 004B:1:1:0 stopped end\n";
+        const HistoryReadResult read = parseHistory("keyloft-history 5\n" + line + "\n" + good);
+        QCOMPARE(read.skippedLines, 1);
+        QCOMPARE(read.records.size(), 1);
+        QVERIFY(read.records.first().course->stopped);
     }
 
     void noiseRecord_otherSpellingsAreDamaged_data()
@@ -650,18 +704,18 @@ private slots:
         QTest::newRow("version 1, callsigns") << v1 << Kind::Callsigns << v4;
         QTest::newRow("version 3, words") << v3 << Kind::Words << v4;
         QTest::newRow("no header, a contest") << old << Kind::Contest << v4;
-        QTest::newRow("this version, a check") << v4 << Kind::Text << v4;
-        QTest::newRow("this version, a drill") << v4 << Kind::Drill << v4;
-        QTest::newRow("this version, qso") << v4 << Kind::Qso << v4;
+        QTest::newRow("version 4, a check") << v4 << Kind::Text << v4;
+        QTest::newRow("version 4, a drill") << v4 << Kind::Drill << v4;
+        QTest::newRow("version 4, qso") << v4 << Kind::Qso << v4;
         QTest::newRow("empty, a check")
-            << QByteArray() << Kind::Text << QByteArray("keyloft-history 4\n");
+            << QByteArray() << Kind::Text << QByteArray("keyloft-history 5\n");
         QTest::newRow("empty, a course")
-            << QByteArray() << Kind::Course << QByteArray("keyloft-history 4\n");
+            << QByteArray() << Kind::Course << QByteArray("keyloft-history 5\n");
         // Nothing is added to a later version's file: the prefix stands for no result.
-        QTest::newRow("version 5, a drill")
-            << "keyloft-history 5\n" + old << Kind::Drill << QByteArray();
-        QTest::newRow("version 5, a check")
-            << "keyloft-history 5\n" + old << Kind::Text << QByteArray();
+        QTest::newRow("version 6, a drill")
+            << "keyloft-history 6\n" + old << Kind::Drill << QByteArray();
+        QTest::newRow("version 6, a check")
+            << "keyloft-history 6\n" + old << Kind::Text << QByteArray();
     }
     void newerRecord_raisesAnOlderHeader()
     {

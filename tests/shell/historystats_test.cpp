@@ -192,6 +192,29 @@ private slots:
                      .arg(int(Kind::Mixed))
                      .arg(int(Kind::Text)));
     }
+
+    // Every figure of a whole check scores the copy as one: the characters written
+    // with nothing sent for them weigh as much as those missed, per check and per
+    // ratio of the band's noise alike.
+    void wholeCheckFigures_countExtras()
+    {
+        HistoryRecord flooded = dayRecord(1, Kind::Letters, {{U'K', {3, 3, 0, {}, {}}}});
+        flooded.extra = 9;
+        flooded.snrTenthsDb = -30;
+        HistoryRecord clean = dayRecord(2, Kind::Letters, {{U'K', {4, 3, 1, {}, {}}}});
+        clean.snrTenthsDb = -30;
+
+        const QList<keyloft::shell::CheckAccuracy> overTime = accuracyOverTime({flooded, clean});
+        QCOMPARE(overTime.first().extra, 9);
+        QCOMPARE(overTime.first().percent(), 25.0);
+        QCOMPARE(overTime.last().percent(), 75.0);
+
+        const QList<keyloft::shell::SnrAccuracy> bySnr =
+            keyloft::shell::accuracyBySnr({flooded, clean});
+        QCOMPARE(bySnr.size(), 1);
+        QCOMPARE(bySnr.first().extra, 9);
+        QCOMPARE(bySnr.first().percent(), 100.0 * 6 / 16);
+    }
 };
 
 QTEST_GUILESS_MAIN(HistoryStatsTest)

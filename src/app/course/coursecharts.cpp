@@ -96,7 +96,7 @@ void CourseCharts::showRecords(const QList<shell::HistoryRecord> &records, int /
     // whose numbers stay legible however many lessons there are.
     QChart *accuracyChart = m_accuracyView->chart();
     clearChart(accuracyChart);
-    accuracyChart->setTitle(tr("Accuracy per lesson"));
+    accuracyChart->setTitle(tr("Score per lesson"));
     auto *line = new QLineSeries;
     auto *points = new QScatterSeries;
     points->setMarkerSize(7);
@@ -112,7 +112,7 @@ void CourseCharts::showRecords(const QList<shell::HistoryRecord> &records, int /
     percent->setRange(0, 100);
     percent->setLabelFormat(QStringLiteral("%d %"));
     percent->setTickCount(6);
-    percent->setTitleText(tr("Copied correctly"));
+    percent->setTitleText(tr("Score"));
     accuracyChart->addAxis(lessonNumbers, Qt::AlignBottom);
     accuracyChart->addAxis(percent, Qt::AlignLeft);
     for (QAbstractSeries *series :

@@ -1,6 +1,7 @@
 #include "app/course/coursestore.h"
 
 #include <QSettings>
+#include <algorithm>
 
 namespace keyloft::app {
 
@@ -14,6 +15,7 @@ const auto kRandomGroups = QStringLiteral("Course/RandomGroupLengths");
 const auto kCharacterWpm = QStringLiteral("Course/CharacterWpm");
 const auto kEffectiveWpm = QStringLiteral("Course/EffectiveWpm");
 const auto kTone = QStringLiteral("Course/Tone");
+const auto kQuiet = QStringLiteral("Course/CheckAfterQuietSeconds");
 const auto kOwn = QStringLiteral("own");
 const auto kLcwo = QStringLiteral("lcwo");
 
@@ -33,6 +35,8 @@ CourseSettings loadCourseSettings(const QString &path)
     s.effectiveWpm = file.value(kEffectiveWpm, s.effectiveWpm).toInt();
     if (file.contains(kTone))
         s.pitchHz = file.value(kTone).toInt();
+    s.quietSeconds = std::clamp(file.value(kQuiet, s.quietSeconds).toInt(),
+                                CourseSettings::kMinQuietSeconds, CourseSettings::kMaxQuietSeconds);
     return s;
 }
 
@@ -63,6 +67,7 @@ void saveCourseSettings(const QString &path, const CourseSettings &s)
         file.setValue(kTone, *s.pitchHz);
     else
         file.remove(kTone);
+    file.setValue(kQuiet, s.quietSeconds);
 }
 
 } // namespace keyloft::app

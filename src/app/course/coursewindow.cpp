@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace keyloft::app {
 
@@ -54,6 +55,8 @@ CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::Sample
       m_effectiveWpm(
           namedSpinBox(QStringLiteral("effectiveWpmSpin"), 1, CourseLesson::kMaxWpm, tr(" wpm"))),
       m_tone(namedSpinBox(QStringLiteral("toneSpin"), 100, 2000, tr(" Hz"))),
+      m_quiet(namedSpinBox(QStringLiteral("quietSpin"), CourseSettings::kMinQuietSeconds,
+                           CourseSettings::kMaxQuietSeconds, tr(" s"))),
       m_copy(new QPlainTextEdit), m_status(new QLabel), m_start(new QPushButton(tr("&Start"))),
       m_stop(new QPushButton(tr("S&top"))), m_export(new QPushButton(tr("&Export Lesson..."))),
       m_result(new CheckResultPanel), m_settingsBox(new QWidget)
@@ -96,6 +99,10 @@ CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::Sample
     addFieldRow(grid, 3, 0, tr("C&haracter speed:"), m_characterWpm);
     addFieldRow(grid, 3, 2, tr("E&ffective speed:"), m_effectiveWpm);
     addFieldRow(grid, 4, 0, tr("To&ne:"), m_tone);
+    addFieldRow(grid, 4, 2, tr("Check after &quiet:"), m_quiet);
+    m_quiet->setAccessibleDescription(
+        tr("After the lesson's last character, the copy is checked once no key has been "
+           "pressed for this long, or at once with Enter"));
     grid->setColumnStretch(3, 1);
 
     auto *copyLabel = new QLabel(tr("&Your copy:"));
@@ -128,6 +135,7 @@ CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::Sample
     m_characterWpm->setValue(m_settings.characterWpm);
     m_effectiveWpm->setValue(std::min(m_settings.effectiveWpm, m_settings.characterWpm));
     m_tone->setValue(m_settings.pitchHz.value_or(mainPitchHz));
+    m_quiet->setValue(m_settings.quietSeconds);
     orderChanged();
     m_lesson->setValue(m_settings.lesson);
     showLessonCharacters();
@@ -145,6 +153,13 @@ CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::Sample
     connect(m_export, &QPushButton::clicked, this,
             [this] { runGuarded(this, [this] { chooseExportFolder(); }); });
     connect(close, &QPushButton::clicked, this, &QDialog::close);
+    m_quietTimer.setSingleShot(true);
+    connect(&m_quietTimer, &QTimer::timeout, this, &CourseWindow::finishCopy);
+    // Whatever changes the copy (a key, a paste with the mouse) is writing.
+    connect(m_copy, &QPlainTextEdit::textChanged, this, [this] {
+        if (isAwaitingCopy())
+            m_quietTimer.start();
+    });
 
     setPlaying(false);
     m_status->setText(tr("Press Enter to start the lesson. Copy while it sounds; Escape stops."));
@@ -202,6 +217,8 @@ void CourseWindow::showLessonCharacters()
         tr("%1  (new: %2)").arg(spacedOut(current.characters()), current.newest()));
 }
 
+// Playing covers the wait for the copy's end too: nothing may change the lesson until
+// it is checked.
 void CourseWindow::setPlaying(bool playing)
 {
     m_settingsBox->setEnabled(!playing);
@@ -217,7 +234,7 @@ void CourseWindow::processEvents()
 
 void CourseWindow::start()
 {
-    if (isPlaying())
+    if (isPlaying() || isAwaitingCopy())
         return;
     QString error;
     if (currentOrder(&error).isEmpty())
@@ -231,9 +248,15 @@ void CourseWindow::start()
     setPlaying(true);
     m_status->setText(
         tr("Lesson %1 is sounding: type what you hear. Escape stops.").arg(current.lesson));
-    const QString sent = m_player.play(current, m_lessonText);
+    Sounded sounded{current, m_player.play(current, m_lessonText), m_player.wasStoppedEarly()};
+    // A lesson heard whole waits for the learner to finish writing; one stopped is
+    // checked at once, and so is any lesson when the window is closing.
+    if (!sounded.stoppedEarly && !sounded.sent.isEmpty() && !m_closeAfterStop) {
+        awaitCopy(std::move(sounded));
+        return;
+    }
     setPlaying(false);
-    check(current, sent);
+    check(sounded);
     m_copy->setFocus();
     if (m_closeAfterStop) {
         m_closeAfterStop = false;
@@ -241,21 +264,81 @@ void CourseWindow::start()
     }
 }
 
+void CourseWindow::awaitCopy(Sounded sounded)
+{
+    m_status->setText(tr("Lesson %1 has ended. Finish your copy: it is checked when you press "
+                         "Enter, or after %2 s without a key.")
+                          .arg(sounded.lesson.lesson)
+                          .arg(m_quiet->value()));
+    m_awaiting = std::move(sounded);
+    m_quietTimer.setInterval(m_quiet->value() * 1000);
+    m_quietTimer.start();
+    m_copy->setFocus();
+}
+
+void CourseWindow::finishCopy()
+{
+    if (!m_awaiting)
+        return;
+    m_quietTimer.stop();
+    const Sounded sounded = *std::exchange(m_awaiting, std::nullopt);
+    setPlaying(false);
+    check(sounded);
+    m_copy->setFocus();
+}
+
 void CourseWindow::stop()
 {
+    if (isAwaitingCopy()) {
+        finishCopy();
+        return;
+    }
     m_player.requestStop();
 }
 
-void CourseWindow::check(const CourseLesson &current, const QString &sent)
+namespace {
+
+// "UKM" as "U, K, M".
+QString listed(const QString &characters)
 {
-    if (sent.isEmpty()) {
+    QStringList list;
+    for (const QChar ch : characters)
+        list << QString(ch);
+    return list.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+void CourseWindow::check(const Sounded &sounded)
+{
+    const CourseLesson &current = sounded.lesson;
+    if (sounded.sent.isEmpty()) {
         m_status->setText(tr("Stopped before anything was sent. Press Enter to start again."));
         return;
     }
-    const practice::CheckResult result = practice::checkCopy(sent, m_copy->toPlainText());
+    const practice::CheckResult result = practice::checkCopy(sounded.sent, m_copy->toPlainText());
     m_result->showResult(result);
-    const practice::CourseVerdict verdict = practice::judgeLesson(current, result);
-    if (verdict.passed && verdict.nextLesson > current.lesson) {
+    const practice::CourseVerdict verdict =
+        practice::judgeLesson(current, result, sounded.stoppedEarly);
+    // What kept the copy below the mark, in the terms of the table beside it.
+    QStringList faults;
+    if (!verdict.mostErrors.isEmpty())
+        faults << tr("Most errors: %1.").arg(listed(verdict.mostErrors));
+    if (result.charactersExtra == 1) {
+        faults << tr("1 character written with nothing sent for it counts against the score.");
+    } else if (result.charactersExtra > 1) {
+        faults << tr("%1 characters written with nothing sent for them count against the score.")
+                      .arg(result.charactersExtra);
+    }
+    const QString notKept =
+        verdict.keep ? QString() : tr(" Nothing was copied, so the lesson is not kept.");
+    if (verdict.stopped) {
+        m_status->setText(tr("%1 % of what sounded. Lesson %2 was stopped before its end, so it "
+                             "does not count as passed.%3 Press Enter to take it again.")
+                              .arg(verdict.percent, 0, 'f', 1)
+                              .arg(current.lesson)
+                              .arg(notKept));
+    } else if (verdict.passed && verdict.nextLesson > current.lesson) {
         m_status->setText(tr("%1 %: lesson %2 passed. Press Enter for lesson %3, which brings "
                              "in %4.")
                               .arg(verdict.percent, 0, 'f', 1)
@@ -267,21 +350,23 @@ void CourseWindow::check(const CourseLesson &current, const QString &sent)
                              "order; press Enter to practise it again.")
                               .arg(verdict.percent, 0, 'f', 1));
     } else {
-        m_status->setText(
-            tr("%1 %: below 90 %. Missed most: %2. Press Enter to take lesson %3 again.")
-                .arg(verdict.percent, 0, 'f', 1)
-                .arg(spacedOut(verdict.mostMissed))
-                .arg(current.lesson));
+        m_status->setText(tr("%1 %: below 90 %. %2%3 Press Enter to take lesson %4 again.")
+                              .arg(verdict.percent, 0, 'f', 1)
+                              .arg(faults.join(u' '))
+                              .arg(notKept)
+                              .arg(current.lesson));
     }
     m_lesson->setValue(verdict.nextLesson);
     saveSettings();
 
+    if (!verdict.keep)
+        return;
     std::optional<shell::HistoryRecord> record =
         historyRecordOf(result, practice::RunRecord::Kind::Text, QDateTime::currentDateTimeUtc());
     if (record) {
         record->kind = shell::HistoryRecord::RunKind::Course;
-        record->course =
-            shell::CourseLessonFields{current.lesson, current.characterWpm, current.effectiveWpm};
+        record->course = shell::CourseLessonFields{current.lesson, current.characterWpm,
+                                                   current.effectiveWpm, verdict.stopped};
         emit lessonChecked(*record);
     }
 }
@@ -295,6 +380,7 @@ void CourseWindow::saveSettings()
     m_settings.randomGroupLengths = m_groups->currentData().toBool();
     m_settings.characterWpm = m_characterWpm->value();
     m_settings.effectiveWpm = m_effectiveWpm->value();
+    m_settings.quietSeconds = m_quiet->value();
     saveCourseSettings(m_settingsPath, m_settings);
 }
 
@@ -326,23 +412,30 @@ void CourseWindow::exportLessonTo(const QString &folder)
 
 bool CourseWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    // Enter in the copy box starts a lesson when none sounds; while one sounds it is a
-    // line break like any other.
+    // Enter in the copy box starts a lesson when none sounds, and checks the copy when
+    // the lesson has ended; while one sounds it is a line break like any other. Any
+    // other key after the end is writing: the check waits its quiet time again.
     if (watched == m_copy && event->type() == QEvent::KeyPress && !isPlaying()) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
             key->modifiers() == Qt::NoModifier) {
-            runGuarded(this, [this] { start(); });
+            if (isAwaitingCopy())
+                finishCopy();
+            else
+                runGuarded(this, [this] { start(); });
             return true;
         }
+        if (isAwaitingCopy())
+            m_quietTimer.start();
     }
     return QDialog::eventFilter(watched, event);
 }
 
-// Escape stops a sounding lesson; otherwise it closes the window, as in any dialog.
+// Escape stops a sounding lesson, or checks a copy that awaits its end; otherwise it
+// closes the window, as in any dialog.
 void CourseWindow::reject()
 {
-    if (isPlaying()) {
+    if (isPlaying() || isAwaitingCopy()) {
         stop();
         return;
     }
@@ -357,8 +450,23 @@ void CourseWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    saveSettings();
+    // A lesson heard whole is checked and kept before the window goes.
+    finishCopy();
     QDialog::closeEvent(event);
+}
+
+// Reopened, the window is ready for the next lesson: Enter in the copy box starts it.
+void CourseWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    m_copy->setFocus();
+}
+
+// However the window goes (Close, Escape, the title bar), what the learner chose stays.
+void CourseWindow::hideEvent(QHideEvent *event)
+{
+    saveSettings();
+    QDialog::hideEvent(event);
 }
 
 } // namespace keyloft::app

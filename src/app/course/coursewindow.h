@@ -6,7 +6,9 @@
 #include "practice/lessonplayer.h"
 
 #include <QDialog>
+#include <QTimer>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -34,10 +36,12 @@ class CheckResultPanel;
 
 // Practice > Course...: lessons by the Koch method. A lesson sounds groups of its
 // characters in standard timing while the learner types what they hear into the copy
-// box; what was sent stays hidden until the lesson ends or is stopped, then the copy
-// is checked at once. At 90 % the next lesson is offered, below it the same again with
-// the characters missed most. The keyboard does it all: Enter starts, Escape stops.
-// Modal: the main window does not send while a lesson may.
+// box; what was sent stays hidden until the copy is checked. After the last character
+// the check waits for the learner to finish writing: until Enter, or until a quiet
+// time passes with no key. A lesson stopped early is checked at once, and never
+// passes. A score of 90 % offers the next lesson, below it the same again with the
+// characters of most errors. The keyboard does it all: Enter starts and checks,
+// Escape stops. Modal: the main window does not send while a lesson may.
 class CourseWindow final : public QDialog, private keying::EventPump
 {
     Q_OBJECT
@@ -52,9 +56,13 @@ public:
     // Sounds the lesson chosen, then checks the copy (Enter). Nothing while one sounds
     // or when the own order cannot be used (the window says why).
     void start();
-    // Stops a sounding lesson before its next character (Escape).
+    // Stops a sounding lesson before its next character (Escape); checks at once a copy
+    // that awaits its end.
     void stop();
     bool isPlaying() const { return m_player.isPlaying(); }
+    // The lesson has sounded to its end, and the check waits for the copy's last
+    // characters: Enter, Escape, Stop or the quiet time end the wait.
+    bool isAwaitingCopy() const { return m_awaiting.has_value(); }
 
     // The lesson as the controls set it.
     practice::CourseLesson lesson() const;
@@ -74,10 +82,22 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void reject() override;
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
+    // A lesson sounded, its copy not yet checked.
+    struct Sounded
+    {
+        practice::CourseLesson lesson;
+        QString sent;
+        bool stoppedEarly = false;
+    };
+
     void processEvents() override;
-    void check(const practice::CourseLesson &lesson, const QString &sent);
+    void awaitCopy(Sounded sounded);
+    void finishCopy();
+    void check(const Sounded &sounded);
     void setPlaying(bool playing);
     void orderChanged();
     void showLessonCharacters();
@@ -91,6 +111,8 @@ private:
     std::unique_ptr<practice::RandomSource> m_random;
     QString m_lessonText;
     bool m_closeAfterStop = false;
+    std::optional<Sounded> m_awaiting;
+    QTimer m_quietTimer;
 
     QComboBox *m_order;
     QLineEdit *m_ownOrder;
@@ -101,6 +123,7 @@ private:
     QSpinBox *m_characterWpm;
     QSpinBox *m_effectiveWpm;
     QSpinBox *m_tone;
+    QSpinBox *m_quiet;
     QPlainTextEdit *m_copy;
     QLabel *m_status;
     QPushButton *m_start;

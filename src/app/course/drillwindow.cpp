@@ -9,6 +9,7 @@
 #include "practice/clockseededrandom.h"
 #include "practice/courselesson.h"
 #include "practice/courseorder.h"
+#include "scoring/copyscore.h"
 #include "shell/historyrecord.h"
 
 #include <QApplication>
@@ -302,13 +303,15 @@ void DrillWindow::finish()
     if (done.answered() == 0) {
         m_status->setText(tr("Ended before any answer. Press Enter to start again."));
     } else {
-        m_status->setText(tr("%1 of %2 right, median reaction %3 ms, %4 wpm at the start and "
-                             "%5 at the end. Press Enter to drill again.")
-                              .arg(done.correct())
-                              .arg(done.answered())
-                              .arg(done.medianReactionMs())
-                              .arg(done.firstWpm())
-                              .arg(done.wpm()));
+        m_status->setText(
+            tr("%1 %: %2 of %3 right, median reaction %4 ms, %5 wpm at the start "
+               "and %6 at the end. Press Enter to drill again.")
+                .arg(scoring::copyScorePercent(done.correct(), done.answered(), 0), 0, 'f', 1)
+                .arg(done.correct())
+                .arg(done.answered())
+                .arg(done.medianReactionMs())
+                .arg(done.firstWpm())
+                .arg(done.wpm()));
         emit drillFinished(drillRecord(done, QDateTime::currentDateTimeUtc()));
     }
     m_start->setFocus();

@@ -25,7 +25,7 @@ void CheckAccuracyPage::showRecords(const QList<shell::HistoryRecord> &records, 
 {
     auto *line = new QLineSeries;
     auto *points = new QScatterSeries;
-    line->setName(tr("Copied correctly"));
+    line->setName(tr("Score"));
     points->setMarkerSize(7);
     for (const shell::CheckAccuracy &check : shell::accuracyOverTime(records)) {
         const auto at = double(check.time.toMSecsSinceEpoch());
@@ -34,7 +34,7 @@ void CheckAccuracyPage::showRecords(const QList<shell::HistoryRecord> &records, 
     }
     QChart *chart = m_view->chart();
     clearChart(chart);
-    chart->setTitle(tr("Accuracy of each check"));
+    chart->setTitle(tr("Score of each check"));
     chart->addSeries(line);
     chart->addSeries(points);
     chart->legend()->hide();
@@ -48,7 +48,7 @@ void CheckAccuracyPage::showRecords(const QList<shell::HistoryRecord> &records, 
         // One check alone still gets a span to stand in.
         time->setRange(first.addSecs(-1800), std::max(last, first).addSecs(1800));
     }
-    QValueAxis *percent = percentAxis(tr("Copied correctly"));
+    QValueAxis *percent = percentAxis(tr("Score"));
     chart->addAxis(time, Qt::AlignBottom);
     chart->addAxis(percent, Qt::AlignLeft);
     for (QAbstractSeries *series :

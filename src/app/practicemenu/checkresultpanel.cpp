@@ -112,8 +112,9 @@ void CheckResultPanel::showNote(const QString &note)
 
 void CheckResultPanel::showResult(const practice::CheckResult &result)
 {
-    m_percent->setText(tr("<b>%1 %</b> copied correctly: %2 of %3 characters, %4 extra.")
-                           .arg(result.percentCorrect(), 0, 'f', 1)
+    m_percent->setText(tr("<b>%1 %</b> score: %2 of %3 characters copied right, %4 written "
+                          "extra (an extra counts as an error).")
+                           .arg(result.scorePercent(), 0, 'f', 1)
                            .arg(result.charactersCorrect)
                            .arg(result.charactersSent)
                            .arg(result.charactersExtra));

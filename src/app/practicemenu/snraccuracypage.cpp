@@ -28,7 +28,7 @@ void SnrAccuracyPage::showRecords(const QList<shell::HistoryRecord> &records, in
     m_hasContent = !curve.isEmpty();
     auto *line = new QLineSeries;
     auto *points = new QScatterSeries;
-    line->setName(tr("Copied correctly"));
+    line->setName(tr("Score"));
     points->setMarkerSize(9);
     double lowest = -10;
     double highest = 30;
@@ -40,7 +40,7 @@ void SnrAccuracyPage::showRecords(const QList<shell::HistoryRecord> &records, in
     }
     QChart *chart = m_view->chart();
     clearChart(chart);
-    chart->setTitle(tr("Accuracy against the signal-to-noise ratio"));
+    chart->setTitle(tr("Score against the signal-to-noise ratio"));
     chart->addSeries(line);
     chart->addSeries(points);
     chart->legend()->hide();
@@ -52,7 +52,7 @@ void SnrAccuracyPage::showRecords(const QList<shell::HistoryRecord> &records, in
     ratio->setTickAnchor(0);
     ratio->setTickInterval(5);
     ratio->setLabelFormat(QStringLiteral("%+.0f"));
-    QValueAxis *percent = percentAxis(tr("Copied correctly"));
+    QValueAxis *percent = percentAxis(tr("Score"));
     chart->addAxis(ratio, Qt::AlignBottom);
     chart->addAxis(percent, Qt::AlignLeft);
     for (QAbstractSeries *series :
