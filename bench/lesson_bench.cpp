@@ -8,8 +8,14 @@
 // sounds, as a window that takes long over some work would hold it: the sound must not
 // change.
 //
+// With --verdicts, three learners take lesson 1 in turn instead, and the bench prints
+// how each was judged: one who copies right, one who types every character sent and a
+// guess after each, and one who copies the first 12 characters right and stops the
+// lesson with Escape after 20 s (some 16 have sounded by then). Only the first may
+// pass.
+//
 // Run it under scripts/with-pulse.sh or scripts/with-pipewire.sh, with a display (or
-// QT_QPA_PLATFORM=offscreen):   lesson_bench [--hold-ms N]
+// QT_QPA_PLATFORM=offscreen):   lesson_bench [--hold-ms N | --verdicts]
 #include "app/course/coursewindow.h"
 #include "audio/audioengine.h"
 #include "audio/toneoutput.h"
@@ -23,6 +29,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -34,6 +41,65 @@
 
 using namespace keyloft;
 using namespace keyloft::audio::test;
+
+namespace {
+
+QPlainTextEdit *copyBox(app::CourseWindow &course)
+{
+    return course.findChild<QPlainTextEdit *>(QStringLiteral("copyEdit"));
+}
+
+QString status(app::CourseWindow &course)
+{
+    return course.findChild<QLabel *>(QStringLiteral("statusLabel"))->text();
+}
+
+// Lesson 1 three times, each copied by another learner; prints each verdict. True when
+// only the learner who copied right and heard the lesson through passed.
+bool judgeThreeLearners(app::CourseWindow &course)
+{
+    struct Learner
+    {
+        const char *name;
+        bool guesses;
+        bool stops;
+        bool mayPass;
+    };
+    bool asExpected = true;
+    for (const Learner &learner :
+         {Learner{"copies right", false, false, true},
+          Learner{"types a guess after every character", true, false, false},
+          Learner{"copies 12 characters right, stops after 20 s", false, true, false}}) {
+        course.findChild<QSpinBox *>(QStringLiteral("lessonSpin"))->setValue(1);
+        QTimer::singleShot(0, &course, [&course, learner] {
+            QString copy;
+            int characters = 0;
+            for (const QChar ch : course.lessonText().toLower()) {
+                if (learner.stops && ch != u' ' && ++characters > 12)
+                    break;
+                copy += ch;
+                if (learner.guesses && ch != u' ')
+                    copy += ch == u'k' ? u'm' : u'k';
+            }
+            QTest::keyClicks(copyBox(course), copy);
+        });
+        if (learner.stops) {
+            QTimer::singleShot(20000, &course,
+                               [&course] { QTest::keyClick(copyBox(course), Qt::Key_Escape); });
+        }
+        course.start();
+        if (course.isAwaitingCopy())
+            QTest::keyClick(copyBox(course), Qt::Key_Return);
+        const bool passed = course.lesson().lesson > 1;
+        std::printf("learner who %s: %s\n  %s\n", learner.name, passed ? "PASSED" : "not passed",
+                    qPrintable(status(course)));
+        asExpected = asExpected && passed == learner.mayPass;
+    }
+    std::printf("verdicts as they should be: %s\n", asExpected ? "yes" : "NO");
+    return asExpected;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -64,6 +130,8 @@ int main(int argc, char *argv[])
     course.show();
     if (!QTest::qWaitForWindowExposed(&course))
         std::fprintf(stderr, "the course window was not shown\n");
+    if (args.contains(QStringLiteral("--verdicts")))
+        return judgeThreeLearners(course) ? 0 : 1;
 
     const QString recordedPath = dir.filePath(QStringLiteral("lesson.wav"));
     {
@@ -74,8 +142,7 @@ int main(int argc, char *argv[])
         }
         // The learner copies as it sounds: the whole text, typed at the start.
         QTimer::singleShot(0, &course, [&course] {
-            QTest::keyClicks(course.findChild<QPlainTextEdit *>(QStringLiteral("copyEdit")),
-                             course.lessonText().toLower());
+            QTest::keyClicks(copyBox(course), course.lessonText().toLower());
         });
         QTimer hold;
         int holds = 0;
@@ -88,6 +155,8 @@ int main(int argc, char *argv[])
         }
         course.start();
         hold.stop();
+        // The copy is finished: Enter checks it.
+        QTest::keyClick(copyBox(course), Qt::Key_Return);
         if (holdMs > 0)
             std::printf("window thread held %d ms, %d times\n", holdMs, holds);
         tones.engine().waitUntilHeard(std::chrono::seconds(5));
@@ -103,7 +172,7 @@ int main(int argc, char *argv[])
                 onlyItsCharacters ? "only K and M" : "OTHER CHARACTERS TOO");
     if (checked) {
         std::printf("copy checked: %d of %d right; %s\n", checked->correct, checked->sent,
-                    qPrintable(course.findChild<QLabel *>(QStringLiteral("statusLabel"))->text()));
+                    qPrintable(status(course)));
     }
 
     exporting::ExportOptions options;

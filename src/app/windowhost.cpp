@@ -137,7 +137,14 @@ void WindowHost::setBusyLamp(bool busy)
 
 void WindowHost::setSendPanelEnabled(bool enabled)
 {
-    m_ui.Panel2->setEnabled(enabled);
+    m_sendPanelWanted = enabled;
+    m_ui.Panel2->setEnabled(enabled && !m_sendPanelHeld);
+}
+
+void WindowHost::holdSendPanel(bool held)
+{
+    m_sendPanelHeld = held;
+    m_ui.Panel2->setEnabled(m_sendPanelWanted && !held);
 }
 
 // Disabling the menu alone would leave its items' shortcuts working.

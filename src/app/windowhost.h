@@ -86,6 +86,10 @@ public:
 
     QColor busyLampColor() const;
     bool sendPanelEnabled() const;
+    // While held (a lesson or a drill of the Practice menu owns the sound), the send
+    // buttons stay disabled whatever the runs ask; released, they take the state the
+    // runs asked for last.
+    void holdSendPanel(bool held);
     bool fileMenuEnabled() const;
 
     // The values the settings file keeps.
@@ -108,6 +112,8 @@ public:
 private:
     QWidget &m_window;
     const MainWindowUi &m_ui;
+    bool m_sendPanelHeld = false;
+    bool m_sendPanelWanted = true;
     const practice::RunControl *m_runs = nullptr;
     std::unique_ptr<MemoAdapter> m_memo;
     SoundFollower *m_follower;

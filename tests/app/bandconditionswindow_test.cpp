@@ -59,6 +59,8 @@ private slots:
     void damagedSettings_takeTheirDefaults();
     void exportSound_soundsThroughTheBand();
     void checkedRun_keepsTheRatioItWasHeardAt();
+    void summary_namesWhatIsOn_data();
+    void summary_namesWhatIsOn();
 
 private:
     keyloft::app::PracticeTools &tools() const { return window().practiceTools(); }
@@ -135,6 +137,45 @@ void BandConditionsWindowTest::window_offUntilSwitchedOnAndEachChangeHeardAndKep
     toggle(part<QGroupBox>(band, "noiseGroup"));
     QVERIFY(!heard.back().noise);
     QCOMPARE(tools().bandSettings().noise.snrDb, -3.0);
+}
+
+// The line the course and the drill show: each condition switched on, the noise with
+// its ratio; nothing at all while none is on.
+void BandConditionsWindowTest::summary_namesWhatIsOn_data()
+{
+    QTest::addColumn<bool>("noise");
+    QTest::addColumn<double>("snrDb");
+    QTest::addColumn<bool>("fading");
+    QTest::addColumn<bool>("secondStation");
+    QTest::addColumn<bool>("fist");
+    QTest::addColumn<QString>("summary");
+    QTest::newRow("none") << false << 3.0 << false << false << false << "";
+    QTest::newRow("noise above the signal")
+        << true << -3.5 << false << false << false << "Band conditions: noise at -3.5 dB";
+    QTest::newRow("noise below, and fading")
+        << true << 3.0 << true << false << false << "Band conditions: noise at +3 dB, fading";
+    QTest::newRow("all but the noise")
+        << false << 3.0 << true << true << true
+        << "Band conditions: fading, a second station, a hand key's fist";
+    QTest::newRow("noise at 0 dB")
+        << true << 0.0 << false << false << false << "Band conditions: noise at 0 dB";
+}
+
+void BandConditionsWindowTest::summary_namesWhatIsOn()
+{
+    QFETCH(bool, noise);
+    QFETCH(double, snrDb);
+    QFETCH(bool, fading);
+    QFETCH(bool, secondStation);
+    QFETCH(bool, fist);
+    QFETCH(QString, summary);
+    BandSettings band;
+    band.noiseOn = noise;
+    band.noise.snrDb = snrDb;
+    band.fadingOn = fading;
+    band.interferenceOn = secondStation;
+    band.fistOn = fist;
+    QCOMPARE(band.summary(), summary);
 }
 
 void BandConditionsWindowTest::settings_restoredAtTheNextStart()

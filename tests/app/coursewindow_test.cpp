@@ -2,7 +2,10 @@
 // while it sounds, checked when the copy is finished, kept in the history; Enter and
 // Escape.
 #include "app/course/coursewindow.h"
+#include "app/course/drillwindow.h"
 #include "app/designfonts.h"
+#include "app/practicemenu/bandconditionswindow.h"
+#include "app/practicemenu/bandsettings.h"
 #include "app/practicemenu/practicetools.h"
 #include "app/practicemenu/statisticswindow.h"
 #include "export/lessonexport.h"
@@ -11,6 +14,7 @@
 #include "windowfixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QChartView>
 #include <QComboBox>
 #include <QLabel>
@@ -279,6 +283,89 @@ private slots:
         QVERIFY(!QFile::exists(tools().historyPath()));
     }
 
+    // The course blocks no window, but owns the sound from Start to the check: the
+    // main window's send buttons stay disabled (Stop there does not free them), and
+    // the drill does not start meanwhile.
+    void course_blocksNoWindowButOwnsTheSound()
+    {
+        CourseWindow *course = openCourse();
+        QVERIFY(!course->isModal());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        child<QAction>(QStringLiteral("mnuCharacterDrill"))->trigger();
+        auto *drill = m_window->findChild<keyloft::app::DrillWindow *>();
+        QVERIFY(drill && !drill->isModal());
+        course->findChild<QSpinBox *>(QStringLiteral("minutesSpin"))->setValue(1);
+
+        bool panelDuringLesson = true;
+        bool panelAfterStop = true;
+        QString drillStatus;
+        QTimer::singleShot(0, course, [&] {
+            panelDuringLesson = host().sendPanelEnabled();
+            QTest::mouseClick(mainButton("btnStop"), Qt::LeftButton);
+            panelAfterStop = host().sendPanelEnabled();
+            drill->start();
+            drillStatus = drill->findChild<QLabel *>(QStringLiteral("statusLabel"))->text();
+            QTest::keyClicks(copyBox(course), QStringLiteral("km"));
+        });
+        pressEnter(course);
+        QVERIFY(!panelDuringLesson);
+        QVERIFY(!panelAfterStop);
+        QVERIFY(!drill->isRunning());
+        QCOMPARE(drillStatus, QStringLiteral("A lesson of the course is under way: end it first."));
+        // Waiting for the copy's end, the lesson still owns the sound.
+        QVERIFY(course->isAwaitingCopy());
+        QVERIFY(!host().sendPanelEnabled());
+        pressEnter(course);
+        QVERIFY(host().sendPanelEnabled());
+    }
+
+    // A lesson does not start while a run sounds in the main window; the window says
+    // why, and the lesson starts once the run has ended.
+    void course_waitsForARunOfTheMainWindow()
+    {
+        CourseWindow *course = openCourse();
+        bool playedDuringRun = true;
+        QTimer::singleShot(0, course, [&] {
+            pressEnter(course);
+            playedDuringRun = course->isPlaying() || course->isAwaitingCopy();
+            QTest::mouseClick(mainButton("btnStop"), Qt::LeftButton);
+        });
+        QTest::mouseClick(mainButton("btnLetters"), Qt::LeftButton);
+        QVERIFY(!playedDuringRun);
+        QCOMPARE(label(course, "statusLabel"),
+                 QStringLiteral("A run is sounding in the main window: press Stop there first."));
+
+        QTimer::singleShot(0, course,
+                           [course] { QTest::keyClick(copyBox(course), Qt::Key_Escape); });
+        pressEnter(course);
+        QVERIFY2(label(course, "statusLabel").contains(QStringLiteral("topped before")),
+                 qPrintable(label(course, "statusLabel")));
+    }
+
+    // The course and the drill say which band conditions they sound through, and
+    // follow a change at once.
+    void bandConditions_toldInTheCourseAndTheDrill()
+    {
+        CourseWindow *course = openCourse();
+        child<QAction>(QStringLiteral("mnuCharacterDrill"))->trigger();
+        auto *drill = m_window->findChild<keyloft::app::DrillWindow *>();
+        QVERIFY(course->findChild<QLabel *>(QStringLiteral("bandLabel"))->isHidden());
+
+        child<QAction>(QStringLiteral("mnuBandConditions"))->trigger();
+        auto *band = m_window->findChild<keyloft::app::BandConditionsWindow *>();
+        QVERIFY(band);
+        keyloft::app::BandSettings settings;
+        settings.noiseOn = true;
+        settings.noise.snrDb = 3;
+        settings.fadingOn = true;
+        emit band->changed(settings);
+        for (QWidget *window : {static_cast<QWidget *>(course), static_cast<QWidget *>(drill)}) {
+            auto *line = window->findChild<QLabel *>(QStringLiteral("bandLabel"));
+            QVERIFY(!line->isHidden());
+            QCOMPARE(line->text(), QStringLiteral("Band conditions: noise at +3 dB, fading"));
+        }
+    }
+
     // Export Lesson writes lesson-NN.ogg and the text it sends beside it.
     void exportLesson_soundAndTextSideBySide()
     {
@@ -337,6 +424,11 @@ private slots:
 
 private:
     keyloft::app::PracticeTools &tools() const { return m_window->practiceTools(); }
+    // A button of the main window itself, not of a window it owns.
+    QPushButton *mainButton(const char *name) const
+    {
+        return m_window->centralWidget()->findChild<QPushButton *>(QString::fromLatin1(name));
+    }
     static QPlainTextEdit *copyBox(CourseWindow *course)
     {
         return course->findChild<QPlainTextEdit *>(QStringLiteral("copyEdit"));

@@ -124,7 +124,7 @@ void PracticeTextTest::write_replacesOrAppendsAsAnEditOfTheUser()
     memoAdapter().setText(before);
     QVERIFY(!memoAdapter().isModified());
     PracticeTextWindow *window = openPracticeText();
-    QVERIFY(window && window->isVisible() && window->isModal());
+    QVERIFY(window && window->isVisible() && !window->isModal());
     choose(window, MaterialKind::Qso);
     field<QSpinBox>(window, "amountSpin")->setValue(8);
     QTest::mouseClick(field<QRadioButton>(window, append ? "appendRadio" : "replaceRadio"),

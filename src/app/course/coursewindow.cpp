@@ -57,13 +57,13 @@ CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::Sample
       m_tone(namedSpinBox(QStringLiteral("toneSpin"), 100, 2000, tr(" Hz"))),
       m_quiet(namedSpinBox(QStringLiteral("quietSpin"), CourseSettings::kMinQuietSeconds,
                            CourseSettings::kMaxQuietSeconds, tr(" s"))),
-      m_copy(new QPlainTextEdit), m_status(new QLabel), m_start(new QPushButton(tr("&Start"))),
-      m_stop(new QPushButton(tr("S&top"))), m_export(new QPushButton(tr("&Export Lesson..."))),
-      m_result(new CheckResultPanel), m_settingsBox(new QWidget)
+      m_copy(new QPlainTextEdit), m_status(new QLabel), m_band(bandLabel()),
+      m_start(new QPushButton(tr("&Start"))), m_stop(new QPushButton(tr("S&top"))),
+      m_export(new QPushButton(tr("&Export Lesson..."))), m_result(new CheckResultPanel),
+      m_settingsBox(new QWidget)
 {
     setObjectName(QStringLiteral("CourseWindow"));
     setWindowTitle(tr("Course"));
-    setWindowModality(Qt::ApplicationModal);
     setSizeGripEnabled(true);
 
     m_order->setObjectName(QStringLiteral("orderCombo"));
@@ -123,6 +123,7 @@ CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::Sample
     layout->addWidget(m_settingsBox);
     layout->addWidget(copyLabel);
     layout->addWidget(m_copy, 2);
+    layout->addWidget(m_band);
     layout->addWidget(m_status);
     layout->addLayout(buttons);
     layout->addWidget(m_result, 3);
@@ -225,6 +226,18 @@ void CourseWindow::setPlaying(bool playing)
     m_start->setEnabled(!playing);
     m_export->setEnabled(!playing);
     m_stop->setEnabled(playing);
+    emit soundingChanged(playing);
+}
+
+// Start stays a button to press: pressed, it tells why nothing starts.
+void CourseWindow::setStartBlocked(const QString &why)
+{
+    m_startBlocked = why;
+}
+
+void CourseWindow::setBandSummary(const QString &summary)
+{
+    showBand(m_band, summary);
 }
 
 void CourseWindow::processEvents()
@@ -236,6 +249,10 @@ void CourseWindow::start()
 {
     if (isPlaying() || isAwaitingCopy())
         return;
+    if (!m_startBlocked.isEmpty()) {
+        m_status->setText(m_startBlocked);
+        return;
+    }
     QString error;
     if (currentOrder(&error).isEmpty())
         throw shell::UserError(tr("Your order cannot be used: %1").arg(error));
@@ -295,19 +312,6 @@ void CourseWindow::stop()
     }
     m_player.requestStop();
 }
-
-namespace {
-
-// "UKM" as "U, K, M".
-QString listed(const QString &characters)
-{
-    QStringList list;
-    for (const QChar ch : characters)
-        list << QString(ch);
-    return list.join(QStringLiteral(", "));
-}
-
-} // namespace
 
 void CourseWindow::check(const Sounded &sounded)
 {

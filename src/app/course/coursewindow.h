@@ -41,7 +41,9 @@ class CheckResultPanel;
 // time passes with no key. A lesson stopped early is checked at once, and never
 // passes. A score of 90 % offers the next lesson, below it the same again with the
 // characters of most errors. The keyboard does it all: Enter starts and checks,
-// Escape stops. Modal: the main window does not send while a lesson may.
+// Escape stops. The window does not block the others; while a lesson is under way
+// (soundingChanged) the Practice menu keeps the main window's runs from starting, and
+// keeps a lesson from starting while another sound is under way (setStartBlocked).
 class CourseWindow final : public QDialog, private keying::EventPump
 {
     Q_OBJECT
@@ -69,6 +71,12 @@ public:
     // What the lesson sounding (or the last one) sends: hidden from the learner until it
     // ends, for tests and the export.
     const QString &lessonText() const { return m_lessonText; }
+    // While why is not empty, Start does nothing but say why (another sound is under
+    // way); a lesson under way goes on.
+    void setStartBlocked(const QString &why);
+    // Tells in the window which band conditions the lessons sound through (see
+    // BandSettings::summary); empty hides the line.
+    void setBandSummary(const QString &summary);
     // Writes a fresh draw of the lesson as lesson-NN.ogg and lesson-NN.txt into folder.
     void exportLessonTo(const QString &folder);
     // The draws of the lessons; a clock-seeded source by default.
@@ -77,6 +85,9 @@ public:
 signals:
     // A lesson was sent and its copy checked: its record for the history.
     void lessonChecked(const shell::HistoryRecord &record);
+    // A lesson began (true) or was checked (false): from Start to the check, the
+    // lesson owns the sound.
+    void soundingChanged(bool sounding);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -111,6 +122,7 @@ private:
     std::unique_ptr<practice::RandomSource> m_random;
     QString m_lessonText;
     bool m_closeAfterStop = false;
+    QString m_startBlocked;
     std::optional<Sounded> m_awaiting;
     QTimer m_quietTimer;
 
@@ -126,6 +138,7 @@ private:
     QSpinBox *m_quiet;
     QPlainTextEdit *m_copy;
     QLabel *m_status;
+    QLabel *m_band;
     QPushButton *m_start;
     QPushButton *m_stop;
     QPushButton *m_export;

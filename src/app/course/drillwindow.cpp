@@ -48,13 +48,12 @@ DrillWindow::DrillWindow(QString settingsPath, int mainPitchHz, keying::SampleCl
       m_timeLimit(namedSpinBox(QStringLiteral("timeLimitSpin"), 200, 10000, tr(" ms"))),
       m_stepUp(namedSpinBox(QStringLiteral("stepUpSpin"), 0, 10, tr(" wpm"))),
       m_stepDown(namedSpinBox(QStringLiteral("stepDownSpin"), 0, 10, tr(" wpm"))),
-      m_shown(new QLabel), m_verdict(new QLabel), m_status(new QLabel),
+      m_shown(new QLabel), m_verdict(new QLabel), m_status(new QLabel), m_band(bandLabel()),
       m_start(new QPushButton(tr("&Start"))), m_stop(new QPushButton(tr("S&top"))),
       m_settingsBox(new QWidget)
 {
     setObjectName(QStringLiteral("DrillWindow"));
     setWindowTitle(tr("Character Drill"));
-    setWindowModality(Qt::ApplicationModal);
     setSizeGripEnabled(true);
 
     m_characters->setObjectName(QStringLiteral("charactersCombo"));
@@ -103,6 +102,7 @@ DrillWindow::DrillWindow(QString settingsPath, int mainPitchHz, keying::SampleCl
     layout->addWidget(m_settingsBox);
     layout->addWidget(m_shown, 1);
     layout->addWidget(m_verdict);
+    layout->addWidget(m_band);
     layout->addWidget(m_status);
     layout->addLayout(buttons);
 
@@ -177,6 +177,18 @@ void DrillWindow::setRunning(bool running)
     m_stop->setEnabled(running);
     if (running)
         m_shown->setFocus();
+    emit soundingChanged(running);
+}
+
+// Start stays a button to press: pressed, it tells why nothing starts.
+void DrillWindow::setStartBlocked(const QString &why)
+{
+    m_startBlocked = why;
+}
+
+void DrillWindow::setBandSummary(const QString &summary)
+{
+    showBand(m_band, summary);
 }
 
 void DrillWindow::processEvents()
@@ -188,6 +200,10 @@ void DrillWindow::start()
 {
     if (isRunning())
         return;
+    if (!m_startBlocked.isEmpty()) {
+        m_status->setText(m_startBlocked);
+        return;
+    }
     const DrillSettings s = settingsShown();
     saveDrillSettings(m_settingsPath, s);
     m_drill.emplace(practice::CharacterDrill::Options{drillCharacters(), s.length,

@@ -32,7 +32,9 @@ namespace keyloft::app {
 // learner presses its key and sees at once whether it was right. The reaction is
 // timed from the moment the character's sound is heard to end, by the sound's own
 // playback time, and the speed follows the answers. Enter starts, Escape ends the
-// drill and keeps its record. Modal: the main window does not send while it may.
+// drill and keeps its record. The window does not block the others; while a drill
+// runs (soundingChanged) the Practice menu keeps the main window's runs from starting,
+// and keeps a drill from starting while another sound is under way (setStartBlocked).
 class DrillWindow final : public QDialog, private keying::EventPump
 {
     Q_OBJECT
@@ -55,6 +57,12 @@ public:
     void start();
     // Ends the drill after the character sounding (Escape); its answers are kept.
     void stop();
+    // While why is not empty, Start does nothing but say why (another sound is under
+    // way); a drill running goes on.
+    void setStartBlocked(const QString &why);
+    // Tells in the window which band conditions the drill sounds through (see
+    // BandSettings::summary); empty hides the line.
+    void setBandSummary(const QString &summary);
     bool isRunning() const { return m_drill.has_value(); }
     // The drill running or the last one; nullptr before the first.
     const practice::CharacterDrill *drill() const { return m_drill ? &*m_drill : m_last.get(); }
@@ -67,6 +75,8 @@ signals:
     void answered(const practice::CharacterDrill::Answer &answer);
     // A drill with at least one answer ended: its record for the history.
     void drillFinished(const shell::HistoryRecord &record);
+    // A drill started (true) or ended (false): while it runs it owns the sound.
+    void soundingChanged(bool sounding);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -113,6 +123,7 @@ private:
     std::chrono::steady_clock::time_point m_heardEnd;
     bool m_stopRequested = false;
     bool m_closeAfterStop = false;
+    QString m_startBlocked;
     int m_generation = 0;
 
     QComboBox *m_characters;
@@ -124,6 +135,7 @@ private:
     QLabel *m_shown;
     QLabel *m_verdict;
     QLabel *m_status;
+    QLabel *m_band;
     QPushButton *m_start;
     QPushButton *m_stop;
     QWidget *m_settingsBox;

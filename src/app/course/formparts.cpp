@@ -24,12 +24,41 @@ void addFieldRow(QGridLayout *grid, int row, int column, const QString &caption,
     grid->addWidget(field, row, column + 1);
 }
 
-QString spacedOut(const QString &characters)
+namespace {
+
+QStringList each(const QString &characters)
 {
     QStringList list;
     for (const QChar ch : characters)
         list << QString(ch);
-    return list.join(u' ');
+    return list;
+}
+
+} // namespace
+
+QString spacedOut(const QString &characters)
+{
+    return each(characters).join(u' ');
+}
+
+QString listed(const QString &characters)
+{
+    return each(characters).join(QStringLiteral(", "));
+}
+
+QLabel *bandLabel()
+{
+    auto *label = new QLabel;
+    label->setObjectName(QStringLiteral("bandLabel"));
+    label->setWordWrap(true);
+    label->setVisible(false);
+    return label;
+}
+
+void showBand(QLabel *label, const QString &summary)
+{
+    label->setText(summary);
+    label->setVisible(!summary.isEmpty());
 }
 
 } // namespace keyloft::app

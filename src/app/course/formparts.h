@@ -3,6 +3,7 @@
 #include <QString>
 
 class QGridLayout;
+class QLabel;
 class QSpinBox;
 class QWidget;
 
@@ -16,5 +17,11 @@ QSpinBox *namedSpinBox(const QString &name, int min, int max, const QString &suf
 void addFieldRow(QGridLayout *grid, int row, int column, const QString &caption, QWidget *field);
 // The characters spaced out, so that marks stand apart.
 QString spacedOut(const QString &characters);
+// The characters as a list: "UKM" as "U, K, M".
+QString listed(const QString &characters);
+// A line that tells the band conditions the window sounds through (bandLabel), hidden
+// while none are on; showBand sets it from BandSettings::summary().
+QLabel *bandLabel();
+void showBand(QLabel *label, const QString &summary);
 
 } // namespace keyloft::app

@@ -1,6 +1,8 @@
 #include "app/practicemenu/bandsettings.h"
 
+#include <QCoreApplication>
 #include <QSettings>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -42,6 +44,26 @@ keying::BandConditions BandSettings::conditions() const
         conditions.fist = fist;
     conditions.seed = seed;
     return conditions;
+}
+
+QString BandSettings::summary() const
+{
+    QStringList on;
+    if (noiseOn) {
+        on << QCoreApplication::translate("BandSettings", "noise at %1%2 dB")
+                  .arg(noise.snrDb > 0 ? QStringLiteral("+") : QString())
+                  .arg(noise.snrDb, 0, 'g', 3);
+    }
+    if (fadingOn)
+        on << QCoreApplication::translate("BandSettings", "fading");
+    if (interferenceOn)
+        on << QCoreApplication::translate("BandSettings", "a second station");
+    if (fistOn)
+        on << QCoreApplication::translate("BandSettings", "a hand key's fist");
+    if (on.isEmpty())
+        return {};
+    return QCoreApplication::translate("BandSettings", "Band conditions: %1")
+        .arg(on.join(QStringLiteral(", ")));
 }
 
 std::optional<int> BandSettings::snrTenthsDb() const

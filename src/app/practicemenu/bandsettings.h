@@ -29,6 +29,9 @@ struct BandSettings
     // The noise's signal-to-noise ratio in tenths of a decibel, as the history keeps
     // it; none while the noise is off.
     std::optional<int> snrTenthsDb() const;
+    // The conditions in force in one line for the windows that sound through them, as
+    // "Band conditions: noise at +3 dB, fading"; empty while none is on.
+    QString summary() const;
 
     // From the settings file at path; a value missing or out of range takes its
     // default, and everything is off when the file holds none.

@@ -67,7 +67,6 @@ PracticeTextWindow::PracticeTextWindow(QString settingsPath, QWidget *parent)
 {
     setObjectName(QStringLiteral("PracticeTextWindow"));
     setWindowTitle(tr("Practice Text"));
-    setWindowModality(Qt::ApplicationModal);
 
     m_kind->setObjectName(QStringLiteral("kindCombo"));
     m_kind->addItem(tr("Common words"), int(MaterialKind::Words));

@@ -19,7 +19,8 @@ namespace keyloft::app {
 // callsigns, contacts, contest exchanges) from a seed and has it written into the text
 // area, where the Text run sends it and Check Copy checks it. Words and abbreviations
 // can be kept to the characters of the course's lesson. Its settings live in the
-// Practice menu's settings file. Modal: the text area does not change under a run.
+// Practice menu's settings file. It does not block the main window; while a run sounds
+// the Practice menu disables it, so that the text area does not change under the run.
 class PracticeTextWindow final : public QDialog
 {
     Q_OBJECT

@@ -93,6 +93,8 @@ PracticeTools::PracticeTools(QMainWindow &window, QMenu *helpMenu, WindowHost &h
         m_menu.course->setEnabled(false);
         m_menu.drill->setEnabled(false);
         m_menu.practiceText->setEnabled(false);
+        m_runSounding = true;
+        shareTheSound();
         m_runMaterial = materialAtCaret();
         if (m_checkCopy)
             m_checkCopy->showRunUnderWay();
@@ -102,6 +104,8 @@ PracticeTools::PracticeTools(QMainWindow &window, QMenu *helpMenu, WindowHost &h
         m_menu.course->setEnabled(m_courseClock != nullptr);
         m_menu.drill->setEnabled(m_courseClock != nullptr);
         m_menu.practiceText->setEnabled(true);
+        m_runSounding = false;
+        shareTheSound();
         m_lastRunMaterial = m_session.lastRun().kind() == practice::RunRecord::Kind::Text
                                 ? m_runMaterial
                                 : std::nullopt;
@@ -180,6 +184,12 @@ void PracticeTools::openCourse()
         m_course = new CourseWindow(settingsPath(), m_host.pitchHz(), *m_courseClock, &m_window);
         connect(m_course, &CourseWindow::lessonChecked, this,
                 [this](const shell::HistoryRecord &record) { storeRecord(m_course, record); });
+        connect(m_course, &CourseWindow::soundingChanged, this, [this](bool sounding) {
+            m_courseSounding = sounding;
+            shareTheSound();
+        });
+        m_course->setBandSummary(m_band.summary());
+        shareTheSound();
     }
     m_course->show();
     m_course->raise();
@@ -194,6 +204,12 @@ void PracticeTools::openDrill()
         m_drill = new DrillWindow(settingsPath(), m_host.pitchHz(), *m_courseClock, &m_window);
         connect(m_drill, &DrillWindow::drillFinished, this,
                 [this](const shell::HistoryRecord &record) { storeRecord(m_drill, record); });
+        connect(m_drill, &DrillWindow::soundingChanged, this, [this](bool sounding) {
+            m_drillSounding = sounding;
+            shareTheSound();
+        });
+        m_drill->setBandSummary(m_band.summary());
+        shareTheSound();
     }
     // Drawn by the weights of the recent checks, read in the background: a large
     // history takes a fifth of a second, and the window opens at once.
@@ -211,6 +227,7 @@ void PracticeTools::openPracticeText()
         m_practiceText = new PracticeTextWindow(settingsPath(), &m_window);
         connect(m_practiceText, &PracticeTextWindow::writeRequested, this,
                 &PracticeTools::writeMaterial);
+        shareTheSound();
     }
     m_practiceText->show();
     m_practiceText->raise();
@@ -265,6 +282,30 @@ void PracticeTools::applyBand(const BandSettings &band)
     m_export->setConditions(m_band.conditions());
     if (m_bandOutput)
         m_bandOutput(m_band.conditions());
+    if (m_course)
+        m_course->setBandSummary(m_band.summary());
+    if (m_drill)
+        m_drill->setBandSummary(m_band.summary());
+}
+
+void PracticeTools::shareTheSound()
+{
+    const bool runActive = m_runSounding;
+    m_host.holdSendPanel(m_courseSounding || m_drillSounding);
+    if (m_practiceText)
+        m_practiceText->setEnabled(!runActive);
+    const QString runSounding =
+        runActive ? tr("A run is sounding in the main window: press Stop there first.") : QString();
+    if (m_course) {
+        m_course->setStartBlocked(!runSounding.isEmpty() || !m_drillSounding
+                                      ? runSounding
+                                      : tr("The character drill is under way: end it first."));
+    }
+    if (m_drill) {
+        m_drill->setStartBlocked(!runSounding.isEmpty() || !m_courseSounding
+                                     ? runSounding
+                                     : tr("A lesson of the course is under way: end it first."));
+    }
 }
 
 void PracticeTools::openBandConditions()

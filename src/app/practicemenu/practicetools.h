@@ -115,6 +115,9 @@ private:
     void storeRecord(QWidget *over, const shell::HistoryRecord &record);
     // Keeps the band's settings and sends them where they are heard.
     void applyBand(const BandSettings &band);
+    // One sound at a time: while a run, a lesson or a drill is under way, none of the
+    // others may start. Called whenever one of them starts or ends.
+    void shareTheSound();
 
     QMainWindow &m_window;
     WindowHost &m_host;
@@ -133,6 +136,10 @@ private:
     keying::SampleClock *m_courseClock = nullptr;
     CourseWindow *m_course = nullptr;
     DrillWindow *m_drill = nullptr;
+    // A run, a lesson or a drill under way: it owns the sound.
+    bool m_runSounding = false;
+    bool m_courseSounding = false;
+    bool m_drillSounding = false;
     PracticeTextWindow *m_practiceText = nullptr;
     std::optional<MaterialMark> m_material;
     std::optional<practice::MaterialKind> m_runMaterial;
