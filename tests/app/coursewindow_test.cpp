@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 using keyloft::app::CourseWindow;
 using keyloft::app::StatisticsWindow;
@@ -366,6 +367,52 @@ private slots:
         }
     }
 
+    // Any character of the lesson can be heard before a lesson, by its key on the pad
+    // or a click, and the newest by Alt+W: three times at the lesson's speeds, its dots
+    // and dashes shown. Not while a lesson is under way.
+    void characters_heardOnDemand()
+    {
+        CourseWindow *course = openCourse();
+        course->findChild<QSpinBox *>(QStringLiteral("lessonSpin"))->setValue(2);
+        auto *pad = course->findChild<QWidget *>(QStringLiteral("characterPad"));
+        QVERIFY(pad);
+        QCOMPARE(pad->findChildren<QToolButton *>().size(), 3);
+
+        pad->setFocus();
+        QTest::keyClick(pad, Qt::Key_K);
+        QCOMPARE(tonesSoundedSince(0), 9); // K is three tones, heard three times
+        QCOMPARE(label(course, "heardPatternLabel"), QString::fromUtf8("K   − · −"));
+        QCOMPARE(course->findChild<QLabel *>(QStringLiteral("heardPatternLabel"))->accessibleName(),
+                 QStringLiteral("K: dash dot dash"));
+        QVERIFY(host().sendPanelEnabled());
+
+        course->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(course));
+        // The button's access key clicks it once its press has been shown.
+        QTest::keyClick(pad, Qt::Key_W, Qt::AltModifier);
+        QTRY_COMPARE(tonesSoundedSince(9), 9); // U, the newest: three tones
+        QCOMPARE(label(course, "heardPatternLabel"), QString::fromUtf8("U   · · −"));
+        QTest::mouseClick(course->findChild<QToolButton *>(QStringLiteral("hear_77")),
+                          Qt::LeftButton);
+        QCOMPARE(tonesSoundedSince(18), 6); // M
+
+        // A character of another lesson, or a key while a lesson is under way, sounds
+        // nothing of its own.
+        QTest::keyClick(pad, Qt::Key_R);
+        QCOMPARE(tonesSoundedSince(24), 0);
+        bool heardDuringLesson = true;
+        QTimer::singleShot(0, course, [&] {
+            const std::size_t before = clock().segments().size();
+            course->hear(u'K');
+            heardDuringLesson = clock().segments().size() != before &&
+                                label(course, "heardPatternLabel").startsWith(u'K');
+            QTest::keyClick(copyBox(course), Qt::Key_Escape);
+        });
+        course->findChild<QLabel *>(QStringLiteral("heardPatternLabel"))->clear();
+        pressEnter(course);
+        QVERIFY(!heardDuringLesson);
+    }
+
     // Export Lesson writes lesson-NN.ogg and the text it sends beside it.
     void exportLesson_soundAndTextSideBySide()
     {
@@ -424,6 +471,14 @@ private slots:
 
 private:
     keyloft::app::PracticeTools &tools() const { return m_window->practiceTools(); }
+    // Tones on the clock from the first'th on.
+    int tonesSoundedSince(int first) const
+    {
+        int tones = 0;
+        for (const auto &segment : clock().segments())
+            tones += segment.tone ? 1 : 0;
+        return tones - first;
+    }
     // A button of the main window itself, not of a window it owns.
     QPushButton *mainButton(const char *name) const
     {

@@ -10,9 +10,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolButton>
 
 using keyloft::app::DrillWindow;
 using keyloft::shell::HistoryRecord;
@@ -147,6 +150,31 @@ private slots:
         drill = openDrill();
         QVERIFY(drill);
         QTRY_VERIFY(drill->weights().weight(u'K') > drill->weights().weight(u'M'));
+    }
+
+    // The drill's characters can be heard before it starts: the pad follows the
+    // choice of characters, a click or a key sounds one three times at the start
+    // speed, with its dots and dashes shown.
+    void characters_heardOnDemand()
+    {
+        DrillWindow *drill = openDrill();
+        auto *pad = drill->findChild<QWidget *>(QStringLiteral("characterPad"));
+        QVERIFY(pad);
+        QCOMPARE(pad->findChildren<QToolButton *>().size(), 2); // lesson 1: K and M
+        auto *characters = drill->findChild<QComboBox *>(QStringLiteral("charactersCombo"));
+        characters->setCurrentIndex(1);
+        QVERIFY(pad->findChildren<QToolButton *>().size() > 40); // the whole order
+        characters->setCurrentIndex(0);
+
+        QTest::mouseClick(drill->findChild<QToolButton *>(QStringLiteral("hear_77")),
+                          Qt::LeftButton);
+        int tones = 0;
+        for (const auto &segment : clock().segments())
+            tones += segment.tone ? 1 : 0;
+        QCOMPARE(tones, 6); // M is two tones, heard three times
+        QCOMPARE(label(drill, "heardPatternLabel"), QString::fromUtf8("M   − −"));
+        QVERIFY(!drill->isRunning());
+        QVERIFY(drill->findChild<QPushButton *>(QStringLiteral("btnStart"))->isEnabled());
     }
 
 private:

@@ -1,6 +1,7 @@
 // The course's core: its orders, the draw of a lesson and the verdict on a checked copy.
 #include "keying/standardsender.h"
 #include "keying/virtualclock.h"
+#include "practice/characterpattern.h"
 #include "practice/copycheck.h"
 #include "practice/courselesson.h"
 #include "practice/courseorder.h"
@@ -385,6 +386,34 @@ private slots:
         player.keepSilence(800);
         QCOMPARE(clock.record().segments().back().length, std::int64_t{48000 * 8 / 10});
         QVERIFY(!clock.threads().contains(std::this_thread::get_id()));
+    }
+
+    // A character's dots and dashes, drawn for the eye and spoken for a screen reader;
+    // nothing for what has no sound of its own.
+    void characterPattern_drawnAndSpoken_data()
+    {
+        QTest::addColumn<QChar>("character");
+        QTest::addColumn<QString>("drawn");
+        QTest::addColumn<QString>("spoken");
+        QTest::newRow("U") << QChar(u'U') << QString::fromUtf8("· · −") << "dot dot dash";
+        QTest::newRow("k, in lower case")
+            << QChar(u'k') << QString::fromUtf8("− · −") << "dash dot dash";
+        QTest::newRow("5") << QChar(u'5') << QString::fromUtf8("· · · · ·")
+                           << "dot dot dot dot dot";
+        QTest::newRow("=") << QChar(u'=') << QString::fromUtf8("− · · · −")
+                           << "dash dot dot dot dash";
+        QTest::newRow("blank") << QChar(u' ') << ""
+                               << "";
+        QTest::newRow("no code") << QChar(u'#') << ""
+                                 << "";
+    }
+    void characterPattern_drawnAndSpoken()
+    {
+        QFETCH(QChar, character);
+        QFETCH(QString, drawn);
+        QFETCH(QString, spoken);
+        QCOMPARE(keyloft::practice::drawnPattern(character), drawn);
+        QCOMPARE(keyloft::practice::spokenPattern(character), spoken);
     }
 
     // A score of 90 % passes to the next lesson; below, the same again with the

@@ -1,10 +1,12 @@
 #include "app/course/coursewindow.h"
 
+#include "app/course/characterpad.h"
 #include "app/course/formparts.h"
 #include "app/errorbox.h"
 #include "app/practicemenu/checkhistory.h"
 #include "app/practicemenu/checkresultpanel.h"
 #include "export/lessonexport.h"
+#include "practice/characterpattern.h"
 #include "practice/clockseededrandom.h"
 #include "practice/copycheck.h"
 #include "practice/courseorder.h"
@@ -46,7 +48,7 @@ CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::Sample
       m_settings(loadCourseSettings(m_settingsPath)), m_player(clock, *this),
       m_random(std::make_unique<practice::ClockSeededRandom>()), m_order(new QComboBox),
       m_ownOrder(new QLineEdit), m_lesson(namedSpinBox(QStringLiteral("lessonSpin"), 1, 1, {})),
-      m_characters(new QLabel),
+      m_characters(new QLabel), m_pad(new CharacterPad), m_hearNew(new QPushButton),
       m_minutes(namedSpinBox(QStringLiteral("minutesSpin"), CourseLesson::kMinMinutes,
                              CourseLesson::kMaxMinutes, tr(" min"))),
       m_groups(new QComboBox),
@@ -100,6 +102,10 @@ CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::Sample
     addFieldRow(grid, 3, 2, tr("E&ffective speed:"), m_effectiveWpm);
     addFieldRow(grid, 4, 0, tr("To&ne:"), m_tone);
     addFieldRow(grid, 4, 2, tr("Check after &quiet:"), m_quiet);
+    addFieldRow(grid, 5, 0, tr("Hea&r:"), m_pad);
+    grid->addWidget(m_pad, 5, 1, 1, 3);
+    m_hearNew->setObjectName(QStringLiteral("btnHearNew"));
+    m_hearNew->setAutoDefault(false);
     m_quiet->setAccessibleDescription(
         tr("After the lesson's last character, the copy is checked once no key has been "
            "pressed for this long, or at once with Enter"));
@@ -115,6 +121,7 @@ CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::Sample
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_start);
     buttons->addWidget(m_stop);
+    buttons->addWidget(m_hearNew);
     buttons->addWidget(m_export);
     buttons->addStretch();
     buttons->addWidget(close);
@@ -151,6 +158,12 @@ CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::Sample
     connect(m_start, &QPushButton::clicked, this,
             [this] { runGuarded(this, [this] { start(); }); });
     connect(m_stop, &QPushButton::clicked, this, &CourseWindow::stop);
+    connect(m_pad, &CharacterPad::chosen, this, &CourseWindow::hear);
+    connect(m_hearNew, &QPushButton::clicked, this, [this] {
+        const CourseLesson current = lesson();
+        if (!current.order.isEmpty())
+            hear(current.newest());
+    });
     connect(m_export, &QPushButton::clicked, this,
             [this] { runGuarded(this, [this] { chooseExportFolder(); }); });
     connect(close, &QPushButton::clicked, this, &QDialog::close);
@@ -163,7 +176,8 @@ CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::Sample
     });
 
     setPlaying(false);
-    m_status->setText(tr("Press Enter to start the lesson. Copy while it sounds; Escape stops."));
+    m_status->setText(tr("Press Enter to start the lesson. Copy while it sounds; Escape stops. "
+                         "Alt+W plays the newest character first."));
     resize(620, 660);
 }
 
@@ -212,10 +226,15 @@ void CourseWindow::orderChanged()
 void CourseWindow::showLessonCharacters()
 {
     const CourseLesson current = lesson();
-    if (current.order.isEmpty())
+    m_hearNew->setEnabled(!current.order.isEmpty());
+    if (current.order.isEmpty()) {
+        m_pad->setCharacters(QString());
         return;
+    }
     m_characters->setText(
         tr("%1  (new: %2)").arg(spacedOut(current.characters()), current.newest()));
+    m_pad->setCharacters(current.characters());
+    m_hearNew->setText(tr("Hear the ne&w one: %1").arg(current.newest()));
 }
 
 // Playing covers the wait for the copy's end too: nothing may change the lesson until
@@ -224,6 +243,7 @@ void CourseWindow::setPlaying(bool playing)
 {
     m_settingsBox->setEnabled(!playing);
     m_start->setEnabled(!playing);
+    m_hearNew->setEnabled(!playing && !lesson().order.isEmpty());
     m_export->setEnabled(!playing);
     m_stop->setEnabled(playing);
     emit soundingChanged(playing);
@@ -275,6 +295,36 @@ void CourseWindow::start()
     setPlaying(false);
     check(sounded);
     m_copy->setFocus();
+    if (m_closeAfterStop) {
+        m_closeAfterStop = false;
+        close();
+    }
+}
+
+void CourseWindow::hear(QChar character)
+{
+    if (isPlaying() || isAwaitingCopy())
+        return;
+    if (!m_startBlocked.isEmpty()) {
+        m_status->setText(m_startBlocked);
+        return;
+    }
+    const CourseLesson current = lesson().clamped();
+    if (current.order.isEmpty())
+        return;
+    QWidget *focus = focusWidget();
+    m_pad->showHeard(character);
+    setPlaying(true);
+    m_status->setText(
+        tr("%1 sounds three times: %2.").arg(character).arg(practice::spokenPattern(character)));
+    m_player.play(current, QStringLiteral("%1 %1 %1").arg(character));
+    setPlaying(false);
+    m_status->setText(tr("That was %1. Press Enter to start lesson %2, or hear another "
+                         "character.")
+                          .arg(character)
+                          .arg(current.lesson));
+    if (focus)
+        focus->setFocus();
     if (m_closeAfterStop) {
         m_closeAfterStop = false;
         close();
@@ -344,7 +394,7 @@ void CourseWindow::check(const Sounded &sounded)
                               .arg(notKept));
     } else if (verdict.passed && verdict.nextLesson > current.lesson) {
         m_status->setText(tr("%1 %: lesson %2 passed. Press Enter for lesson %3, which brings "
-                             "in %4.")
+                             "in %4; Alt+W plays it first.")
                               .arg(verdict.percent, 0, 'f', 1)
                               .arg(current.lesson)
                               .arg(verdict.nextLesson)

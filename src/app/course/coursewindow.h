@@ -32,6 +32,7 @@ struct HistoryRecord;
 
 namespace keyloft::app {
 
+class CharacterPad;
 class CheckResultPanel;
 
 // Practice > Course...: lessons by the Koch method. A lesson sounds groups of its
@@ -61,6 +62,10 @@ public:
     // Stops a sounding lesson before its next character (Escape); checks at once a copy
     // that awaits its end.
     void stop();
+    // Sounds character three times at the lesson's speeds and tone, its dots and dashes
+    // shown, so that it is heard before it must be copied. Nothing while a lesson is
+    // under way or another sound owns the sound (the window says why).
+    void hear(QChar character);
     bool isPlaying() const { return m_player.isPlaying(); }
     // The lesson has sounded to its end, and the check waits for the copy's last
     // characters: Enter, Escape, Stop or the quiet time end the wait.
@@ -130,6 +135,8 @@ private:
     QLineEdit *m_ownOrder;
     QSpinBox *m_lesson;
     QLabel *m_characters;
+    CharacterPad *m_pad;
+    QPushButton *m_hearNew;
     QSpinBox *m_minutes;
     QComboBox *m_groups;
     QSpinBox *m_characterWpm;

@@ -1,11 +1,13 @@
 #include "app/course/drillwindow.h"
 
+#include "app/course/characterpad.h"
 #include "app/course/coursestore.h"
 #include "app/course/drillrecord.h"
 #include "app/course/formparts.h"
 #include "app/course/keypressmoment.h"
 #include "app/errorbox.h"
 #include "keying/sampleclock.h"
+#include "practice/characterpattern.h"
 #include "practice/clockseededrandom.h"
 #include "practice/courselesson.h"
 #include "practice/courseorder.h"
@@ -42,6 +44,7 @@ DrillWindow::DrillWindow(QString settingsPath, int mainPitchHz, keying::SampleCl
     : QDialog(parent), m_settingsPath(std::move(settingsPath)), m_mainPitchHz(mainPitchHz),
       m_clock(clock), m_player(clock, *this),
       m_random(std::make_unique<practice::ClockSeededRandom>()), m_characters(new QComboBox),
+      m_pad(new CharacterPad),
       m_length(namedSpinBox(QStringLiteral("lengthSpin"), 5, 500, tr(" characters"))),
       m_startWpm(namedSpinBox(QStringLiteral("startWpmSpin"), practice::CharacterDrill::kMinWpm,
                               practice::CharacterDrill::kMaxWpm, tr(" wpm"))),
@@ -81,6 +84,8 @@ DrillWindow::DrillWindow(QString settingsPath, int mainPitchHz, keying::SampleCl
     grid->setContentsMargins(0, 0, 0, 0);
     addFieldRow(grid, 0, 0, tr("&Characters:"), m_characters);
     grid->addWidget(m_characters, 0, 1, 1, 3);
+    addFieldRow(grid, 4, 0, tr("Hea&r:"), m_pad);
+    grid->addWidget(m_pad, 4, 1, 1, 3);
     addFieldRow(grid, 1, 0, tr("&Length:"), m_length);
     addFieldRow(grid, 1, 2, tr("Start s&peed:"), m_startWpm);
     addFieldRow(grid, 2, 0, tr("&Time limit:"), m_timeLimit);
@@ -117,6 +122,9 @@ DrillWindow::DrillWindow(QString settingsPath, int mainPitchHz, keying::SampleCl
     connect(m_start, &QPushButton::clicked, this,
             [this] { runGuarded(this, [this] { start(); }); });
     connect(m_stop, &QPushButton::clicked, this, &DrillWindow::stop);
+    connect(m_pad, &CharacterPad::chosen, this, &DrillWindow::hear);
+    connect(m_characters, &QComboBox::currentIndexChanged, this,
+            [this] { m_pad->setCharacters(drillCharacters()); });
     connect(close, &QPushButton::clicked, this, &QDialog::close);
 
     setRunning(false);
@@ -152,6 +160,7 @@ void DrillWindow::followCourse()
         lesson.characters());
     m_characters->addItem(tr("The whole order: %1").arg(spacedOut(lesson.order)), lesson.order);
     m_characters->setCurrentIndex(index);
+    m_pad->setCharacters(drillCharacters());
 }
 
 QString DrillWindow::drillCharacters() const
@@ -184,6 +193,39 @@ void DrillWindow::setRunning(bool running)
 void DrillWindow::setStartBlocked(const QString &why)
 {
     m_startBlocked = why;
+}
+
+void DrillWindow::hear(QChar character)
+{
+    if (isRunning() || m_player.isPlaying())
+        return;
+    if (!m_startBlocked.isEmpty()) {
+        m_status->setText(m_startBlocked);
+        return;
+    }
+    practice::CourseLesson sound;
+    sound.characterWpm = sound.effectiveWpm = m_startWpm->value();
+    sound.pitchHz = m_pitchHz;
+    QWidget *focus = focusWidget();
+    m_pad->showHeard(character);
+    m_settingsBox->setEnabled(false);
+    m_start->setEnabled(false);
+    emit soundingChanged(true);
+    m_status->setText(
+        tr("%1 sounds three times: %2.").arg(character).arg(practice::spokenPattern(character)));
+    m_player.play(sound, QStringLiteral("%1 %1 %1").arg(character));
+    m_settingsBox->setEnabled(true);
+    m_start->setEnabled(true);
+    emit soundingChanged(false);
+    m_status->setText(tr("That was %1. Press Enter to start the drill, or hear another "
+                         "character.")
+                          .arg(character));
+    if (focus)
+        focus->setFocus();
+    if (m_closeAfterStop) {
+        m_closeAfterStop = false;
+        close();
+    }
 }
 
 void DrillWindow::setBandSummary(const QString &summary)
@@ -367,11 +409,22 @@ void DrillWindow::reject()
         stop();
         return;
     }
+    // A character being heard is cut short after its sound.
+    if (m_player.isPlaying()) {
+        m_player.requestStop();
+        return;
+    }
     QDialog::reject();
 }
 
 void DrillWindow::closeEvent(QCloseEvent *event)
 {
+    if (m_player.isPlaying() && !isRunning()) {
+        m_player.requestStop();
+        m_closeAfterStop = true;
+        event->ignore();
+        return;
+    }
     if (m_phase == Phase::Sounding) {
         stop();
         m_closeAfterStop = true;

@@ -28,6 +28,8 @@ struct HistoryRecord;
 
 namespace keyloft::app {
 
+class CharacterPad;
+
 // Practice > Character Drill...: one character at a time in standard timing; the
 // learner presses its key and sees at once whether it was right. The reaction is
 // timed from the moment the character's sound is heard to end, by the sound's own
@@ -57,6 +59,9 @@ public:
     void start();
     // Ends the drill after the character sounding (Escape); its answers are kept.
     void stop();
+    // Sounds character three times at the start speed and the tone, its dots and dashes
+    // shown; nothing while a drill runs or another sound owns the sound.
+    void hear(QChar character);
     // While why is not empty, Start does nothing but say why (another sound is under
     // way); a drill running goes on.
     void setStartBlocked(const QString &why);
@@ -127,6 +132,7 @@ private:
     int m_generation = 0;
 
     QComboBox *m_characters;
+    CharacterPad *m_pad;
     QSpinBox *m_length;
     QSpinBox *m_startWpm;
     QSpinBox *m_timeLimit;
