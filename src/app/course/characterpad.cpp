@@ -48,6 +48,8 @@ void CharacterPad::setCharacters(const QString &characters)
         connect(button, &QToolButton::clicked, this, [this, character] { emit chosen(character); });
         m_buttons->addWidget(button, int(i / kColumns), int(i % kColumns));
     }
+    // The buttons stand side by side from the left; the room left goes to the right.
+    m_buttons->setColumnStretch(kColumns, 1);
     showHeard(QChar());
 }
 
