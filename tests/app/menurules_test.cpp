@@ -1,11 +1,41 @@
 #include "app/accesskeys.h"
 #include "app/speedfigures.h"
+#include "keying/morsesender.h"
+#include "keying/sendercontrols.h"
+#include "keying/virtualclock.h"
 
 #include <QTest>
 
 using keyloft::app::markedAccessKey;
 using keyloft::app::speedFigures;
 using keyloft::app::withAccessKeys;
+
+namespace {
+
+// Words per minute of "PARIS " (the word and its break) as the window's sender keys it
+// at a speed position and spacing factor, on a virtual clock.
+double sentWpmOfParis(int position, int spacing)
+{
+    struct Controls final : keyloft::keying::SenderControls
+    {
+        int speed = 100;
+        int gaps = 1;
+        int speedPosition() const override { return speed; }
+        int pitchHz() const override { return 750; }
+        int spacingFactor() const override { return gaps; }
+    } controls;
+    controls.speed = position;
+    controls.gaps = spacing;
+    keyloft::keying::VirtualClock clock;
+    keyloft::keying::MorseSender sender(controls, clock, clock);
+    sender.setGapsEnabled(true); // as every run's start sets it
+    for (const char16_t ch : u"PARIS ")
+        if (ch != 0)
+            sender.Send(ch);
+    return 60000.0 / double(clock.nowMs());
+}
+
+} // namespace
 
 // The two pure rules behind the window's captions and tooltips.
 class MenuRulesTest : public QObject
@@ -87,10 +117,12 @@ void MenuRulesTest::speedFiguresByPosition_data()
     QTest::addColumn<double>("parisWpm");
     QTest::addColumn<double>("sentWpm");
 
-    QTest::newRow("slowest") << 30 << 1 << 145 << 1200.0 / 145 << 60000.0 / (56 * 145);
-    QTest::newRow("default") << 100 << 1 << 75 << 16.0 << 60000.0 / (56 * 75);
-    QTest::newRow("fastest") << 150 << 1 << 25 << 48.0 << 60000.0 / (56 * 25);
-    QTest::newRow("widest spacing") << 100 << 10 << 75 << 16.0 << 60000.0 / (236 * 75);
+    // The speed by PARIS is its standard definition, a word of 50 dot units: 1200 / dot.
+    // The speed sent is measured: "PARIS " keyed by the sender on a virtual clock.
+    QTest::newRow("slowest") << 30 << 1 << 145 << 1200.0 / 145 << sentWpmOfParis(30, 1);
+    QTest::newRow("default") << 100 << 1 << 75 << 16.0 << sentWpmOfParis(100, 1);
+    QTest::newRow("fastest") << 150 << 1 << 25 << 48.0 << sentWpmOfParis(150, 1);
+    QTest::newRow("widest spacing") << 100 << 10 << 75 << 16.0 << sentWpmOfParis(100, 10);
 }
 
 void MenuRulesTest::speedFiguresByPosition()
@@ -103,7 +135,8 @@ void MenuRulesTest::speedFiguresByPosition()
     const auto figures = speedFigures(position, spacing);
     QCOMPARE(figures.dotMs, dotMs);
     QCOMPARE(figures.parisWpm, parisWpm);
-    QCOMPARE(figures.sentWpm, sentWpm);
+    QVERIFY2(qAbs(figures.sentWpm - sentWpm) < 1e-9,
+             qPrintable(QStringLiteral("%1 against %2 keyed").arg(figures.sentWpm).arg(sentWpm)));
 }
 
 QTEST_GUILESS_MAIN(MenuRulesTest)
