@@ -35,6 +35,7 @@
 #include "app/textarea/memoadapter.h"
 #include "audio/audioengine.h"
 #include "audio/toneoutput.h"
+#include "benchoptions.h"
 #include "checkhistory.h"
 #include "controlplayback.h"
 #include "keying/queuedsender.h"
@@ -378,12 +379,6 @@ QString pasteText(qsizetype bytes)
     return text;
 }
 
-int option(const QStringList &args, const QString &name, int fallback)
-{
-    const qsizetype at = args.indexOf(name);
-    return at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : fallback;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -395,7 +390,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("keyloft"));
     app::installDesignFontFallbacks();
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    const int runs = std::max(1, option(application.arguments(), QStringLiteral("--runs"), 3));
+    const int runs = std::max(1, intOption(application.arguments(), QStringLiteral("--runs"), 3));
     if (qEnvironmentVariableIsEmpty("PULSE_SERVER") || qEnvironmentVariableIsEmpty("DISPLAY")) {
         std::fprintf(stderr, "run under scripts/with-pulse.sh and xvfb-run (or a desktop)\n");
         return 2;

@@ -12,6 +12,7 @@
 #include "app/course/drillwindow.h"
 #include "audio/audioengine.h"
 #include "audio/soundtonepath.h"
+#include "benchoptions.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -70,19 +71,13 @@ private:
     std::atomic<Clock::rep> m_pressedAt{0};
 };
 
-int option(const QStringList &args, const QString &name, int fallback)
-{
-    const qsizetype at = args.indexOf(name);
-    return at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : fallback;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     const int answers =
-        std::max(option(application.arguments(), QStringLiteral("--answers"), 40), 1);
+        std::max(intOption(application.arguments(), QStringLiteral("--answers"), 40), 1);
     const bool trace = application.arguments().contains(QStringLiteral("--trace"));
     KeyPresser presser;
     if (!presser.isOpen()) {

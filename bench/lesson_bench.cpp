@@ -19,6 +19,7 @@
 #include "app/course/coursewindow.h"
 #include "audio/audioengine.h"
 #include "audio/toneoutput.h"
+#include "benchoptions.h"
 #include "export/soundexport.h"
 #include "monitorrecording.h"
 #include "practice/courselesson.h"
@@ -105,8 +106,7 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     const QStringList args = QApplication::arguments();
-    const qsizetype holdAt = args.indexOf(QStringLiteral("--hold-ms"));
-    const int holdMs = holdAt >= 0 && holdAt + 1 < args.size() ? args.at(holdAt + 1).toInt() : 0;
+    const int holdMs = intOption(args, QStringLiteral("--hold-ms"), 0);
     QTemporaryDir dir;
     const QString settingsPath = dir.filePath(QStringLiteral("practice.ini"));
     {

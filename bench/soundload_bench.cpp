@@ -18,6 +18,7 @@
 // --lead and --buffer try the engine with another lead or server buffer than its own.
 #include "audio/audioengine.h"
 #include "audio/soundtonepath.h"
+#include "benchoptions.h"
 #include "controlplayback.h"
 #include "keyingtimeline.h"
 #include "monitorrecording.h"
@@ -200,23 +201,17 @@ struct Tally
     }
 };
 
-int option(const QStringList &args, const QString &name, int fallback)
-{
-    const qsizetype at = args.indexOf(name);
-    return at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : fallback;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const int runs = option(args, QStringLiteral("--runs"), 20);
-    const int buildRuns = option(args, QStringLiteral("--build-runs"), 5);
-    const int seconds = option(args, QStringLiteral("--seconds"), 30);
-    engineOptions.leadMs = option(args, QStringLiteral("--lead"), engineOptions.leadMs);
-    engineOptions.bufferMs = option(args, QStringLiteral("--buffer"), engineOptions.bufferMs);
+    const int runs = intOption(args, QStringLiteral("--runs"), 20);
+    const int buildRuns = intOption(args, QStringLiteral("--build-runs"), 5);
+    const int seconds = intOption(args, QStringLiteral("--seconds"), 30);
+    engineOptions.leadMs = intOption(args, QStringLiteral("--lead"), engineOptions.leadMs);
+    engineOptions.bufferMs = intOption(args, QStringLiteral("--buffer"), engineOptions.bufferMs);
     if (qEnvironmentVariableIsEmpty("PULSE_SERVER")) {
         std::fprintf(stderr, "run under scripts/with-pulse.sh or scripts/with-pipewire.sh\n");
         return 2;

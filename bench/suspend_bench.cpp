@@ -8,6 +8,7 @@
 //   suspend_bench [--suspend-seconds S] [--runs N]
 #include "audio/audioengine.h"
 #include "audio/soundtonepath.h"
+#include "benchoptions.h"
 #include "keying/soundposition.h"
 #include "keyingtimeline.h"
 
@@ -143,20 +144,15 @@ Result sendOnce(std::chrono::seconds span, bool suspend)
     return result;
 }
 
-int option(const QStringList &args, const QString &name, int fallback)
-{
-    const qsizetype at = args.indexOf(name);
-    return at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : fallback;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const auto span = std::chrono::seconds(option(args, QStringLiteral("--suspend-seconds"), 10));
-    const int runs = option(args, QStringLiteral("--runs"), 3);
+    const auto span =
+        std::chrono::seconds(intOption(args, QStringLiteral("--suspend-seconds"), 10));
+    const int runs = intOption(args, QStringLiteral("--runs"), 3);
     if (qEnvironmentVariableIsEmpty("PULSE_SERVER")) {
         std::fprintf(stderr, "run under scripts/with-pulse.sh or scripts/with-pipewire.sh\n");
         return 2;

@@ -1,6 +1,7 @@
 #include "app/designfonts.h"
 #include "app/practicemenu/checkcopywindow.h"
 #include "app/practicemenu/practicetools.h"
+#include "filesizelimit.h"
 #include "modalscript.h"
 #include "shell/historyfile.h"
 #include "testfiles.h"
@@ -12,11 +13,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
-#include <csignal>
-#include <sys/resource.h>
 
 using keyloft::app::CheckCopyWindow;
 using keyloft::keying::KeyingEvent;
@@ -124,16 +122,8 @@ void CheckCopyTest::failedStore_nextCheckStores()
     sendText(QStringLiteral("PARIS"));
     CheckCopyWindow *check = openCheckCopy();
     {
-        rlimit limit{};
-        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);
-        const rlimit saved = limit;
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        const auto restore = qScopeGuard([&] {
-            ::setrlimit(RLIMIT_FSIZE, &saved);
-            std::signal(SIGXFSZ, oldHandler);
-        });
-        limit.rlim_cur = 10;
-        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+        const FileSizeLimit full(10);
+        QVERIFY(full.isSet());
         ModalScript script({QStringLiteral("ok")});
         checkWith(check, QStringLiteral("PARIS"));
         QCOMPARE(script.seen().size(), 1);

@@ -1,4 +1,5 @@
 #include "app/practicemenu/checkrecorder.h"
+#include "filesizelimit.h"
 #include "practice/copycheck.h"
 #include "shell/historyfile.h"
 #include "testfiles.h"
@@ -8,8 +9,8 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
-#include <csignal>
-#include <sys/resource.h>
+#include <functional>
+#include <memory>
 #include <unistd.h>
 
 using keyloft::app::CheckRecorder;
@@ -36,16 +37,8 @@ QList<std::pair<int, int>> storedCounts(const QString &path)
 std::function<void()> breakWriting(const QString &kind, const QString &folder)
 {
     if (kind == QLatin1String("full disk")) {
-        rlimit limit{};
-        ::getrlimit(RLIMIT_FSIZE, &limit);
-        const rlimit saved = limit;
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        limit.rlim_cur = 10;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        return [saved, oldHandler] {
-            ::setrlimit(RLIMIT_FSIZE, &saved);
-            std::signal(SIGXFSZ, oldHandler);
-        };
+        auto limit = std::make_shared<FileSizeLimit>(10);
+        return [limit]() mutable { limit.reset(); };
     }
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     return [folder] {

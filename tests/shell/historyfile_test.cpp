@@ -1,3 +1,4 @@
+#include "filesizelimit.h"
 #include "shell/historyfile.h"
 #include "testfiles.h"
 
@@ -6,9 +7,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
-#include <csignal>
 #include <functional>
-#include <sys/resource.h>
 #include <unistd.h>
 
 using keyloft::shell::appendedHistory;
@@ -817,20 +816,12 @@ private slots:
         const QByteArray stored = sampleFile();
         QVERIFY(writeFile(path, stored));
 
-        rlimit limit{};
-        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);
-        const rlimit saved = limit;
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        const auto restore = qScopeGuard([&] {
-            ::setrlimit(RLIMIT_FSIZE, &saved);
-            std::signal(SIGXFSZ, oldHandler);
-        });
-        limit.rlim_cur = rlim_t(stored.size() + 10);
-        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-
-        const QString error = appendHistory(path, sampleRecords().first()).error;
-
-        ::setrlimit(RLIMIT_FSIZE, &saved);
+        QString error;
+        {
+            const FileSizeLimit full(rlim_t(stored.size() + 10));
+            QVERIFY(full.isSet());
+            error = appendHistory(path, sampleRecords().first()).error;
+        }
         QVERIFY2(error.startsWith(QStringLiteral("Cannot write history file \"%1\". ").arg(path)),
                  qPrintable(error));
         QCOMPARE(readFile(path), stored);
