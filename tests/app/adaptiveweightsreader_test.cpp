@@ -50,7 +50,7 @@ private slots:
         QVERIFY(keyloft::shell::appendHistory(m_path, checkMissingOne(1, U'E', U'Q')).ok());
         reader.request(m_path);
         QVERIFY(ready.wait(10000));
-        QTest::qWait(100);
+        QTRY_VERIFY_WITH_TIMEOUT(reader.isIdle(), 10000);
         QCOMPARE(ready.count(), 1);
         const auto weights = ready.first().first().value<CharacterWeights>();
         QVERIFY(weights.weight(u'E') > weights.weight(u'Q'));
@@ -65,7 +65,9 @@ private slots:
         reader.request(m_path);
         reader.cancel();
         QVERIFY(!reader.isReading());
-        QVERIFY(!ready.wait(500));
+        // Once the reading under way has ended, nothing is left to give.
+        QTRY_VERIFY_WITH_TIMEOUT(reader.isIdle(), 10000);
+        QCOMPARE(ready.count(), 0);
     }
 
     // No history yet, or a folder in its place: even weights, as the plain runs draw.

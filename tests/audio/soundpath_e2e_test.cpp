@@ -140,11 +140,12 @@ void SoundPathE2eTest::portPath_soundsTheSpeakersSquareWave()
     QCOMPARE(tones.size(), std::size_t{2});
     const std::array lengthsMs{tones[0].length() / 48.0, tones[1].length() / 48.0};
     // The port path keeps time by sleeping on the real tick count, so a loaded machine
-    // may stretch a tone; its exact timing is tested on virtual ticks. Here it must be
-    // heard in order: the dash of T, then the dot of E.
+    // may stretch a tone, never shorten it; its exact timing is tested on virtual ticks.
+    // Here each tone must be heard whole: the dash of T at least its 225 ms, the dot of
+    // E at least its 75 (less the rising and falling edges the search cuts off).
     qInfo("tones of %.1f and %.1f ms (225 and 75 meant)", lengthsMs[0], lengthsMs[1]);
     QVERIFY2(
-        lengthsMs[0] > 2 * lengthsMs[1] && lengthsMs[1] > 50,
+        lengthsMs[0] > 215 && lengthsMs[1] > 65,
         qPrintable(QStringLiteral("tones of %1 and %2 ms").arg(lengthsMs[0]).arg(lengthsMs[1])));
 
     // Its pitch: 1193181 / 1590 Hz, counted by rising zero crossings inside the first tone.

@@ -133,8 +133,9 @@ void ToneStreamTest::clock_keepsTheTimeOfSoundTheOutputHeldButLost()
 void ToneStreamTest::output_takesOverFromTheClockWhereItStands()
 {
     ToneStream stream(kRate);
-    // Long enough that the clock stands within it however long the test thread is held.
-    stream.appendTone(750, 2000);
+    // So long that the clock stands within it however long the test thread is held
+    // between the two reads of it: the test depends on no scheduling.
+    stream.appendTone(750, 60000);
     const std::int64_t nextTone = stream.appendSilence(0);
     stream.appendTone(750, 200);
     stream.switchToClock(); // an output that has not opened yet
@@ -150,7 +151,8 @@ void ToneStreamTest::output_takesOverFromTheClockWhereItStands()
     const std::int64_t first = stream.switchToOutput();
     QVERIFY(!stream.runsOnClock());
     // Where the clock stood: the time it kept is not played again.
-    QVERIFY(first >= kRate / 50 && first < nextTone);
+    QVERIFY(first >= kRate / 50);
+    QVERIFY(first < nextTone);
     QCOMPARE(stream.position(), first);
     // From there the reads move the stream. The tone that began on the clock is not
     // heard, cut short at its start; the next one is, from its own start.

@@ -29,6 +29,9 @@ public:
     void cancel();
     // True from request() until ready() or cancel().
     bool isReading() const { return m_wanted; }
+    // No reading runs in the background, and none has an end still to be handled: no
+    // ready() can come before the next request().
+    bool isIdle() const { return !m_busy; }
 
 signals:
     void ready(const keyloft::practice::CharacterWeights &weights);
