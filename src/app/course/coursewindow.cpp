@@ -12,7 +12,6 @@
 #include "shell/historyrecord.h"
 #include "shell/usererror.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
@@ -22,7 +21,6 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -43,7 +41,7 @@ using practice::CourseOrder;
 CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::SampleClock &clock,
                            QWidget *parent)
     : QDialog(parent), m_settingsPath(std::move(settingsPath)),
-      m_settings(loadCourseSettings(m_settingsPath)), m_player(clock, *this),
+      m_settings(loadCourseSettings(m_settingsPath)),
       m_random(std::make_unique<practice::ClockSeededRandom>()), m_order(new QComboBox),
       m_ownOrder(new QLineEdit), m_lesson(namedSpinBox(QStringLiteral("lessonSpin"), 1, 1, {})),
       m_characters(new QLabel),
@@ -59,7 +57,8 @@ CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::Sample
                            CourseSettings::kMaxQuietSeconds, tr(" s"))),
       m_copy(new QPlainTextEdit), m_status(new QLabel), m_start(new QPushButton(tr("&Start"))),
       m_stop(new QPushButton(tr("S&top"))), m_export(new QPushButton(tr("&Export Lesson..."))),
-      m_result(new CheckResultPanel), m_settingsBox(new QWidget)
+      m_result(new CheckResultPanel), m_settingsBox(new QWidget),
+      m_round(new CopyRound(clock, *this, *m_copy))
 {
     setObjectName(QStringLiteral("CourseWindow"));
     setWindowTitle(tr("Course"));
@@ -79,7 +78,6 @@ CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::Sample
     m_copy->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_copy->setAccessibleName(tr("Your copy"));
     m_copy->setPlaceholderText(tr("Press Enter to start, then type what you hear"));
-    m_copy->installEventFilter(this);
     m_status->setObjectName(QStringLiteral("statusLabel"));
     m_status->setWordWrap(true);
     m_start->setObjectName(QStringLiteral("btnStart"));
@@ -153,13 +151,16 @@ CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::Sample
     connect(m_export, &QPushButton::clicked, this,
             [this] { runGuarded(this, [this] { chooseExportFolder(); }); });
     connect(close, &QPushButton::clicked, this, &QDialog::close);
-    m_quietTimer.setSingleShot(true);
-    connect(&m_quietTimer, &QTimer::timeout, this, &CourseWindow::finishCopy);
-    // Whatever changes the copy (a key, a paste with the mouse) is writing.
-    connect(m_copy, &QPlainTextEdit::textChanged, this, [this] {
-        if (isAwaitingCopy())
-            m_quietTimer.start();
+    connect(m_round, &CopyRound::startRequested, this,
+            [this] { runGuarded(this, [this] { start(); }); });
+    connect(m_round, &CopyRound::underWayChanged, this, &CourseWindow::setPlaying);
+    connect(m_round, &CopyRound::awaitingCopy, this, [this] {
+        m_status->setText(tr("Lesson %1 has ended. Finish your copy: it is checked when you "
+                             "press Enter, or after %2 s without a key.")
+                              .arg(m_sounding.lesson)
+                              .arg(m_round->quietSeconds()));
     });
+    connect(m_round, &CopyRound::ended, this, &CourseWindow::check);
 
     setPlaying(false);
     m_status->setText(tr("Press Enter to start the lesson. Copy while it sounds; Escape stops."));
@@ -227,11 +228,6 @@ void CourseWindow::setPlaying(bool playing)
     m_stop->setEnabled(playing);
 }
 
-void CourseWindow::processEvents()
-{
-    QApplication::processEvents();
-}
-
 void CourseWindow::start()
 {
     if (isPlaying() || isAwaitingCopy())
@@ -244,56 +240,16 @@ void CourseWindow::start()
     m_lessonText = practice::drawLessonText(current, *m_random);
     m_result->clear();
     m_copy->clear();
-    m_copy->setFocus();
-    setPlaying(true);
     m_status->setText(
         tr("Lesson %1 is sounding: type what you hear. Escape stops.").arg(current.lesson));
-    Sounded sounded{current, m_player.play(current, m_lessonText), m_player.wasStoppedEarly()};
-    // A lesson heard whole waits for the learner to finish writing; one stopped is
-    // checked at once, and so is any lesson when the window is closing.
-    if (!sounded.stoppedEarly && !sounded.sent.isEmpty() && !m_closeAfterStop) {
-        awaitCopy(std::move(sounded));
-        return;
-    }
-    setPlaying(false);
-    check(sounded);
-    m_copy->setFocus();
-    if (m_closeAfterStop) {
-        m_closeAfterStop = false;
-        close();
-    }
-}
-
-void CourseWindow::awaitCopy(Sounded sounded)
-{
-    m_status->setText(tr("Lesson %1 has ended. Finish your copy: it is checked when you press "
-                         "Enter, or after %2 s without a key.")
-                          .arg(sounded.lesson.lesson)
-                          .arg(m_quiet->value()));
-    m_awaiting = std::move(sounded);
-    m_quietTimer.setInterval(m_quiet->value() * 1000);
-    m_quietTimer.start();
-    m_copy->setFocus();
-}
-
-void CourseWindow::finishCopy()
-{
-    if (!m_awaiting)
-        return;
-    m_quietTimer.stop();
-    const Sounded sounded = *std::exchange(m_awaiting, std::nullopt);
-    setPlaying(false);
-    check(sounded);
-    m_copy->setFocus();
+    m_sounding = current;
+    m_round->setQuietSeconds(m_quiet->value());
+    m_round->play(current, m_lessonText);
 }
 
 void CourseWindow::stop()
 {
-    if (isAwaitingCopy()) {
-        finishCopy();
-        return;
-    }
-    m_player.requestStop();
+    m_round->stop();
 }
 
 namespace {
@@ -309,9 +265,9 @@ QString listed(const QString &characters)
 
 } // namespace
 
-void CourseWindow::check(const Sounded &sounded)
+void CourseWindow::check(const CopyRound::Sounded &sounded)
 {
-    const CourseLesson &current = sounded.lesson;
+    const CourseLesson &current = m_sounding;
     if (sounded.sent.isEmpty()) {
         m_status->setText(tr("Stopped before anything was sent. Press Enter to start again."));
         return;
@@ -324,12 +280,8 @@ void CourseWindow::check(const Sounded &sounded)
     QStringList faults;
     if (!verdict.mostErrors.isEmpty())
         faults << tr("Most errors: %1.").arg(listed(verdict.mostErrors));
-    if (result.charactersExtra == 1) {
-        faults << tr("1 character written with nothing sent for it counts against the score.");
-    } else if (result.charactersExtra > 1) {
-        faults << tr("%1 characters written with nothing sent for them count against the score.")
-                      .arg(result.charactersExtra);
-    }
+    if (result.charactersExtra > 0)
+        faults << CheckResultPanel::extraNote(result.charactersExtra);
     const QString notKept =
         verdict.keep ? QString() : tr(" Nothing was copied, so the lesson is not kept.");
     if (verdict.stopped) {
@@ -410,48 +362,22 @@ void CourseWindow::exportLessonTo(const QString &folder)
             .arg(QDir::toNativeSeparators(files.sound), QDir::toNativeSeparators(files.text)));
 }
 
-bool CourseWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    // Enter in the copy box starts a lesson when none sounds, and checks the copy when
-    // the lesson has ended; while one sounds it is a line break like any other. Any
-    // other key after the end is writing: the check waits its quiet time again.
-    if (watched == m_copy && event->type() == QEvent::KeyPress && !isPlaying()) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            key->modifiers() == Qt::NoModifier) {
-            if (isAwaitingCopy())
-                finishCopy();
-            else
-                runGuarded(this, [this] { start(); });
-            return true;
-        }
-        if (isAwaitingCopy())
-            m_quietTimer.start();
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 // Escape stops a sounding lesson, or checks a copy that awaits its end; otherwise it
 // closes the window, as in any dialog.
 void CourseWindow::reject()
 {
-    if (isPlaying() || isAwaitingCopy()) {
-        stop();
-        return;
-    }
-    QDialog::reject();
+    if (!m_round->escape())
+        QDialog::reject();
 }
 
+// A sounding lesson is stopped and checked first; one heard whole is checked and kept
+// before the window goes.
 void CourseWindow::closeEvent(QCloseEvent *event)
 {
-    if (isPlaying()) {
-        stop();
-        m_closeAfterStop = true;
+    if (m_round->holdClose()) {
         event->ignore();
         return;
     }
-    // A lesson heard whole is checked and kept before the window goes.
-    finishCopy();
     QDialog::closeEvent(event);
 }
 

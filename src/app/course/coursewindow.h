@@ -1,14 +1,11 @@
 #pragma once
 
+#include "app/course/copyround.h"
 #include "app/course/coursestore.h"
-#include "keying/keyingclock.h"
 #include "practice/courselesson.h"
-#include "practice/lessonplayer.h"
 
 #include <QDialog>
-#include <QTimer>
 #include <memory>
-#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -42,7 +39,7 @@ class CheckResultPanel;
 // passes. A score of 90 % offers the next lesson, below it the same again with the
 // characters of most errors. The keyboard does it all: Enter starts and checks,
 // Escape stops. Modal: the main window does not send while a lesson may.
-class CourseWindow final : public QDialog, private keying::EventPump
+class CourseWindow final : public QDialog
 {
     Q_OBJECT
 
@@ -59,10 +56,10 @@ public:
     // Stops a sounding lesson before its next character (Escape); checks at once a copy
     // that awaits its end.
     void stop();
-    bool isPlaying() const { return m_player.isPlaying(); }
+    bool isPlaying() const { return m_round->isPlaying(); }
     // The lesson has sounded to its end, and the check waits for the copy's last
     // characters: Enter, Escape, Stop or the quiet time end the wait.
-    bool isAwaitingCopy() const { return m_awaiting.has_value(); }
+    bool isAwaitingCopy() const { return m_round->isAwaitingCopy(); }
 
     // The lesson as the controls set it.
     practice::CourseLesson lesson() const;
@@ -79,25 +76,13 @@ signals:
     void lessonChecked(const shell::HistoryRecord &record);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void reject() override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:
-    // A lesson sounded, its copy not yet checked.
-    struct Sounded
-    {
-        practice::CourseLesson lesson;
-        QString sent;
-        bool stoppedEarly = false;
-    };
-
-    void processEvents() override;
-    void awaitCopy(Sounded sounded);
-    void finishCopy();
-    void check(const Sounded &sounded);
+    void check(const CopyRound::Sounded &sounded);
     void setPlaying(bool playing);
     void orderChanged();
     void showLessonCharacters();
@@ -107,12 +92,10 @@ private:
 
     const QString m_settingsPath;
     CourseSettings m_settings;
-    practice::LessonPlayer m_player;
     std::unique_ptr<practice::RandomSource> m_random;
     QString m_lessonText;
-    bool m_closeAfterStop = false;
-    std::optional<Sounded> m_awaiting;
-    QTimer m_quietTimer;
+    // The lesson sounding, or awaiting its check.
+    practice::CourseLesson m_sounding;
 
     QComboBox *m_order;
     QLineEdit *m_ownOrder;
@@ -131,6 +114,7 @@ private:
     QPushButton *m_export;
     CheckResultPanel *m_result;
     QWidget *m_settingsBox;
+    CopyRound *m_round;
 };
 
 } // namespace keyloft::app
