@@ -5,6 +5,7 @@
 #include "app/errorbox.h"
 #include "app/practicemenu/adaptiveweightsreader.h"
 #include "app/practicemenu/bandconditionswindow.h"
+#include "app/practicemenu/blindcopywindow.h"
 #include "app/practicemenu/checkcopywindow.h"
 #include "app/practicemenu/checkhistory.h"
 #include "app/practicemenu/exportsoundcommand.h"
@@ -70,6 +71,7 @@ PracticeTools::PracticeTools(QMainWindow &window, QMenu *helpMenu, WindowHost &h
     connect(m_menu.drill, &QAction::triggered, this, guarded(&PracticeTools::openDrill));
     connect(m_menu.practiceText, &QAction::triggered, this,
             guarded(&PracticeTools::openPracticeText));
+    connect(m_menu.blindCopy, &QAction::triggered, this, guarded(&PracticeTools::openBlindCopy));
     connect(m_menu.bandConditions, &QAction::triggered, this,
             guarded(&PracticeTools::openBandConditions));
     m_band = BandSettings::load(settingsPath());
@@ -85,6 +87,7 @@ PracticeTools::PracticeTools(QMainWindow &window, QMenu *helpMenu, WindowHost &h
         m_menu.course->setEnabled(!m_session.runs().isRunActive() && m_courseClock);
         m_menu.drill->setEnabled(m_menu.course->isEnabled());
         m_menu.practiceText->setEnabled(!m_session.runs().isRunActive());
+        m_menu.blindCopy->setEnabled(m_menu.course->isEnabled());
     });
     // A copy is checked against the run that has ended, never one still sounding.
     m_session.setRunStartedCallback([this] {
@@ -93,6 +96,7 @@ PracticeTools::PracticeTools(QMainWindow &window, QMenu *helpMenu, WindowHost &h
         m_menu.course->setEnabled(false);
         m_menu.drill->setEnabled(false);
         m_menu.practiceText->setEnabled(false);
+        m_menu.blindCopy->setEnabled(false);
         m_runMaterial = materialAtCaret();
         if (m_checkCopy)
             m_checkCopy->showRunUnderWay();
@@ -102,6 +106,7 @@ PracticeTools::PracticeTools(QMainWindow &window, QMenu *helpMenu, WindowHost &h
         m_menu.course->setEnabled(m_courseClock != nullptr);
         m_menu.drill->setEnabled(m_courseClock != nullptr);
         m_menu.practiceText->setEnabled(true);
+        m_menu.blindCopy->setEnabled(m_courseClock != nullptr);
         m_lastRunMaterial = m_session.lastRun().kind() == practice::RunRecord::Kind::Text
                                 ? m_runMaterial
                                 : std::nullopt;
@@ -211,10 +216,28 @@ void PracticeTools::openPracticeText()
         m_practiceText = new PracticeTextWindow(settingsPath(), &m_window);
         connect(m_practiceText, &PracticeTextWindow::writeRequested, this,
                 &PracticeTools::writeMaterial);
+        connect(m_practiceText, &PracticeTextWindow::blindCopyRequested, this,
+                [this] { runGuarded(&m_window, [this] { openBlindCopy(); }); });
     }
+    m_practiceText->setBlindCopyAvailable(m_courseClock != nullptr);
     m_practiceText->show();
     m_practiceText->raise();
     m_practiceText->activateWindow();
+}
+
+void PracticeTools::openBlindCopy()
+{
+    if (!m_courseClock || m_session.runs().isRunActive())
+        return;
+    if (!m_blindCopy) {
+        m_blindCopy =
+            new BlindCopyWindow(settingsPath(), m_host.pitchHz(), *m_courseClock, &m_window);
+        connect(m_blindCopy, &BlindCopyWindow::copyChecked, this,
+                [this](const shell::HistoryRecord &record) { storeRecord(m_blindCopy, record); });
+    }
+    m_blindCopy->show();
+    m_blindCopy->raise();
+    m_blindCopy->activateWindow();
 }
 
 void PracticeTools::writeMaterial(const QString &text, practice::MaterialKind kind, bool append)
@@ -309,7 +332,7 @@ void PracticeTools::storeCheck(const practice::CheckResult &result, practice::Ru
 void PracticeTools::storeRecord(QWidget *over, const shell::HistoryRecord &record)
 {
     runGuarded(over, [&] {
-        // The course and the drill sound through the band like the runs.
+        // The course, the drill and Blind Copy sound through the band like the runs.
         shell::HistoryRecord heard = record;
         heard.snrTenthsDb = m_band.snrTenthsDb();
         const shell::HistoryWriteResult written = shell::appendHistory(historyPath(), heard);
