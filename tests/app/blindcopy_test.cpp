@@ -315,14 +315,16 @@ private slots:
 
     // However the window is closed, the material and how it sounds stay, in the
     // Practice menu's file: the reopened window, a window made afresh and Practice
-    // Text show them. Closed while the check awaits the copy, the copy is checked and
-    // kept first.
+    // Text show them. Closed while the material sounds, it stops and what sounded is
+    // checked and kept before the window goes; closed while the check awaits the copy,
+    // the copy is checked and kept first.
     void closed_keepsTheSettingsAndReopensReady_data()
     {
         QTest::addColumn<QString>("how");
         QTest::newRow("Escape") << "escape";
         QTest::newRow("Close button") << "button";
         QTest::newRow("title bar") << "close";
+        QTest::newRow("title bar, while it sounds") << "sounding";
         QTest::newRow("title bar, awaiting the copy") << "awaiting";
     }
     void closed_keepsTheSettingsAndReopensReady()
@@ -336,7 +338,20 @@ private slots:
         part<QSpinBox>(blind, "effectiveWpmSpin")->setValue(14);
         part<QSpinBox>(blind, "toneSpin")->setValue(650);
         part<QSpinBox>(blind, "quietSpin")->setValue(5);
-        if (how == QStringLiteral("awaiting")) {
+        const bool checked = how == QStringLiteral("sounding") || how == QStringLiteral("awaiting");
+        if (how == QStringLiteral("sounding")) {
+            copyWhileItSounds(blind, Typing::Right);
+            auto *watch = new QTimer(blind);
+            connect(watch, &QTimer::timeout, blind, [this, blind, watch] {
+                if (clock().nowSamples() < std::int64_t{2} * 48000)
+                    return;
+                watch->stop();
+                blind->close();
+            });
+            watch->start(0);
+            pressEnter(blind);
+            QVERIFY(!blind->isPlaying());
+        } else if (how == QStringLiteral("awaiting")) {
             copyWhileItSounds(blind, Typing::Right);
             pressEnter(blind);
             QVERIFY(blind->isAwaitingCopy());
@@ -345,10 +360,10 @@ private slots:
             QTest::keyClick(copyBox(blind), Qt::Key_Escape);
         else if (how == QStringLiteral("button"))
             QTest::mouseClick(part<QPushButton>(blind, "btnClose"), Qt::LeftButton);
-        else
+        else if (how != QStringLiteral("sounding"))
             blind->close();
         QVERIFY(!blind->isVisible());
-        QCOMPARE(QFile::exists(tools().historyPath()), how == QStringLiteral("awaiting"));
+        QCOMPARE(QFile::exists(tools().historyPath()), checked);
 
         const QSettings kept(tools().settingsPath(), QSettings::IniFormat);
         QCOMPARE(kept.value(QStringLiteral("PracticeText/Kind")).toString(),
@@ -361,8 +376,7 @@ private slots:
         QCOMPARE(kept.value(QStringLiteral("BlindCopy/Tone")).toInt(), 650);
         QCOMPARE(kept.value(QStringLiteral("BlindCopy/CheckAfterQuietSeconds")).toInt(), 5);
         // A check moves the seed on; closed without one, it stays.
-        QCOMPARE(kept.value(QStringLiteral("PracticeText/Seed")).toInt() == 99,
-                 how != QStringLiteral("awaiting"));
+        QCOMPARE(kept.value(QStringLiteral("PracticeText/Seed")).toInt() == 99, !checked);
 
         QCOMPARE(openBlindCopy(), blind);
         QCOMPARE(blind->focusWidget(), copyBox(blind));
