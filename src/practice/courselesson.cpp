@@ -118,4 +118,16 @@ QString drawLessonText(const CourseLesson &lessonIn, RandomSource &random)
     return text;
 }
 
+double soundingSeconds(const CourseLesson &lessonIn, QStringView text)
+{
+    const CourseLesson lesson = lessonIn.clamped();
+    LengthClock clock;
+    keying::StandardSender sender({double(lesson.characterWpm), double(lesson.effectiveWpm)},
+                                  clock);
+    for (const QChar ch : text)
+        sender.send(ch.isSpace() ? u' ' : ch.unicode());
+    sender.finish();
+    return sender.elapsedSeconds();
+}
+
 } // namespace keyloft::practice

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 namespace keyloft::practice {
 
@@ -48,5 +49,10 @@ struct CourseLesson
 // of that one's places are given to it, so that the newest character is sent at least
 // as often as any other.
 QString drawLessonText(const CourseLesson &lesson, RandomSource &random);
+
+// How long text sounds at the lesson's speeds as LessonPlayer keys it: from its first
+// tone to the end of the gap after its last character, in seconds. A character the
+// code table lacks takes no time, and any run of blanks and line ends is one word gap.
+double soundingSeconds(const CourseLesson &lesson, QStringView text);
 
 } // namespace keyloft::practice

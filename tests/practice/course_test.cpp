@@ -1,4 +1,5 @@
-// The course's core: its orders, the draw of a lesson and the verdict on a checked copy.
+// The course's core: its orders, the draw of a lesson, how long a text sounds and the
+// verdict on a checked copy.
 #include "keying/standardsender.h"
 #include "keying/virtualclock.h"
 #include "practice/characterpattern.h"
@@ -414,6 +415,50 @@ private slots:
         QFETCH(QString, spoken);
         QCOMPARE(keyloft::practice::drawnPattern(character), drawn);
         QCOMPARE(keyloft::practice::spokenPattern(character), spoken);
+    }
+
+    // The length a window shows before a text sounds is the length the player keys:
+    // "PARIS " lasts a minute over the effective speed, blanks and line ends make one
+    // word gap, a text without a final break ends on a letter gap, and characters the
+    // code table lacks take no time. A NaN length is checked against the player alone.
+    void soundingSeconds_asThePlayerKeysIt_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("characterWpm");
+        QTest::addColumn<int>("effectiveWpm");
+        QTest::addColumn<double>("seconds");
+        QTest::newRow("PARIS at 20") << "PARIS " << 20 << 20 << 3.0;
+        QTest::newRow("PARIS at 20, effective 10") << "PARIS PARIS " << 20 << 10 << 12.0;
+        QTest::newRow("small letters, a line end") << "paris\n" << 20 << 20 << 3.0;
+        QTest::newRow("a run of breaks is one") << "PARIS \n  " << 20 << 20 << 3.0;
+        // 50 dots less the word gap's 7, plus the letter gap's 3.
+        QTest::newRow("no final break") << "PARIS" << 20 << 20 << 46 * 0.06;
+        QTest::newRow("silent characters") << "PA#RIS~ " << 20 << 20 << 3.0;
+        QTest::newRow("nothing") << "" << 20 << 10 << 0.0;
+        QTest::newRow("a contact's over")
+            << "DL1ABC DE G4XYZ/P = UR RST 599 5NN = NAME JOHN = HW? K\nCQ TEST 73 !AR " << 25 << 12
+            << qQNaN();
+    }
+    void soundingSeconds_asThePlayerKeysIt()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, characterWpm);
+        QFETCH(int, effectiveWpm);
+        QFETCH(double, seconds);
+        CourseLesson lesson = lessonOf(1);
+        lesson.characterWpm = characterWpm;
+        lesson.effectiveWpm = effectiveWpm;
+        const double length = keyloft::practice::soundingSeconds(lesson, text);
+        if (!qIsNaN(seconds))
+            QVERIFY2(qAbs(length - seconds) < 1e-9, qPrintable(QString::number(length, 'g', 12)));
+
+        keyloft::keying::VirtualClock clock;
+        CallbackPump pump;
+        keyloft::practice::LessonPlayer player(clock, pump);
+        player.play(lesson, text);
+        QVERIFY2(
+            qAbs(double(clock.nowSamples()) - length * clock.sampleRate()) <= 1.0,
+            qPrintable(QStringLiteral("%1 samples for %2 s").arg(clock.nowSamples()).arg(length)));
     }
 
     // A score of 90 % passes to the next lesson; below, the same again with the

@@ -14,7 +14,6 @@
 #include "shell/historyrecord.h"
 #include "shell/usererror.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
@@ -24,7 +23,6 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -45,7 +43,7 @@ using practice::CourseOrder;
 CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::SampleClock &clock,
                            QWidget *parent)
     : QDialog(parent), m_settingsPath(std::move(settingsPath)),
-      m_settings(loadCourseSettings(m_settingsPath)), m_player(clock, *this),
+      m_settings(loadCourseSettings(m_settingsPath)),
       m_random(std::make_unique<practice::ClockSeededRandom>()), m_order(new QComboBox),
       m_ownOrder(new QLineEdit), m_lesson(namedSpinBox(QStringLiteral("lessonSpin"), 1, 1, {})),
       m_characters(new QLabel), m_pad(new CharacterPad), m_hearNew(new QPushButton),
@@ -62,7 +60,7 @@ CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::Sample
       m_copy(new QPlainTextEdit), m_status(new QLabel), m_band(bandLabel()),
       m_start(new QPushButton(tr("&Start"))), m_stop(new QPushButton(tr("S&top"))),
       m_export(new QPushButton(tr("&Export Lesson..."))), m_result(new CheckResultPanel),
-      m_settingsBox(new QWidget)
+      m_settingsBox(new QWidget), m_round(new CopyRound(clock, *this, *m_copy))
 {
     setObjectName(QStringLiteral("CourseWindow"));
     setWindowTitle(tr("Course"));
@@ -81,7 +79,6 @@ CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::Sample
     m_copy->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_copy->setAccessibleName(tr("Your copy"));
     m_copy->setPlaceholderText(tr("Press Enter to start, then type what you hear"));
-    m_copy->installEventFilter(this);
     m_status->setObjectName(QStringLiteral("statusLabel"));
     m_status->setWordWrap(true);
     m_start->setObjectName(QStringLiteral("btnStart"));
@@ -102,13 +99,13 @@ CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::Sample
     addFieldRow(grid, 3, 2, tr("E&ffective speed:"), m_effectiveWpm);
     addFieldRow(grid, 4, 0, tr("To&ne:"), m_tone);
     addFieldRow(grid, 4, 2, tr("Check after &quiet:"), m_quiet);
+    m_quiet->setAccessibleDescription(
+        tr("After the lesson's last character, the copy is checked once no key has been "
+           "pressed for this long, or at once with Enter"));
     addFieldRow(grid, 5, 0, tr("Hea&r:"), m_pad);
     grid->addWidget(m_pad, 5, 1, 1, 3);
     m_hearNew->setObjectName(QStringLiteral("btnHearNew"));
     m_hearNew->setAutoDefault(false);
-    m_quiet->setAccessibleDescription(
-        tr("After the lesson's last character, the copy is checked once no key has been "
-           "pressed for this long, or at once with Enter"));
     grid->setColumnStretch(3, 1);
 
     auto *copyLabel = new QLabel(tr("&Your copy:"));
@@ -167,13 +164,16 @@ CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::Sample
     connect(m_export, &QPushButton::clicked, this,
             [this] { runGuarded(this, [this] { chooseExportFolder(); }); });
     connect(close, &QPushButton::clicked, this, &QDialog::close);
-    m_quietTimer.setSingleShot(true);
-    connect(&m_quietTimer, &QTimer::timeout, this, &CourseWindow::finishCopy);
-    // Whatever changes the copy (a key, a paste with the mouse) is writing.
-    connect(m_copy, &QPlainTextEdit::textChanged, this, [this] {
-        if (isAwaitingCopy())
-            m_quietTimer.start();
+    connect(m_round, &CopyRound::startRequested, this,
+            [this] { runGuarded(this, [this] { start(); }); });
+    connect(m_round, &CopyRound::underWayChanged, this, &CourseWindow::setPlaying);
+    connect(m_round, &CopyRound::awaitingCopy, this, [this] {
+        m_status->setText(tr("Lesson %1 has ended. Finish your copy: it is checked when you "
+                             "press Enter, or after %2 s without a key.")
+                              .arg(m_sounding.lesson)
+                              .arg(m_round->quietSeconds()));
     });
+    connect(m_round, &CopyRound::ended, this, &CourseWindow::check);
 
     setPlaying(false);
     m_status->setText(tr("Press Enter to start the lesson. Copy while it sounds; Escape stops. "
@@ -226,7 +226,7 @@ void CourseWindow::orderChanged()
 void CourseWindow::showLessonCharacters()
 {
     const CourseLesson current = lesson();
-    m_hearNew->setEnabled(!current.order.isEmpty());
+    m_hearNew->setEnabled(!current.order.isEmpty() && !m_round->isUnderWay());
     if (current.order.isEmpty()) {
         m_pad->setCharacters(QString());
         return;
@@ -260,9 +260,28 @@ void CourseWindow::setBandSummary(const QString &summary)
     showBand(m_band, summary);
 }
 
-void CourseWindow::processEvents()
+void CourseWindow::hear(QChar character)
 {
-    QApplication::processEvents();
+    if (m_round->isUnderWay())
+        return;
+    if (!m_startBlocked.isEmpty()) {
+        m_status->setText(m_startBlocked);
+        return;
+    }
+    const CourseLesson current = lesson().clamped();
+    if (current.order.isEmpty())
+        return;
+    QWidget *focus = focusWidget();
+    m_pad->showHeard(character);
+    m_status->setText(
+        tr("%1 sounds three times: %2.").arg(character).arg(practice::spokenPattern(character)));
+    m_round->audition(current, QStringLiteral("%1 %1 %1").arg(character));
+    m_status->setText(tr("That was %1. Press Enter to start lesson %2, or hear another "
+                         "character.")
+                          .arg(character)
+                          .arg(current.lesson));
+    if (focus && isVisible())
+        focus->setFocus();
 }
 
 void CourseWindow::start()
@@ -281,91 +300,21 @@ void CourseWindow::start()
     m_lessonText = practice::drawLessonText(current, *m_random);
     m_result->clear();
     m_copy->clear();
-    m_copy->setFocus();
-    setPlaying(true);
     m_status->setText(
         tr("Lesson %1 is sounding: type what you hear. Escape stops.").arg(current.lesson));
-    Sounded sounded{current, m_player.play(current, m_lessonText), m_player.wasStoppedEarly()};
-    // A lesson heard whole waits for the learner to finish writing; one stopped is
-    // checked at once, and so is any lesson when the window is closing.
-    if (!sounded.stoppedEarly && !sounded.sent.isEmpty() && !m_closeAfterStop) {
-        awaitCopy(std::move(sounded));
-        return;
-    }
-    setPlaying(false);
-    check(sounded);
-    m_copy->setFocus();
-    if (m_closeAfterStop) {
-        m_closeAfterStop = false;
-        close();
-    }
-}
-
-void CourseWindow::hear(QChar character)
-{
-    if (isPlaying() || isAwaitingCopy())
-        return;
-    if (!m_startBlocked.isEmpty()) {
-        m_status->setText(m_startBlocked);
-        return;
-    }
-    const CourseLesson current = lesson().clamped();
-    if (current.order.isEmpty())
-        return;
-    QWidget *focus = focusWidget();
-    m_pad->showHeard(character);
-    setPlaying(true);
-    m_status->setText(
-        tr("%1 sounds three times: %2.").arg(character).arg(practice::spokenPattern(character)));
-    m_player.play(current, QStringLiteral("%1 %1 %1").arg(character));
-    setPlaying(false);
-    m_status->setText(tr("That was %1. Press Enter to start lesson %2, or hear another "
-                         "character.")
-                          .arg(character)
-                          .arg(current.lesson));
-    if (focus)
-        focus->setFocus();
-    if (m_closeAfterStop) {
-        m_closeAfterStop = false;
-        close();
-    }
-}
-
-void CourseWindow::awaitCopy(Sounded sounded)
-{
-    m_status->setText(tr("Lesson %1 has ended. Finish your copy: it is checked when you press "
-                         "Enter, or after %2 s without a key.")
-                          .arg(sounded.lesson.lesson)
-                          .arg(m_quiet->value()));
-    m_awaiting = std::move(sounded);
-    m_quietTimer.setInterval(m_quiet->value() * 1000);
-    m_quietTimer.start();
-    m_copy->setFocus();
-}
-
-void CourseWindow::finishCopy()
-{
-    if (!m_awaiting)
-        return;
-    m_quietTimer.stop();
-    const Sounded sounded = *std::exchange(m_awaiting, std::nullopt);
-    setPlaying(false);
-    check(sounded);
-    m_copy->setFocus();
+    m_sounding = current;
+    m_round->setQuietSeconds(m_quiet->value());
+    m_round->play(current, m_lessonText);
 }
 
 void CourseWindow::stop()
 {
-    if (isAwaitingCopy()) {
-        finishCopy();
-        return;
-    }
-    m_player.requestStop();
+    m_round->stop();
 }
 
-void CourseWindow::check(const Sounded &sounded)
+void CourseWindow::check(const CopyRound::Sounded &sounded)
 {
-    const CourseLesson &current = sounded.lesson;
+    const CourseLesson &current = m_sounding;
     if (sounded.sent.isEmpty()) {
         m_status->setText(tr("Stopped before anything was sent. Press Enter to start again."));
         return;
@@ -378,12 +327,8 @@ void CourseWindow::check(const Sounded &sounded)
     QStringList faults;
     if (!verdict.mostErrors.isEmpty())
         faults << tr("Most errors: %1.").arg(listed(verdict.mostErrors));
-    if (result.charactersExtra == 1) {
-        faults << tr("1 character written with nothing sent for it counts against the score.");
-    } else if (result.charactersExtra > 1) {
-        faults << tr("%1 characters written with nothing sent for them count against the score.")
-                      .arg(result.charactersExtra);
-    }
+    if (result.charactersExtra > 0)
+        faults << CheckResultPanel::extraNote(result.charactersExtra);
     const QString notKept =
         verdict.keep ? QString() : tr(" Nothing was copied, so the lesson is not kept.");
     if (verdict.stopped) {
@@ -464,48 +409,22 @@ void CourseWindow::exportLessonTo(const QString &folder)
             .arg(QDir::toNativeSeparators(files.sound), QDir::toNativeSeparators(files.text)));
 }
 
-bool CourseWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    // Enter in the copy box starts a lesson when none sounds, and checks the copy when
-    // the lesson has ended; while one sounds it is a line break like any other. Any
-    // other key after the end is writing: the check waits its quiet time again.
-    if (watched == m_copy && event->type() == QEvent::KeyPress && !isPlaying()) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            key->modifiers() == Qt::NoModifier) {
-            if (isAwaitingCopy())
-                finishCopy();
-            else
-                runGuarded(this, [this] { start(); });
-            return true;
-        }
-        if (isAwaitingCopy())
-            m_quietTimer.start();
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 // Escape stops a sounding lesson, or checks a copy that awaits its end; otherwise it
 // closes the window, as in any dialog.
 void CourseWindow::reject()
 {
-    if (isPlaying() || isAwaitingCopy()) {
-        stop();
-        return;
-    }
-    QDialog::reject();
+    if (!m_round->escape())
+        QDialog::reject();
 }
 
+// A sounding lesson is stopped and checked first; one heard whole is checked and kept
+// before the window goes.
 void CourseWindow::closeEvent(QCloseEvent *event)
 {
-    if (isPlaying()) {
-        stop();
-        m_closeAfterStop = true;
+    if (m_round->holdClose()) {
         event->ignore();
         return;
     }
-    // A lesson heard whole is checked and kept before the window goes.
-    finishCopy();
     QDialog::closeEvent(event);
 }
 

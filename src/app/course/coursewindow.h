@@ -1,14 +1,11 @@
 #pragma once
 
+#include "app/course/copyround.h"
 #include "app/course/coursestore.h"
-#include "keying/keyingclock.h"
 #include "practice/courselesson.h"
-#include "practice/lessonplayer.h"
 
 #include <QDialog>
-#include <QTimer>
 #include <memory>
-#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -45,7 +42,7 @@ class CheckResultPanel;
 // Escape stops. The window does not block the others; while a lesson is under way
 // (soundingChanged) the Practice menu keeps the main window's runs from starting, and
 // keeps a lesson from starting while another sound is under way (setStartBlocked).
-class CourseWindow final : public QDialog, private keying::EventPump
+class CourseWindow final : public QDialog
 {
     Q_OBJECT
 
@@ -66,10 +63,10 @@ public:
     // shown, so that it is heard before it must be copied. Nothing while a lesson is
     // under way or another sound owns the sound (the window says why).
     void hear(QChar character);
-    bool isPlaying() const { return m_player.isPlaying(); }
+    bool isPlaying() const { return m_round->isPlaying(); }
     // The lesson has sounded to its end, and the check waits for the copy's last
     // characters: Enter, Escape, Stop or the quiet time end the wait.
-    bool isAwaitingCopy() const { return m_awaiting.has_value(); }
+    bool isAwaitingCopy() const { return m_round->isAwaitingCopy(); }
 
     // The lesson as the controls set it.
     practice::CourseLesson lesson() const;
@@ -91,29 +88,17 @@ signals:
     // A lesson was sent and its copy checked: its record for the history.
     void lessonChecked(const shell::HistoryRecord &record);
     // A lesson began (true) or was checked (false): from Start to the check, the
-    // lesson owns the sound.
+    // lesson owns the sound; so does a character being heard.
     void soundingChanged(bool sounding);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void reject() override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:
-    // A lesson sounded, its copy not yet checked.
-    struct Sounded
-    {
-        practice::CourseLesson lesson;
-        QString sent;
-        bool stoppedEarly = false;
-    };
-
-    void processEvents() override;
-    void awaitCopy(Sounded sounded);
-    void finishCopy();
-    void check(const Sounded &sounded);
+    void check(const CopyRound::Sounded &sounded);
     void setPlaying(bool playing);
     void orderChanged();
     void showLessonCharacters();
@@ -123,13 +108,11 @@ private:
 
     const QString m_settingsPath;
     CourseSettings m_settings;
-    practice::LessonPlayer m_player;
     std::unique_ptr<practice::RandomSource> m_random;
     QString m_lessonText;
-    bool m_closeAfterStop = false;
+    // The lesson sounding, or awaiting its check.
+    practice::CourseLesson m_sounding;
     QString m_startBlocked;
-    std::optional<Sounded> m_awaiting;
-    QTimer m_quietTimer;
 
     QComboBox *m_order;
     QLineEdit *m_ownOrder;
@@ -151,6 +134,7 @@ private:
     QPushButton *m_export;
     CheckResultPanel *m_result;
     QWidget *m_settingsBox;
+    CopyRound *m_round;
 };
 
 } // namespace keyloft::app

@@ -66,6 +66,14 @@ QString comparisonHtml(const practice::CheckResult &result, int columns)
     return html + QStringLiteral("</div>");
 }
 
+QString CheckResultPanel::extraNote(int extra)
+{
+    return extra == 1
+               ? tr("1 character written with nothing sent for it counts against the score.")
+               : tr("%1 characters written with nothing sent for them count against the score.")
+                     .arg(extra);
+}
+
 CheckResultPanel::CheckResultPanel(QWidget *parent)
     : QWidget(parent), m_percent(new QLabel), m_comparison(new QTextBrowser),
       m_table(new QTableWidget(0, 5))

@@ -25,6 +25,10 @@ public:
     // A sentence in the place of the result, say why there is none.
     void showNote(const QString &note);
 
+    // Why characters written with nothing sent for them lower a score: a sentence for
+    // the verdict beside the panel; extra at least 1.
+    static QString extraNote(int extra);
+
 private:
     QLabel *m_percent;
     QTextBrowser *m_comparison;

@@ -42,6 +42,8 @@ PracticeMenu::PracticeMenu(QMainWindow *window, QMenu *before)
                        QKeySequence(Qt::CTRL | Qt::Key_I), menu);
     practiceText = makeAction(QStringLiteral("mnuPracticeText"), tr("Practice &Text..."),
                               QKeySequence(Qt::CTRL | Qt::Key_M), menu);
+    blindCopy = makeAction(QStringLiteral("mnuBlindCopy"), tr("B&lind Copy..."),
+                           QKeySequence(Qt::CTRL | Qt::Key_L), menu);
     bandConditions = makeAction(QStringLiteral("mnuBandConditions"), tr("&Band Conditions..."),
                                 QKeySequence(Qt::CTRL | Qt::Key_B), menu);
     menu->addSeparator();

@@ -29,6 +29,8 @@ public:
     QAction *drill = nullptr;
     // Practice material written into the text area, in a window of its own.
     QAction *practiceText = nullptr;
+    // The same material sounded with its text hidden, copied and checked at the end.
+    QAction *blindCopy = nullptr;
     // Noise, fading, a second station and a fist for everything the program sounds.
     QAction *bandConditions = nullptr;
     QAction *exportSound = nullptr;

@@ -6,21 +6,22 @@
 #include <QDialog>
 #include <QString>
 
-class QCheckBox;
-class QComboBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
-class QSpinBox;
 
 namespace keyloft::app {
 
+class MaterialChoice;
+
 // Practice > Practice Text...: makes practice material (common words, abbreviations,
 // callsigns, contacts, contest exchanges) from a seed and has it written into the text
-// area, where the Text run sends it and Check Copy checks it. Words and abbreviations
-// can be kept to the characters of the course's lesson. Its settings live in the
-// Practice menu's settings file. It does not block the main window; while a run sounds
-// the Practice menu disables it, so that the text area does not change under the run.
+// area, where the Text run sends it and Check Copy checks it; or has it sounded hidden
+// in Blind Copy (Copy Blind). Words and abbreviations can be kept to the characters of
+// the course's lesson. Its settings live in the Practice menu's settings file, the
+// material's shared with Blind Copy. It does not block the main window; while a run
+// sounds the Practice menu disables it, so that the text area does not change under
+// the run.
 class PracticeTextWindow final : public QDialog
 {
     Q_OBJECT
@@ -43,34 +44,25 @@ public:
     // Makes the text and asks for it to be written (Write); the window closes. Throws
     // shell::UserError when nothing can be made.
     void write();
+    // Whether Copy Blind can open Blind Copy (it needs what the course sounds on);
+    // not until told.
+    void setBlindCopyAvailable(bool available);
 
 signals:
     // Write the text into the text area: in place of its text, or appended.
     void writeRequested(const QString &text, practice::MaterialKind kind, bool append);
+    // Sound the material chosen (kept in the settings file) hidden, in Blind Copy; the
+    // window has closed.
+    void blindCopyRequested();
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void done(int result) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
-    // Enables the fields the kind uses and names what the amount counts.
-    void followKind();
-    // Reads the course's current lesson, whose characters the restriction keeps to.
-    void followCourse();
-    void showOwnCallsigns();
-
     const QString m_settingsPath;
-    QString m_ownCallsignsPath;
-    QString m_lessonCharacters;
-    QComboBox *m_kind;
-    QSpinBox *m_amount;
-    QComboBox *m_words;
-    QComboBox *m_exchange;
-    QCheckBox *m_lessonOnly;
-    QLabel *m_ownCallsigns;
-    QPushButton *m_loadOwn;
-    QPushButton *m_forgetOwn;
-    QSpinBox *m_seed;
+    MaterialChoice *m_material;
+    QPushButton *m_blindCopy;
     QRadioButton *m_replace;
     QRadioButton *m_append;
     QLabel *m_status;

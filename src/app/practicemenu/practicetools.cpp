@@ -5,6 +5,7 @@
 #include "app/errorbox.h"
 #include "app/practicemenu/adaptiveweightsreader.h"
 #include "app/practicemenu/bandconditionswindow.h"
+#include "app/practicemenu/blindcopywindow.h"
 #include "app/practicemenu/checkcopywindow.h"
 #include "app/practicemenu/checkhistory.h"
 #include "app/practicemenu/exportsoundcommand.h"
@@ -70,6 +71,7 @@ PracticeTools::PracticeTools(QMainWindow &window, QMenu *helpMenu, WindowHost &h
     connect(m_menu.drill, &QAction::triggered, this, guarded(&PracticeTools::openDrill));
     connect(m_menu.practiceText, &QAction::triggered, this,
             guarded(&PracticeTools::openPracticeText));
+    connect(m_menu.blindCopy, &QAction::triggered, this, guarded(&PracticeTools::openBlindCopy));
     connect(m_menu.bandConditions, &QAction::triggered, this,
             guarded(&PracticeTools::openBandConditions));
     m_band = BandSettings::load(settingsPath());
@@ -85,6 +87,7 @@ PracticeTools::PracticeTools(QMainWindow &window, QMenu *helpMenu, WindowHost &h
         m_menu.course->setEnabled(!m_session.runs().isRunActive() && m_courseClock);
         m_menu.drill->setEnabled(m_menu.course->isEnabled());
         m_menu.practiceText->setEnabled(!m_session.runs().isRunActive());
+        m_menu.blindCopy->setEnabled(m_menu.course->isEnabled());
     });
     // A copy is checked against the run that has ended, never one still sounding.
     m_session.setRunStartedCallback([this] {
@@ -95,6 +98,7 @@ PracticeTools::PracticeTools(QMainWindow &window, QMenu *helpMenu, WindowHost &h
         m_menu.practiceText->setEnabled(false);
         m_runSounding = true;
         shareTheSound();
+        m_menu.blindCopy->setEnabled(false);
         m_runMaterial = materialAtCaret();
         if (m_checkCopy)
             m_checkCopy->showRunUnderWay();
@@ -106,6 +110,7 @@ PracticeTools::PracticeTools(QMainWindow &window, QMenu *helpMenu, WindowHost &h
         m_menu.practiceText->setEnabled(true);
         m_runSounding = false;
         shareTheSound();
+        m_menu.blindCopy->setEnabled(m_courseClock != nullptr);
         m_lastRunMaterial = m_session.lastRun().kind() == practice::RunRecord::Kind::Text
                                 ? m_runMaterial
                                 : std::nullopt;
@@ -228,10 +233,34 @@ void PracticeTools::openPracticeText()
         connect(m_practiceText, &PracticeTextWindow::writeRequested, this,
                 &PracticeTools::writeMaterial);
         shareTheSound();
+        connect(m_practiceText, &PracticeTextWindow::blindCopyRequested, this,
+                [this] { runGuarded(&m_window, [this] { openBlindCopy(); }); });
     }
+    m_practiceText->setBlindCopyAvailable(m_courseClock != nullptr);
     m_practiceText->show();
     m_practiceText->raise();
     m_practiceText->activateWindow();
+}
+
+void PracticeTools::openBlindCopy()
+{
+    if (!m_courseClock || m_session.runs().isRunActive())
+        return;
+    if (!m_blindCopy) {
+        m_blindCopy =
+            new BlindCopyWindow(settingsPath(), m_host.pitchHz(), *m_courseClock, &m_window);
+        connect(m_blindCopy, &BlindCopyWindow::copyChecked, this,
+                [this](const shell::HistoryRecord &record) { storeRecord(m_blindCopy, record); });
+        connect(m_blindCopy, &BlindCopyWindow::soundingChanged, this, [this](bool sounding) {
+            m_blindCopySounding = sounding;
+            shareTheSound();
+        });
+        m_blindCopy->setBandSummary(m_band.summary());
+        shareTheSound();
+    }
+    m_blindCopy->show();
+    m_blindCopy->raise();
+    m_blindCopy->activateWindow();
 }
 
 void PracticeTools::writeMaterial(const QString &text, practice::MaterialKind kind, bool append)
@@ -286,26 +315,33 @@ void PracticeTools::applyBand(const BandSettings &band)
         m_course->setBandSummary(m_band.summary());
     if (m_drill)
         m_drill->setBandSummary(m_band.summary());
+    if (m_blindCopy)
+        m_blindCopy->setBandSummary(m_band.summary());
 }
 
 void PracticeTools::shareTheSound()
 {
-    const bool runActive = m_runSounding;
-    m_host.holdSendPanel(m_courseSounding || m_drillSounding);
+    m_host.holdSendPanel(m_courseSounding || m_drillSounding || m_blindCopySounding);
     if (m_practiceText)
-        m_practiceText->setEnabled(!runActive);
-    const QString runSounding =
-        runActive ? tr("A run is sounding in the main window: press Stop there first.") : QString();
-    if (m_course) {
-        m_course->setStartBlocked(!runSounding.isEmpty() || !m_drillSounding
-                                      ? runSounding
-                                      : tr("The character drill is under way: end it first."));
-    }
-    if (m_drill) {
-        m_drill->setStartBlocked(!runSounding.isEmpty() || !m_courseSounding
-                                     ? runSounding
-                                     : tr("A lesson of the course is under way: end it first."));
-    }
+        m_practiceText->setEnabled(!m_runSounding);
+    // Why a window may not start now: the first other sound under way.
+    const auto otherSound = [this](const QObject *window) -> QString {
+        if (m_runSounding)
+            return tr("A run is sounding in the main window: press Stop there first.");
+        if (m_courseSounding && window != m_course)
+            return tr("A lesson of the course is under way: end it first.");
+        if (m_drillSounding && window != m_drill)
+            return tr("The character drill is under way: end it first.");
+        if (m_blindCopySounding && window != m_blindCopy)
+            return tr("Blind Copy is under way: end it first.");
+        return {};
+    };
+    if (m_course)
+        m_course->setStartBlocked(otherSound(m_course));
+    if (m_drill)
+        m_drill->setStartBlocked(otherSound(m_drill));
+    if (m_blindCopy)
+        m_blindCopy->setStartBlocked(otherSound(m_blindCopy));
 }
 
 void PracticeTools::openBandConditions()
@@ -350,7 +386,7 @@ void PracticeTools::storeCheck(const practice::CheckResult &result, practice::Ru
 void PracticeTools::storeRecord(QWidget *over, const shell::HistoryRecord &record)
 {
     runGuarded(over, [&] {
-        // The course and the drill sound through the band like the runs.
+        // The course, the drill and Blind Copy sound through the band like the runs.
         shell::HistoryRecord heard = record;
         heard.snrTenthsDb = m_band.snrTenthsDb();
         const shell::HistoryWriteResult written = shell::appendHistory(historyPath(), heard);

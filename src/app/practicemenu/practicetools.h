@@ -32,6 +32,7 @@ namespace keyloft::app {
 
 class AdaptiveWeightsReader;
 class BandConditionsWindow;
+class BlindCopyWindow;
 class CheckCopyWindow;
 class CourseWindow;
 class DrillWindow;
@@ -69,7 +70,7 @@ public:
     void setAdaptive(bool on);
 
     // What the course sounds on: lessons have lengths in samples. Until set, the
-    // course cannot be opened.
+    // course, the drill and Blind Copy cannot be opened.
     void setCourseClock(keying::SampleClock &clock);
 
     // Where the band conditions go to be heard: the sound and the keying beneath every
@@ -83,6 +84,7 @@ public:
     void openCourse();
     void openDrill();
     void openPracticeText();
+    void openBlindCopy();
     void openStatistics();
     void exportSound();
     void openGuide();
@@ -111,7 +113,8 @@ private:
     void updateWeights();
     // Keeps a checked copy in the history, one record per run; the weights follow it.
     void storeCheck(const practice::CheckResult &result, practice::RunRecord::Kind kind);
-    // Adds a record of the course or the drill to the history; errors shown over `over`.
+    // Adds a record of the course, the drill or Blind Copy to the history; errors shown
+    // over `over`.
     void storeRecord(QWidget *over, const shell::HistoryRecord &record);
     // Keeps the band's settings and sends them where they are heard.
     void applyBand(const BandSettings &band);
@@ -140,7 +143,9 @@ private:
     bool m_runSounding = false;
     bool m_courseSounding = false;
     bool m_drillSounding = false;
+    bool m_blindCopySounding = false;
     PracticeTextWindow *m_practiceText = nullptr;
+    BlindCopyWindow *m_blindCopy = nullptr;
     std::optional<MaterialMark> m_material;
     std::optional<practice::MaterialKind> m_runMaterial;
     std::optional<practice::MaterialKind> m_lastRunMaterial;
