@@ -26,6 +26,9 @@ public:
     void showNote(const QString &note);
 
 private:
+    // Holds the comparison and the table at least as wide as their lines and columns.
+    void keepWhole();
+
     QLabel *m_percent;
     QTextBrowser *m_comparison;
     QTableWidget *m_table;
