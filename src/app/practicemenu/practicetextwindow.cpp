@@ -102,7 +102,7 @@ PracticeTextWindow::PracticeTextWindow(QString settingsPath, QWidget *parent)
     addFieldRow(grid, 0, 0, tr("&Kind:"), m_kind);
     grid->addWidget(m_kind, 0, 1, 1, 3);
     addFieldRow(grid, 1, 0, tr("&Amount:"), m_amount);
-    addFieldRow(grid, 2, 0, tr("&Words from:"), m_words);
+    addFieldRow(grid, 2, 0, tr("Wor&ds from:"), m_words);
     grid->addWidget(m_words, 2, 1, 1, 3);
     grid->addWidget(m_lessonOnly, 3, 1, 1, 4);
     addFieldRow(grid, 4, 0, tr("E&xchange:"), m_exchange);

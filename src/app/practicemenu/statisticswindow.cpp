@@ -129,7 +129,7 @@ StatisticsWindow::StatisticsWindow(QString historyPath, QWidget *parent)
 
     auto *choices = new QFormLayout;
     choices->addRow(tr("&Runs:"), m_kind);
-    choices->addRow(tr("&Recent checks:"), m_lastChecks);
+    choices->addRow(tr("R&ecent checks:"), m_lastChecks);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
     connect(m_kind, &QComboBox::currentIndexChanged, this, &StatisticsWindow::redraw);
