@@ -110,10 +110,10 @@ void PracticeToolsTest::menuStandsBeforeHelpAndLeavesTheOthers()
     QStringList items;
     for (const QAction *item : child<QMenu>(QStringLiteral("mnuPractice"))->actions())
         items << (item->isSeparator() ? QStringLiteral("-") : item->text());
-    QCOMPARE(items,
-             QStringList({"&Check Copy...", "&Statistics...", "&Adaptive Practice", "-",
-                          "C&ourse...", "Character &Drill...", "Practice &Text...",
-                          "&Band Conditions...", "-", "&Export Sound...", "-", "&Guide..."}));
+    // A beginner's path first, from the course on.
+    QCOMPARE(items, QStringList({"C&ourse...", "Character &Drill...", "Practice &Text...",
+                                 "&Band Conditions...", "-", "&Check Copy...", "&Statistics...",
+                                 "&Adaptive Practice", "-", "&Export Sound...", "-", "&Guide..."}));
 }
 
 void PracticeToolsTest::checkCopy_scoresTheLastRunAndKeepsItOnce_data()
