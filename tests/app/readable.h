@@ -22,6 +22,7 @@
 #include <QTableView>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTreeView>
 #include <QWidget>
 #include <algorithm>
 
@@ -30,8 +31,8 @@
 // - a label whose text does not fit its room (wrapped: whose lines need more height);
 // - a button, spin box, combo box or group box narrower than its text;
 // - a tab whose caption is cut, or that is scrolled out of its bar;
-// - a table or text box that hides text at its right edge behind a scroll bar, a table
-//   column narrower than its caption, or a cell narrower or lower than its text;
+// - a list, table or text box that hides text at its right edge behind a scroll bar, a
+//   table column narrower than its caption, or a cell narrower or lower than its text;
 // - a chart whose title, axis title or label is cut short ("..."), left out for want of
 //   room, drawn over another text, or beyond the chart's edge.
 namespace readable {
@@ -121,12 +122,50 @@ inline void checkTabBar(const QTabBar *bar, QStringList &faults)
     }
 }
 
+// A list or tree: each text in sight whole in its cell, beside its icon.
+inline void checkItemView(const QAbstractItemView *view, QStringList &faults)
+{
+    const QAbstractItemModel *model = view->model();
+    if (!model)
+        return;
+    const auto *tree = qobject_cast<const QTreeView *>(view);
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const int icon = view->iconSize().isValid()
+                         ? view->iconSize().width()
+                         : view->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view);
+    const QModelIndex root = view->rootIndex();
+    for (int row = 0; row < model->rowCount(root); ++row) {
+        for (int column = 0; column < model->columnCount(root); ++column) {
+            if (tree && tree->isColumnHidden(column))
+                continue;
+            const QModelIndex index = model->index(row, column, root);
+            const QString text = index.data().toString();
+            const QRect cell = view->visualRect(index);
+            if (text.isEmpty() || !cell.intersects(view->viewport()->rect()))
+                continue;
+            const bool hasIcon = !index.data(Qt::DecorationRole).isNull();
+            const int room = cell.width() - 2 * margin - (hasIcon ? icon + 2 * margin : 0);
+            const int needed = view->fontMetrics().horizontalAdvance(text);
+            if (needed > room || cell.right() >= view->viewport()->width())
+                faults << QStringLiteral("%1: \"%2\" needs %3 pixels, has %4")
+                              .arg(nameOf(view), text)
+                              .arg(needed)
+                              .arg(room);
+        }
+    }
+}
+
 inline void checkScrollArea(const QAbstractScrollArea *area, QStringList &faults)
 {
     if (area->horizontalScrollBar()->maximum() > 0)
         faults << QStringLiteral("%1: %2 pixels hidden at the right edge")
                       .arg(nameOf(area))
                       .arg(area->horizontalScrollBar()->maximum());
+    if (const auto *view = qobject_cast<const QAbstractItemView *>(area);
+        view && !qobject_cast<const QTableView *>(area)) {
+        checkItemView(view, faults);
+        return;
+    }
     const auto *table = qobject_cast<const QTableView *>(area);
     if (!table)
         return;
