@@ -206,7 +206,7 @@ void AccessKeysTest::noTwoCaptionsOfAWindowShareAKey()
         child<QAction>(item)->trigger();
     } else {
         child<QAction>(item)->trigger();
-        QWidget *opened = m_window->findChild<QWidget *>(name);
+        auto *opened = m_window->findChild<QWidget *>(name);
         QVERIFY(opened && QTest::qWaitForWindowExposed(opened));
         if (auto *statistics = qobject_cast<keyloft::app::StatisticsWindow *>(opened))
             QVERIFY(QTest::qWaitFor([statistics] { return !statistics->isLoading(); }));

@@ -197,7 +197,7 @@ QWidget *PracticeWindowsTest::openFilled(const QString &item, const QString &tab
         {"mnuPracticeGuide", "PracticeGuideWindow"},
     };
     child<QAction>(item)->trigger();
-    QWidget *window = m_window->findChild<QWidget *>(windowOf.value(item));
+    auto *window = m_window->findChild<QWidget *>(windowOf.value(item));
     if (!window)
         return nullptr;
     if (item == QLatin1String("mnuCourse")) {

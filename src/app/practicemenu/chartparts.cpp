@@ -3,11 +3,13 @@
 #include <QBarCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QDateTime>
 #include <QDateTimeAxis>
 #include <QFontMetricsF>
 #include <QGraphicsLayout>
 #include <QGraphicsTextItem>
 #include <QLegend>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QValueAxis>
