@@ -81,6 +81,7 @@ private slots:
     void exportSound_writesTheTextFromTheCaret();
     void exportSound_cancelledOrEmptyWritesNothing();
     void guide_ownWindowAndTheReadmeTellTheWeightsTheCodeUses();
+    void guide_beginsWithTheBeginnersPathOfTheMenu();
 
 private:
     void click(const QString &button) const
@@ -110,9 +111,10 @@ void PracticeToolsTest::menuStandsBeforeHelpAndLeavesTheOthers()
     QStringList items;
     for (const QAction *item : child<QMenu>(QStringLiteral("mnuPractice"))->actions())
         items << (item->isSeparator() ? QStringLiteral("-") : item->text());
-    QCOMPARE(items, QStringList({"&Check Copy...", "&Statistics...", "&Adaptive Practice", "-",
-                                 "C&ourse...", "Character &Drill...", "Practice &Text...",
-                                 "B&lind Copy...", "&Band Conditions...", "-", "&Export Sound...",
+    // A beginner's path first, from the course on.
+    QCOMPARE(items, QStringList({"C&ourse...", "Character &Drill...", "Practice &Text...",
+                                 "B&lind Copy...", "&Band Conditions...", "-", "&Check Copy...",
+                                 "&Statistics...", "&Adaptive Practice", "-", "&Export Sound...",
                                  "-", "&Guide..."}));
 }
 
@@ -315,6 +317,39 @@ void PracticeToolsTest::guide_ownWindowAndTheReadmeTellTheWeightsTheCodeUses()
     QVERIFY2(readme.contains(formula + QStringLiteral("·e")), qPrintable(formula));
     QVERIFY2(readme.contains(share + QStringLiteral(" of the weight of one always missed")),
              qPrintable(share));
+}
+
+// The menu's first items are the path a beginner takes; the guide walks it first, in
+// the same order, before it names any other tool of the menu.
+void PracticeToolsTest::guide_beginsWithTheBeginnersPathOfTheMenu()
+{
+    QStringList path;
+    QStringList others;
+    for (const QAction *item : child<QMenu>(QStringLiteral("mnuPractice"))->actions()) {
+        if (item->isSeparator() && !path.isEmpty())
+            break;
+        path << QString(item->text()).remove(u'&');
+    }
+    for (const QAction *item : child<QMenu>(QStringLiteral("mnuPractice"))->actions()) {
+        const QString caption = QString(item->text()).remove(u'&');
+        if (!item->isSeparator() && !path.contains(caption))
+            others << caption;
+    }
+    QCOMPARE(path.constFirst(), QStringLiteral("Course..."));
+    child<QAction>(QStringLiteral("mnuPracticeGuide"))->trigger();
+    auto *guide = m_window->findChild<QDialog *>(QStringLiteral("PracticeGuideWindow"));
+    QVERIFY(guide);
+    const QString text = guide->findChild<QTextBrowser *>()->toPlainText();
+    qsizetype walked = -1;
+    for (const QString &step : path) {
+        const qsizetype at = text.indexOf(step);
+        QVERIFY2(at > walked, qPrintable(step + QStringLiteral(" out of order: ") + text));
+        walked = at;
+    }
+    for (const QString &other : others) {
+        const qsizetype at = text.indexOf(other);
+        QVERIFY2(at < 0 || at > walked, qPrintable(other + QStringLiteral(" before the path")));
+    }
 }
 
 QTEST_MAIN(PracticeToolsTest)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Runs a command on a private Xvfb display (1024 x 768) whose windows openbox manages,
-# so that they get a real window manager's frame, and stops both however the command
-# ends. The command sees DISPLAY, QT_QPA_PLATFORM=xcb and no session bus.
-# Usage: with-openbox.sh COMMAND [ARGS...]
+# Runs a command on a private Xvfb display (1024 x 768, or KEYLOFT_SCREEN, as 1280x800)
+# whose windows openbox manages, so that they get a real window manager's frame, and
+# stops both however the command ends. The command sees DISPLAY, QT_QPA_PLATFORM=xcb
+# and no session bus.
+# Usage: [KEYLOFT_SCREEN=WIDTHxHEIGHT] with-openbox.sh COMMAND [ARGS...]
 set -euo pipefail
 
 if [[ $# -eq 0 ]]; then
@@ -28,7 +29,7 @@ stop_servers_on_exit
 # openbox on it; returns once openbox manages the display, or fails saying why.
 start_display() {
     local attempt=$1
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$runtime/display" \
+    Xvfb -displayfd 3 -screen 0 "${KEYLOFT_SCREEN:-1024x768}x24" -nolisten tcp 3>"$runtime/display" \
         </dev/null >"$runtime/xvfb.log" 2>&1 &
     pids+=($!)
     echo "${pids[*]}" >"$runtime/pids"

@@ -16,12 +16,14 @@ namespace keyloft::app {
 
 namespace {
 
+constexpr int kCourseChartHeight = 200;
+
 QChartView *makeView(const QString &name)
 {
     auto *view = new QChartView(new QChart);
     view->setObjectName(name);
     view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumHeight(200);
+    view->setMinimumHeight(kCourseChartHeight);
     view->chart()->legend()->hide();
     return view;
 }
@@ -120,6 +122,8 @@ void CourseCharts::showRecords(const QList<shell::HistoryRecord> &records, int /
         series->attachAxis(lessonNumbers);
         series->attachAxis(percent);
     }
+    keepReadable(m_lessonView, kCourseChartHeight);
+    keepReadable(m_accuracyView, kCourseChartHeight);
 }
 
 } // namespace keyloft::app

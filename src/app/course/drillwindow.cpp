@@ -88,9 +88,9 @@ DrillWindow::DrillWindow(QString settingsPath, int mainPitchHz, keying::SampleCl
     grid->addWidget(m_pad, 4, 1, 1, 3);
     addFieldRow(grid, 1, 0, tr("&Length:"), m_length);
     addFieldRow(grid, 1, 2, tr("Start s&peed:"), m_startWpm);
-    addFieldRow(grid, 2, 0, tr("&Time limit:"), m_timeLimit);
+    addFieldRow(grid, 2, 0, tr("Time li&mit:"), m_timeLimit);
     addFieldRow(grid, 3, 0, tr("&Faster by:"), m_stepUp);
-    addFieldRow(grid, 3, 2, tr("S&lower by:"), m_stepDown);
+    addFieldRow(grid, 3, 2, tr("Slo&wer by:"), m_stepDown);
     // The fields keep their size; the room left goes to the right.
     grid->setColumnStretch(4, 1);
 

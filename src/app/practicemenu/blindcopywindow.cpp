@@ -100,7 +100,6 @@ BlindCopyWindow::BlindCopyWindow(QString settingsPath, int mainPitchHz, keying::
     addFieldRow(grid, 5, 2, tr("Effective s&peed:"), m_effectiveWpm);
     addFieldRow(grid, 6, 0, tr("Ton&e:"), m_tone);
     addFieldRow(grid, 6, 2, tr("Check after &quiet:"), m_quiet);
-    grid->addWidget(m_length, 7, 0, 1, 5);
     grid->setColumnStretch(4, 1);
 
     auto *copyLabel = new QLabel(tr("&Your copy:"));
@@ -117,7 +116,13 @@ BlindCopyWindow::BlindCopyWindow(QString settingsPath, int mainPitchHz, keying::
     buttons->addWidget(close);
 
     auto *layout = new QVBoxLayout(this);
+    // The settings keep the height their fields ask for; the copy box and the result
+    // give way when the window is small.
+    m_settingsBox->setMinimumHeight(m_settingsBox->sizeHint().height());
     layout->addWidget(m_settingsBox);
+    // Below the grid, not in it: a line that wraps inside a grid takes its rows' height
+    // when the window is narrow.
+    layout->addWidget(m_length);
     layout->addWidget(copyLabel);
     layout->addWidget(m_copy, 2);
     layout->addWidget(m_band);

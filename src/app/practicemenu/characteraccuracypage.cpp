@@ -10,6 +10,7 @@
 #include <QHorizontalBarSeries>
 #include <QLegend>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <cmath>
@@ -101,7 +102,10 @@ void CharacterAccuracyPage::showRecords(const QList<shell::HistoryRecord> &recor
     // At the top, where it is seen, in the order of the figures and of the bars.
     chart->legend()->setAlignment(Qt::AlignTop);
     chart->legend()->setReverseMarkers(true);
-    m_view->setMinimumHeight(kChromeHeight + kRowHeight * int(categories.size()));
+    keepReadable(m_view, kChromeHeight + kRowHeight * int(categories.size()));
+    // The chart scrolls down, never across: its scroll area is as wide as it.
+    m_scroll->setMinimumWidth(m_view->minimumWidth() +
+                              m_scroll->verticalScrollBar()->sizeHint().width());
 }
 
 } // namespace keyloft::app

@@ -56,6 +56,7 @@ void CheckAccuracyPage::showRecords(const QList<shell::HistoryRecord> &records, 
         series->attachAxis(time);
         series->attachAxis(percent);
     }
+    keepReadable(m_view);
 }
 
 } // namespace keyloft::app

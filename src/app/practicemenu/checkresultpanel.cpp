@@ -2,9 +2,12 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace keyloft::app {
 
@@ -27,6 +30,13 @@ QString cell(char32_t code, const char *style)
                : escaped;
 }
 
+// The comparison's markup: a block in the fixed face, a pair of lines each.
+constexpr const char *kComparisonStart = "<div style=\"font-family:monospace\">";
+constexpr const char *kComparisonLines = "<pre style=\"margin:0\">%1\n%2</pre><br>";
+constexpr const char *kComparisonEnd = "</div>";
+// How many steps a line of the comparison holds.
+constexpr int kComparisonColumns = 48;
+
 constexpr const char *kWrongStyle = "color:#ffffff;background:#c00000";
 constexpr const char *kMissedStyle = "color:#c00000;background:#ffd8d8;text-decoration:underline";
 constexpr const char *kExtraStyle = "color:#ffffff;background:#d07000";
@@ -35,7 +45,7 @@ constexpr const char *kExtraStyle = "color:#ffffff;background:#d07000";
 
 QString comparisonHtml(const practice::CheckResult &result, int columns)
 {
-    QString html = QStringLiteral("<div style=\"font-family:monospace\">");
+    QString html = QLatin1String(kComparisonStart);
     for (std::size_t start = 0; start < result.steps.size(); start += std::size_t(columns)) {
         QString sent, written;
         const std::size_t end = std::min(result.steps.size(), start + std::size_t(columns));
@@ -61,9 +71,9 @@ QString comparisonHtml(const practice::CheckResult &result, int columns)
                 break;
             }
         }
-        html += QStringLiteral("<pre style=\"margin:0\">%1\n%2</pre><br>").arg(sent, written);
+        html += QLatin1String(kComparisonLines).arg(sent, written);
     }
-    return html + QStringLiteral("</div>");
+    return html + QLatin1String(kComparisonEnd);
 }
 
 QString CheckResultPanel::extraNote(int extra)
@@ -92,7 +102,12 @@ CheckResultPanel::CheckResultPanel(QWidget *parent)
     m_table->setObjectName(QStringLiteral("characterTable"));
     m_table->setHorizontalHeaderLabels(
         {tr("Character"), tr("Sent"), tr("Right"), tr("Missed"), tr("Mistaken for")});
-    m_table->horizontalHeader()->setStretchLastSection(true);
+    // Every column in sight: the figures as wide as they need, the mistakes in the rest,
+    // on more lines where they are many.
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_table->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
+    m_table->setWordWrap(true);
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_table->verticalHeader()->hide();
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setFocusPolicy(Qt::NoFocus);
@@ -103,6 +118,27 @@ CheckResultPanel::CheckResultPanel(QWidget *parent)
     layout->addWidget(legend);
     layout->addWidget(m_comparison, 2);
     layout->addWidget(m_table, 3);
+    keepWhole();
+}
+
+void CheckResultPanel::keepWhole()
+{
+    // A line of the comparison of the widest character, as the browser lays it out.
+    QTextDocument line;
+    line.setDefaultFont(m_comparison->font());
+    line.setDocumentMargin(m_comparison->document()->documentMargin());
+    const QString steps(kComparisonColumns, u'W');
+    line.setHtml(QLatin1String(kComparisonStart) +
+                 QLatin1String(kComparisonLines).arg(steps, steps) + QLatin1String(kComparisonEnd));
+    const int beside =
+        2 * m_comparison->frameWidth() + m_comparison->verticalScrollBar()->sizeHint().width();
+    m_comparison->setMinimumWidth(int(std::ceil(line.idealWidth())) + beside);
+    // Each column's caption whole, and the figures under them.
+    int columns = 0;
+    for (int column = 0; column < m_table->columnCount(); ++column)
+        columns += m_table->horizontalHeader()->sectionSizeHint(column);
+    m_table->setMinimumWidth(columns + 2 * m_table->frameWidth() +
+                             m_table->verticalScrollBar()->sizeHint().width());
 }
 
 void CheckResultPanel::clear()
@@ -126,7 +162,7 @@ void CheckResultPanel::showResult(const practice::CheckResult &result)
                            .arg(result.charactersCorrect)
                            .arg(result.charactersSent)
                            .arg(result.charactersExtra));
-    m_comparison->setHtml(comparisonHtml(result));
+    m_comparison->setHtml(comparisonHtml(result, kComparisonColumns));
     m_table->setRowCount(int(result.characters.size()));
     int row = 0;
     for (const auto &[character, tally] : result.characters) {
@@ -140,7 +176,6 @@ void CheckResultPanel::showResult(const practice::CheckResult &result)
             m_table->setItem(row, column, new QTableWidgetItem(cells.at(column)));
         ++row;
     }
-    m_table->resizeColumnsToContents();
 }
 
 } // namespace keyloft::app

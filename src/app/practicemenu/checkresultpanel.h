@@ -30,6 +30,9 @@ public:
     static QString extraNote(int extra);
 
 private:
+    // Holds the comparison and the table at least as wide as their lines and columns.
+    void keepWhole();
+
     QLabel *m_percent;
     QTextBrowser *m_comparison;
     QTableWidget *m_table;

@@ -8,9 +8,13 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QListView>
 #include <QProgressDialog>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTimer>
+#include <QTreeView>
 #include <algorithm>
 #include <chrono>
 
@@ -86,6 +90,14 @@ ExportSoundCommand::ExportSoundCommand(QWidget *window, const WindowHost &host,
                          }
                      });
     m_dialog->setSizeGripEnabled(true);
+    // Qt's chooser gives its lists room for short names only: here each detail of a file
+    // takes the width it needs, and the places on the left their names.
+    if (auto *details = m_dialog->findChild<QTreeView *>(QStringLiteral("treeView")))
+        details->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    if (auto *places = m_dialog->findChild<QListView *>(QStringLiteral("sidebar"))) {
+        places->setMinimumWidth(places->sizeHintForColumn(0) + 2 * places->frameWidth() +
+                                places->verticalScrollBar()->sizeHint().width());
+    }
 
     const QSettings settings(m_settingsPath, QSettings::IniFormat);
     const std::optional<SoundFormat> format =

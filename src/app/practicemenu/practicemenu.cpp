@@ -28,14 +28,8 @@ PracticeMenu::PracticeMenu(QMainWindow *window, QMenu *before)
     window->menuBar()->insertMenu(before->menuAction(), menu);
     // Ctrl with a letter of the item's name, clear of the window's Ctrl+N and Ctrl+O and of
     // the keys the text area and the tone field use themselves (Ctrl+A, C, V, X, Z, Y).
-    checkCopy = makeAction(QStringLiteral("mnuCheckCopy"), tr("&Check Copy..."),
-                           QKeySequence(Qt::CTRL | Qt::Key_K), menu);
-    statistics = makeAction(QStringLiteral("mnuStatistics"), tr("&Statistics..."),
-                            QKeySequence(Qt::CTRL | Qt::Key_T), menu);
-    adaptive = makeAction(QStringLiteral("mnuAdaptive"), tr("&Adaptive Practice"),
-                          QKeySequence(Qt::CTRL | Qt::Key_D), menu);
-    adaptive->setCheckable(true);
-    menu->addSeparator();
+    // A beginner's path first: the course, the drill, text to copy and the band to hear
+    // it through; then checking copies of the runs and what the checks say.
     course = makeAction(QStringLiteral("mnuCourse"), tr("C&ourse..."),
                         QKeySequence(Qt::CTRL | Qt::Key_R), menu);
     drill = makeAction(QStringLiteral("mnuCharacterDrill"), tr("Character &Drill..."),
@@ -46,6 +40,14 @@ PracticeMenu::PracticeMenu(QMainWindow *window, QMenu *before)
                            QKeySequence(Qt::CTRL | Qt::Key_L), menu);
     bandConditions = makeAction(QStringLiteral("mnuBandConditions"), tr("&Band Conditions..."),
                                 QKeySequence(Qt::CTRL | Qt::Key_B), menu);
+    menu->addSeparator();
+    checkCopy = makeAction(QStringLiteral("mnuCheckCopy"), tr("&Check Copy..."),
+                           QKeySequence(Qt::CTRL | Qt::Key_K), menu);
+    statistics = makeAction(QStringLiteral("mnuStatistics"), tr("&Statistics..."),
+                            QKeySequence(Qt::CTRL | Qt::Key_T), menu);
+    adaptive = makeAction(QStringLiteral("mnuAdaptive"), tr("&Adaptive Practice"),
+                          QKeySequence(Qt::CTRL | Qt::Key_D), menu);
+    adaptive->setCheckable(true);
     menu->addSeparator();
     exportSound = makeAction(QStringLiteral("mnuExportSound"), tr("&Export Sound..."),
                              QKeySequence(Qt::CTRL | Qt::Key_E), menu);

@@ -8,9 +8,10 @@ class QMenu;
 
 namespace keyloft::app {
 
-// The Practice menu, placed before Help: the tools beside the window's own sending,
-// checking a copy, its statistics, practice that adapts to them, and export as
-// sound. The window's own menus are left exactly as they are.
+// The Practice menu, placed before Help: the tools beside the window's own sending, a
+// beginner's path first (the course, the drill, practice text and the band to hear it
+// through), then checking a copy, its statistics, practice that adapts to them, and
+// export as sound. The window's own menus are left exactly as they are.
 struct PracticeMenu
 {
     Q_DECLARE_TR_FUNCTIONS(keyloft::app::PracticeMenu)
@@ -20,10 +21,6 @@ public:
     PracticeMenu(QMainWindow *window, QMenu *before);
 
     QMenu *menu = nullptr;
-    QAction *checkCopy = nullptr;
-    QAction *statistics = nullptr;
-    // Checkable: Letters and Mixed draw the characters most often missed more often.
-    QAction *adaptive = nullptr;
     // Lessons by the Koch method in a window of their own.
     QAction *course = nullptr;
     QAction *drill = nullptr;
@@ -33,6 +30,10 @@ public:
     QAction *blindCopy = nullptr;
     // Noise, fading, a second station and a fist for everything the program sounds.
     QAction *bandConditions = nullptr;
+    QAction *checkCopy = nullptr;
+    QAction *statistics = nullptr;
+    // Checkable: Letters and Mixed draw the characters most often missed more often.
+    QAction *adaptive = nullptr;
     QAction *exportSound = nullptr;
     // A short guide to the menu, in a window of its own.
     QAction *guide = nullptr;

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLegend>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -100,7 +101,10 @@ void ReactionTimePage::showRecords(const QList<shell::HistoryRecord> &records, i
     chart->addAxis(milliseconds, Qt::AlignTop);
     bars->attachAxis(characterAxis);
     bars->attachAxis(milliseconds);
-    m_view->setMinimumHeight(kTimeChromeHeight + kTimeRowHeight * int(categories.size()));
+    keepReadable(m_view, kTimeChromeHeight + kTimeRowHeight * int(categories.size()));
+    // The chart scrolls down, never across: its scroll area is as wide as it.
+    m_scroll->setMinimumWidth(m_view->minimumWidth() +
+                              m_scroll->verticalScrollBar()->sizeHint().width());
     m_stack->setCurrentWidget(m_scroll);
 }
 

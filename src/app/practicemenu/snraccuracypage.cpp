@@ -60,6 +60,7 @@ void SnrAccuracyPage::showRecords(const QList<shell::HistoryRecord> &records, in
         series->attachAxis(ratio);
         series->attachAxis(percent);
     }
+    keepReadable(m_view);
 }
 
 } // namespace keyloft::app

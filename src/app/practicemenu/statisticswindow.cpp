@@ -5,6 +5,7 @@
 #include "app/practicemenu/checkaccuracypage.h"
 #include "app/practicemenu/reactiontimepage.h"
 #include "app/practicemenu/snraccuracypage.h"
+#include "keying/bandconditions.h"
 #include "shell/historyfile.h"
 #include "shell/systemreason.h"
 
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
@@ -40,6 +42,42 @@ QString readError(const QString &path, const shell::HistoryReadResult &read)
         return {};
     return StatisticsWindow::tr("Cannot read history file \"%1\". %2.")
         .arg(fullPath, shell::systemReason(read.error));
+}
+
+// One check in which each of characters was sent 1000 times and copied right 888.
+shell::HistoryRecord checkOfEach(const QDateTime &time, RunKind kind, const QString &characters)
+{
+    shell::HistoryRecord record;
+    record.time = time;
+    record.kind = kind;
+    for (const QChar character : characters) {
+        record.characters[character.unicode()] = {1000, 888, 112, {}, {}};
+        record.sent += 1000;
+        record.correct += 888;
+    }
+    return record;
+}
+
+// A history whose charts take the most room: the widest characters with figures of
+// the most digits, dates of a wide month, the course at a lesson of two digits, answers
+// as slow as the drill allows, and the band's whole range of noise. The pages draw it
+// until the history is read, so that the window opens at a size at which the charts
+// of a learner's history can be read; it is never shown.
+QList<shell::HistoryRecord> widestHistory()
+{
+    const QString widest = QStringLiteral("W@");
+    const QDateTime first(QDate(2000, 5, 20), QTime(20, 0), Qt::UTC);
+    shell::HistoryRecord quiet = checkOfEach(first, RunKind::Letters, widest);
+    quiet.snrTenthsDb = int(keying::BandConditions::Noise::kMinSnrDb * 10);
+    shell::HistoryRecord loud = checkOfEach(first.addDays(8), RunKind::Text, widest);
+    loud.snrTenthsDb = int(keying::BandConditions::Noise::kMaxSnrDb * 10);
+    shell::HistoryRecord lesson = checkOfEach(first.addDays(4), RunKind::Course, widest);
+    lesson.course = shell::CourseLessonFields{99, 20, 10};
+    shell::HistoryRecord drill = checkOfEach(first.addDays(6), RunKind::Drill, widest);
+    drill.drill = shell::DrillFields{20, 20};
+    for (auto &[character, counts] : drill.characters)
+        counts.reactionMs = 9999;
+    return {quiet, lesson, drill, loud};
 }
 
 } // namespace
@@ -82,12 +120,16 @@ StatisticsWindow::StatisticsWindow(QString historyPath, QWidget *parent)
     addPage(new CourseCharts);
     addPage(new ReactionTimePage);
     addPage(new SnrAccuracyPage);
+    // Every tab's caption whole, never scrolled out of sight.
+    m_tabs->tabBar()->setUsesScrollButtons(false);
+    for (StatisticsPage *page : std::as_const(m_pages))
+        page->showRecords(widestHistory(), m_lastChecks->maximum());
     m_stack->addWidget(m_emptyNote);
     m_stack->addWidget(m_tabs);
 
     auto *choices = new QFormLayout;
     choices->addRow(tr("&Runs:"), m_kind);
-    choices->addRow(tr("&Recent checks:"), m_lastChecks);
+    choices->addRow(tr("R&ecent checks:"), m_lastChecks);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
     connect(m_kind, &QComboBox::currentIndexChanged, this, &StatisticsWindow::redraw);

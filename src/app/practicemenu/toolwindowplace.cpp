@@ -20,6 +20,7 @@ QString geometryKey(const QString &group)
 QRect besideWindow(const QRect &mainFrame, const QRect &keepClear, QSize wanted, QSize minimum,
                    const QRect &available, int gap)
 {
+    wanted = wanted.expandedTo(minimum);
     const int height = std::min(wanted.height(), available.height());
     const int top =
         std::max(available.top(), std::min(mainFrame.top(), available.bottom() + 1 - height));
@@ -36,10 +37,8 @@ QRect besideWindow(const QRect &mainFrame, const QRect &keepClear, QSize wanted,
         const int width = std::min(wanted.width(), roomBeforeButtons);
         return {keepClear.left() - gap - width, top, width, height};
     }
-    const int width = std::min(wanted.width(), available.width());
-    const int left =
-        std::max(available.left(), std::min(mainFrame.left(), available.right() + 1 - width));
-    return {left, top, width, height};
+    // Wider than the room before the buttons: over as little of them as it can.
+    return {available.left(), top, std::min(wanted.width(), available.width()), height};
 }
 
 ToolWindowPlace::ToolWindowPlace(QWidget *tool, QWidget *main, QString settingsPath, QString key)
@@ -74,10 +73,11 @@ void ToolWindowPlace::place()
     }
     if (keepClear.isNull())
         keepClear = mainFrame;
-    const QRect placed =
-        besideWindow(mainFrame, keepClear, m_tool->size() + extra,
-                     m_tool->minimumSizeHint().expandedTo(m_tool->minimumSize()) + extra,
-                     screen->availableGeometry());
+    // Never smaller than the size at which everything in it can be read: its layout's
+    // least size, which its controls and charts ask for.
+    const QSize readable = m_tool->minimumSizeHint().expandedTo(m_tool->minimumSize());
+    const QRect placed = besideWindow(mainFrame, keepClear, m_tool->size() + extra,
+                                      readable + extra, screen->availableGeometry());
     m_tool->setGeometry(placed - frame);
 }
 

@@ -1,0 +1,337 @@
+// Every window of the Practice menu as the program opens it beside the main window, on
+// screens of three sizes side by side (three-screens.json; under with-openbox.sh, the
+// rows of its one screen): every caption, chart label and table cell whole and apart,
+// as placed and at the least size the window can be made. KEYLOFT_WINDOW_PICTURES=FOLDER
+// keeps a picture of the screen for each row there.
+#include "app/course/coursewindow.h"
+#include "app/designfonts.h"
+#include "app/practicemenu/checkcopywindow.h"
+#include "app/practicemenu/practicetools.h"
+#include "app/practicemenu/statisticswindow.h"
+#include "modalscript.h"
+#include "readable.h"
+#include "shell/historyfile.h"
+#include "windowfixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+using keyloft::app::CheckCopyWindow;
+using keyloft::app::CourseWindow;
+using keyloft::app::StatisticsWindow;
+using keyloft::shell::HistoryRecord;
+
+namespace {
+
+// How long a window manager may take to frame a window on a busy machine.
+constexpr int kFramePatienceMs = 20000;
+
+// One check of each character in characters, the i-th copied right `right(i)` times
+// of ten.
+HistoryRecord tenOfEach(const QDateTime &time, HistoryRecord::RunKind kind,
+                        const QString &characters, const std::function<int(int)> &right)
+{
+    HistoryRecord record;
+    record.time = time;
+    record.kind = kind;
+    for (int i = 0; i < characters.size(); ++i) {
+        keyloft::shell::CharacterCounts &counts = record.characters[characters.at(i).unicode()];
+        counts.sent = 10;
+        counts.correct = right(i);
+        counts.missed = 10 - counts.correct;
+        record.sent += counts.sent;
+        record.correct += counts.correct;
+    }
+    return record;
+}
+
+// A learner's history with something on every page of Statistics: 40 characters with
+// figures of one decimal, a course taken to lesson 12 over two weeks, drills answered
+// in up to 1.5 seconds, and checks heard through noise from -10 to +30 dB.
+QList<HistoryRecord> learnersHistory()
+{
+    const QString characters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,?/");
+    const QDateTime start(QDate(2026, 11, 2), QTime(19, 5), Qt::UTC);
+    QList<HistoryRecord> history;
+    for (int day = 0; day < 14; ++day) {
+        const QDateTime evening = start.addDays(day);
+        HistoryRecord letters = tenOfEach(evening, HistoryRecord::RunKind::Letters, characters,
+                                          [day](int i) { return (i * 7 + day) % 11 % 10; });
+        history << letters;
+        HistoryRecord lesson =
+            tenOfEach(evening.addSecs(600), HistoryRecord::RunKind::Course,
+                      characters.left(2 + day), [day](int i) { return 10 - (i + day) % 3; });
+        lesson.course = keyloft::shell::CourseLessonFields{1 + day * 11 / 13, 20, 10};
+        history << lesson;
+        HistoryRecord heard = tenOfEach(evening.addSecs(1200), HistoryRecord::RunKind::Text,
+                                        QStringLiteral("PARIS"), [day](int) { return day % 10; });
+        heard.snrTenthsDb = (day * 3 - 10) * 10;
+        history << heard;
+    }
+    HistoryRecord drill;
+    drill.time = start.addDays(14);
+    drill.kind = HistoryRecord::RunKind::Drill;
+    drill.drill = keyloft::shell::DrillFields{20, 24};
+    for (int i = 0; i < characters.size(); ++i) {
+        drill.characters[characters.at(i).unicode()] = {3, 3, 0, {}, 1500 - 35 * i};
+        drill.sent += 3;
+        drill.correct += 3;
+    }
+    history << drill;
+    return history;
+}
+
+QString withoutAccessKey(QString caption)
+{
+    return caption.remove(u'&');
+}
+
+} // namespace
+
+class PracticeWindowsTest : public QObject, protected WindowFixture
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { keyloft::app::installDesignFontFallbacks(); }
+    void cleanup() { closeWindow(); }
+
+    void placedBesideTheMainWindow_everyTextReadable_data();
+    void placedBesideTheMainWindow_everyTextReadable();
+
+private:
+    // The main window as the program starts it on a desktop of that screen alone:
+    // centred on it.
+    bool openMainWindowOn(QScreen *screen);
+    // Opens the window the menu item named opens, filled as a learner would have it;
+    // the modal Export Sound is handed to inspect while it is open.
+    QWidget *openFilled(const QString &item, const QString &tab,
+                        const std::function<void(QWidget *)> &inspect);
+    void sendText(const QString &text)
+    {
+        memoAdapter().setText(text);
+        memoAdapter().setSelStart(0);
+        QTest::mouseClick(child<QPushButton>(QStringLiteral("btnText")), Qt::LeftButton);
+    }
+    keyloft::app::PracticeTools &tools() const { return m_window->practiceTools(); }
+};
+
+bool PracticeWindowsTest::openMainWindowOn(QScreen *screen)
+{
+    createWindow();
+    for (const HistoryRecord &record : learnersHistory()) {
+        if (!keyloft::shell::appendHistory(tools().historyPath(), record).ok())
+            return false;
+    }
+    tools().setCourseClock(clock());
+    m_window->setScreen(screen);
+    m_window->show();
+    if (!QTest::qWaitForWindowActive(m_window.get()))
+        return false;
+    // Under a window manager the frame comes a moment after the window.
+    if (QGuiApplication::platformName() == QLatin1String("xcb") &&
+        !QTest::qWaitFor([this] { return m_window->frameGeometry() != m_window->geometry(); },
+                         kFramePatienceMs))
+        return false;
+    const QSize outer = m_window->frameGeometry().size();
+    const QRect desktop = screen->geometry();
+    m_window->move(desktop.x() + (desktop.width() - outer.width()) / 2,
+                   desktop.y() + (desktop.height() - outer.height()) / 2);
+    return QTest::qWaitFor([&] { return m_window->screen() == screen; }, kFramePatienceMs);
+}
+
+QWidget *PracticeWindowsTest::openFilled(const QString &item, const QString &tab,
+                                         const std::function<void(QWidget *)> &inspect)
+{
+    if (item == QLatin1String("mnuCheckCopy")) {
+        // A copy with letters wrong, missed and extra, longer than a line of the
+        // comparison, one figure mistaken for six others.
+        sendText(QStringLiteral("CQ CQ CQ DE DL1ABC DL1ABC PSE K = TNX FER CALL UR RST 579 579 "
+                                "QTH BERLIN BERLIN NAME HANS HANS 73 73 73 73 SK"));
+        child<QAction>(item)->trigger();
+        auto *check = m_window->findChild<CheckCopyWindow *>();
+        check->findChild<QPlainTextEdit *>(QStringLiteral("copyEdit"))
+            ->setPlainText(QStringLiteral("CQ CQ CQ DE DL1ABG DL1AB PSE K = TNX FER CAL UR RST 5T9 "
+                                          "5N9 QTH BERLIM BERLIN NAMW HANS HANSS B3 G3 Z3 Q3 SK"));
+        check->check();
+        return check->findChild<QTableWidget *>(QStringLiteral("characterTable"))->rowCount() > 0
+                   ? check
+                   : nullptr;
+    }
+    if (item == QLatin1String("mnuExportSound")) {
+        // In the folder last exported to: the learner's data folder, of known files.
+        QSettings(tools().settingsPath(), QSettings::IniFormat)
+            .setValue(QStringLiteral("Export/Folder"), m_dataHome->path());
+        memoAdapter().setText(QStringLiteral("PARIS"));
+        ModalScript script([&](QWidget *dialog) {
+            // The folder's files are listed a moment after the dialog opens.
+            const auto *files = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+            if (files && QTest::qWaitFor(
+                             [files] { return files->model()->rowCount(files->rootIndex()) > 0; }))
+                inspect(dialog);
+            dialog->close();
+        });
+        child<QAction>(item)->trigger();
+        return nullptr;
+    }
+    static const QMap<QString, QString> windowOf = {
+        {"mnuCourse", "CourseWindow"},
+        {"mnuCharacterDrill", "DrillWindow"},
+        {"mnuPracticeText", "PracticeTextWindow"},
+        {"mnuBlindCopy", "BlindCopyWindow"},
+        {"mnuBandConditions", "BandConditionsWindow"},
+        {"mnuStatistics", "StatisticsWindow"},
+        {"mnuPracticeGuide", "PracticeGuideWindow"},
+    };
+    child<QAction>(item)->trigger();
+    auto *window = m_window->findChild<QWidget *>(windowOf.value(item));
+    if (!window)
+        return nullptr;
+    if (item == QLatin1String("mnuCourse")) {
+        // A lesson of one minute copied with every fifth character wrong: the result
+        // below it, with its table of mistakes.
+        auto *course = qobject_cast<CourseWindow *>(window);
+        course->findChild<QSpinBox *>(QStringLiteral("minutesSpin"))->setValue(1);
+        auto *copy = course->findChild<QPlainTextEdit *>(QStringLiteral("copyEdit"));
+        QTimer::singleShot(0, course, [course, copy] {
+            QString typed = course->lessonText().toLower();
+            int characters = 0;
+            for (QChar &ch : typed) {
+                if (ch != u' ' && ++characters % 5 == 0)
+                    ch = u'x';
+            }
+            QTest::keyClicks(copy, typed);
+        });
+        QTest::keyClick(copy, Qt::Key_Return);
+        // The copy is done: Enter checks it.
+        QTest::keyClick(copy, Qt::Key_Return);
+        if (course->findChild<QTableWidget *>(QStringLiteral("characterTable"))->rowCount() == 0)
+            return nullptr;
+    }
+    if (auto *statistics = qobject_cast<StatisticsWindow *>(window)) {
+        if (!QTest::qWaitFor([statistics] { return !statistics->isLoading(); }, 10000))
+            return nullptr;
+        auto *pages = statistics->findChild<QTabWidget *>(QStringLiteral("statisticsPages"));
+        for (int i = 0; i < pages->count(); ++i) {
+            if (withoutAccessKey(pages->tabText(i)) == tab)
+                pages->setCurrentIndex(i);
+        }
+        if (withoutAccessKey(pages->tabText(pages->currentIndex())) != tab)
+            return nullptr;
+    }
+    return window;
+}
+
+void PracticeWindowsTest::placedBesideTheMainWindow_everyTextReadable_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("tab");
+
+    const QList<std::pair<QString, QString>> windows = {
+        {"mnuCourse", ""},
+        {"mnuCharacterDrill", ""},
+        {"mnuPracticeText", ""},
+        {"mnuBlindCopy", ""},
+        {"mnuBandConditions", ""},
+        {"mnuCheckCopy", ""},
+        {"mnuStatistics", "Characters"},
+        {"mnuStatistics", "Checks over time"},
+        {"mnuStatistics", "Course"},
+        {"mnuStatistics", "Reaction time"},
+        {"mnuStatistics", "Against noise"},
+        {"mnuExportSound", ""},
+        {"mnuPracticeGuide", ""},
+    };
+    for (const QSize screen : {QSize(1024, 768), QSize(1280, 800), QSize(1920, 1080)}) {
+        for (const auto &[item, tab] : windows) {
+            const QString row = QStringLiteral("%1x%2 %3%4")
+                                    .arg(screen.width())
+                                    .arg(screen.height())
+                                    .arg(item.mid(3), tab.isEmpty() ? QString() : u' ' + tab);
+            QTest::newRow(qPrintable(row)) << screen << item << tab;
+        }
+    }
+}
+
+void PracticeWindowsTest::placedBesideTheMainWindow_everyTextReadable()
+{
+    QFETCH(QSize, screen);
+    QFETCH(QString, item);
+    QFETCH(QString, tab);
+    QScreen *shownOn = nullptr;
+    for (QScreen *candidate : QGuiApplication::screens()) {
+        if (candidate->size() == screen)
+            shownOn = candidate;
+    }
+    if (!shownOn)
+        QSKIP("no screen of this size here");
+    QVERIFY(openMainWindowOn(shownOn));
+
+    QStringList faults;
+    QRect frame;
+    const QRect available = shownOn->availableGeometry();
+    const auto inspect = [&](QWidget *window) {
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        // Under a window manager its frame comes a moment after the window. Now and then
+        // openbox gives none to a modal window opened just after the row before closed
+        // one; its own geometry then stands in.
+        if (QGuiApplication::platformName() == QLatin1String("xcb") &&
+            !QTest::qWaitFor([window] { return window->frameGeometry() != window->geometry(); },
+                             kFramePatienceMs))
+            qWarning("no frame from the window manager");
+        QCoreApplication::processEvents();
+        // The picture, for a person to look at, when a folder is given for it.
+        const QString folder = qEnvironmentVariable("KEYLOFT_WINDOW_PICTURES");
+        if (!folder.isEmpty()) {
+            // A moment for the window manager and the server to draw it all.
+            QTest::qWait(300);
+            const QString name =
+                QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-').toLower();
+            shownOn->grabWindow(0).save(QDir(folder).filePath(name + QStringLiteral(".png")));
+        }
+        faults = readable::unreadableParts(window);
+        frame = window->frameGeometry();
+        // Made as small as it goes, it is still read whole. (Qt's own file chooser
+        // is left as Qt made it: its lists scroll.)
+        if (!qobject_cast<QFileDialog *>(window)) {
+            const QSize placed = window->size();
+            window->resize(1, 1);
+            QCoreApplication::processEvents();
+            for (const QString &fault : readable::unreadableParts(window))
+                faults << QStringLiteral("at %1 x %2: %3")
+                              .arg(window->width())
+                              .arg(window->height())
+                              .arg(fault);
+            window->resize(placed);
+            QCoreApplication::processEvents();
+        }
+    };
+    QWidget *window = openFilled(item, tab, inspect);
+    if (window)
+        inspect(window);
+    QVERIFY2(frame.isValid(), "the window did not open, or not as the row fills it");
+    QVERIFY2(available.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4 beyond the screen")
+                                                       .arg(frame.x())
+                                                       .arg(frame.y())
+                                                       .arg(frame.width())
+                                                       .arg(frame.height())));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+QTEST_MAIN(PracticeWindowsTest)
+#include "practicewindows_test.moc"
