@@ -36,7 +36,7 @@ largest() { printf '%s\n' "$@" | sort -n | tail -n 1; }
 # The control: the text as a file, played with paplay on a fresh server, troubled as
 # the probe troubles it 1200 ms in (none: untroubled). Prints how long paplay took, in ms.
 printf '%s\n' "$text" >"$scratch/text.txt"
-"$exporter" "$scratch/text.txt" "$scratch/control.wav" --speed 135 --pitch 750 >/dev/null
+"$exporter" "$scratch/text.txt" "$scratch/control.wav" --speed 135 --tone 750 >/dev/null
 export KEYLOFT_CONTROL_WAV=$scratch/control.wav
 control() {
     "$wrapper" --fresh bash -c '
