@@ -56,8 +56,14 @@ public:
         int leadMs = 200;
         // Silence that opens the stream, in ms: the first samples may be clipped.
         int openingSilenceMs = 100;
-        // A server that has taken nothing for this long, in ms, counts as lost.
-        int stallMs = 2000;
+        // A server that has taken nothing for this long, in ms, counts as lost. The
+        // servers read far more often: PulseAudio at every request (40 ms), PipeWire
+        // once a quantum (171 ms at 8192 frames). A server silent for this long has
+        // played out all it held (bufferMs) long since, so a stall declared under load
+        // costs no sound that was not lost already. The keying loses none of this time:
+        // the clock takes over from the server's last read (see
+        // keying::ToneStream::switchToClock).
+        int stallMs = 500;
         // Once lost, how long between attempts to reach a server again, in ms, and
         // how long each may take.
         int retryMs = 1000;

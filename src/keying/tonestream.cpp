@@ -15,6 +15,10 @@ namespace {
 // device clock that drifts from the monotonic one is still followed within seconds.
 constexpr std::int64_t kSquarePull = 32;
 
+// How long after a switch to the clock the keying may catch up with it: far longer
+// than it takes to queue what the stall held up, which it does without waiting.
+constexpr std::chrono::seconds kCatchUpWindow{1};
+
 } // namespace
 
 ToneStream::ToneStream(int sampleRate)
@@ -139,17 +143,24 @@ ToneStream::WaitResult ToneStream::waitUntil(std::int64_t position,
     }
 }
 
-void ToneStream::switchToClock()
+void ToneStream::switchToClock(Clock::time_point now)
 {
     {
         std::lock_guard lock(m_mutex);
         if (m_onClock)
             return;
-        // From what was heard, not from what was rendered: the sound the output
-        // still held is lost, and its time is kept silently instead.
-        const Clock::time_point now = Clock::now();
-        m_clockBase = audibleLocked(now);
-        m_clockStart = now;
+        // The time line goes on from the output's last read, not from now: an output
+        // that stopped reading is noticed only some time later, and that time has
+        // passed for the keying all the same. From what was heard then, not from what
+        // was rendered: the sound the output still held is lost, and its time is kept
+        // silently instead.
+        const Clock::time_point from = m_outputRead ? std::min(m_lastRead, now) : now;
+        m_clockBase = audibleLocked(from);
+        m_clockStart = from;
+        // Only a keying that was under way is held up; one that had queued nothing
+        // starts afresh where the clock stands.
+        if (m_outputRead && m_renderer.queuedEnd() > m_renderer.position())
+            m_catchUpUntil = now + kCatchUpWindow;
         m_onClock = true;
         m_squareAnchor.reset();
     }
@@ -165,11 +176,14 @@ std::int64_t ToneStream::switchToOutput()
         if (!m_onClock)
             return first;
         const Clock::time_point now = Clock::now();
+        // The output plays from where the clock stands, never from behind it.
+        m_catchUpUntil.reset();
         catchUpLocked(now);
         m_renderer.silenceSounding();
         first = m_renderer.position();
         m_onClock = false;
         m_lastRead = now;
+        m_outputRead = false;
         m_played.restart(first, now);
         m_squareAnchor.reset();
     }
@@ -233,7 +247,7 @@ ToneStream::Clock::time_point ToneStream::whenAudibleLocked(std::int64_t positio
     return m_played.timeOf(position);
 }
 
-void ToneStream::read(std::int16_t *out, std::size_t count)
+void ToneStream::read(std::int16_t *out, std::size_t count, Clock::time_point at)
 {
     {
         std::lock_guard lock(m_mutex);
@@ -242,7 +256,8 @@ void ToneStream::read(std::int16_t *out, std::size_t count)
             return;
         }
         m_renderer.render(out, count);
-        m_lastRead = Clock::now();
+        m_lastRead = at;
+        m_outputRead = true;
         m_recentReads[m_reads++ % m_recentReads.size()] = static_cast<std::int64_t>(count);
     }
     m_progress.notify_all();
@@ -261,7 +276,17 @@ void ToneStream::catchUpLocked(Clock::time_point now)
 {
     if (!m_onClock)
         return;
-    const std::int64_t target = clockPositionLocked(now);
+    std::int64_t target = clockPositionLocked(now);
+    if (m_catchUpUntil) {
+        // Right after a stall the queue ends behind the clock: what is queued next
+        // follows it there, so that the keying's time line stays unbroken; it
+        // passes silently as soon as it is queued, and what comes after the queue
+        // has caught up is on time.
+        if (m_renderer.queuedEnd() >= target || now >= *m_catchUpUntil)
+            m_catchUpUntil.reset();
+        else
+            target = m_renderer.queuedEnd();
+    }
     if (target > m_renderer.position())
         m_renderer.skip(target - m_renderer.position());
 }

@@ -66,10 +66,18 @@ public:
     WaitResult waitUntil(std::int64_t position, std::chrono::milliseconds stallLimit,
                          std::optional<std::int64_t> wakeAtAudible = std::nullopt);
 
-    // From now on samples pass with the monotonic clock, starting from the audible
-    // position (what the output had rendered but not played is kept as silence);
-    // reads return silence and move nothing. Wakes every waiter.
-    void switchToClock();
+    // From now on samples pass with the monotonic clock, silently; reads return
+    // silence and move nothing. The clock runs from the output's last read: the
+    // sample audible then is the one audible at that time, so the time the output
+    // held still before the switch (a stopped server, one noticed only at the stall
+    // limit) has passed all the same, and what it had rendered but not played is kept
+    // as silence. Before the output's first read, the clock runs from `now`, at the
+    // audible position. A keying that the stall held up with a segment still queued
+    // comes back in step: what it queues right after the switch goes on from the end
+    // of the queue, though that lies behind the clock, and passes at once, silently,
+    // until the queue has caught up with the clock (or a second after the switch at
+    // most). Wakes every waiter.
+    void switchToClock(Clock::time_point now = Clock::now());
     // An output that opened late takes over from the clock: from the clock's position
     // on, samples pass with its reads again; a tone that began before is not heard,
     // the next one is. Call it before the output's first read.
@@ -96,8 +104,9 @@ public:
     Clock::time_point whenAudible(std::int64_t position) const;
 
     // The output's side: the next `count` samples, rendered from the queue (silence
-    // where it has run dry, and always once on the clock). Wakes the waiters.
-    void read(std::int16_t *out, std::size_t count);
+    // where it has run dry, and always once on the clock), read at `at`. Wakes the
+    // waiters.
+    void read(std::int16_t *out, std::size_t count, Clock::time_point at = Clock::now());
     // The most the output has read at once among its last reads: what a queue must
     // hold beyond the read position for the next read not to run dry.
     std::int64_t largestRecentRead() const;
@@ -120,8 +129,13 @@ private:
     ToneRenderer m_renderer;
     bool m_onClock = false;
     Clock::time_point m_lastRead;
+    // Whether the output has read since it took over (or since the stream began).
+    bool m_outputRead = false;
     std::int64_t m_clockBase = 0;
     Clock::time_point m_clockStart;
+    // Until then, unless the queue has caught up with the clock, segments queued on
+    // the clock go on from the queue's end (see switchToClock).
+    std::optional<Clock::time_point> m_catchUpUntil;
     PlayedReckoning m_played;
     std::int64_t m_squareLatency = 0;
     std::int64_t m_lastSquareChange = 0;

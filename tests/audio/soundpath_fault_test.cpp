@@ -44,6 +44,11 @@ void SoundPathFaultTest::serverTrouble_textGoesOnSilently_data()
     QTest::newRow("server stopped and continued")
         << true << QStringLiteral("--pause-server-after") << true
         << QStringLiteral("stopped taking sound") << true;
+    // Well within two seconds, the engine counts a server that has read nothing as
+    // stopped: the keying goes on on the clock rather than waiting for it.
+    QTest::newRow("server stopped 1.5 s and continued")
+        << true << QStringLiteral("--halt-server-after") << true
+        << QStringLiteral("stopped taking sound") << true;
     // PipeWire goes on playing a stream whose sink is suspended: nothing is lost.
     if (qEnvironmentVariable("KEYLOFT_SOUND_SERVER") == QLatin1String("pipewire")) {
         QTest::newRow("sink suspended and resumed")

@@ -60,6 +60,9 @@ private slots:
     void wait_wokenEarlyForAnAudiblePosition();
     void wait_neverWokenForASampleTheOutputHasNotReached();
     void clock_keepsTheTimeOfSoundTheOutputHeldButLost();
+    void clock_runsFromTheOutputsLastRead_data();
+    void clock_runsFromTheOutputsLastRead();
+    void clock_keyingHeldUpByAStallComesBackInStep();
     void output_takesOverFromTheClockWhereItStands();
     void audiblePosition_followsWhatTheOutputReportsNotWhatItRead();
     void squareWave_placedWhereTheSoundWillBe();
@@ -128,6 +131,95 @@ void ToneStreamTest::clock_keepsTheTimeOfSoundTheOutputHeldButLost()
     const auto before = ToneStream::Clock::now();
     QCOMPARE(stream.waitUntil(end, 10ms), ToneStream::WaitResult::Reached);
     QVERIFY(ToneStream::Clock::now() - before >= 90ms);
+}
+
+void ToneStreamTest::clock_runsFromTheOutputsLastRead_data()
+{
+    QTest::addColumn<int>("reads");      // of 40 ms each, 40 ms apart
+    QTest::addColumn<int>("stillMs");    // from the last read to the switch
+    QTest::addColumn<int>("expectedMs"); // where the clock stands at the switch
+    // The output reports the sample it reads each time as heard 100 ms later. A server
+    // that stops is noticed only at the stall limit: that time has passed all the same.
+    QTest::newRow("stopped 2 s before the stall was noticed") << 5 << 2000 << 2060;
+    QTest::newRow("stopped 300 ms before") << 5 << 300 << 360;
+    QTest::newRow("lost as it read") << 5 << 0 << 60;
+    // An output that never read has kept no time: the clock starts where the stream
+    // stands, at the switch.
+    QTest::newRow("never read") << 0 << 0 << 0;
+}
+
+void ToneStreamTest::clock_runsFromTheOutputsLastRead()
+{
+    QFETCH(int, reads);
+    QFETCH(int, stillMs);
+    QFETCH(int, expectedMs);
+    const auto samplesAt = [](int ms) { return std::int64_t{ms} * kRate / 1000; };
+    // Scripted times, far enough in the past that the switch lies before the real now.
+    const auto start = ToneStream::Clock::now() - 10s;
+    ToneStream stream(kRate);
+    stream.appendSilence(60'000);
+    std::vector<std::int16_t> buffer(kRate / 25);
+    auto lastRead = start;
+    for (int i = 0; i < reads; ++i) {
+        lastRead = start + i * 40ms;
+        stream.read(buffer.data(), buffer.size(), lastRead);
+        stream.notePlayed(samplesAt(i * 40), lastRead + 100ms);
+    }
+    const auto switchAt =
+        reads > 0 ? lastRead + std::chrono::milliseconds(stillMs) : ToneStream::Clock::now();
+    stream.switchToClock(switchAt);
+    QVERIFY(stream.runsOnClock());
+    QCOMPARE(stream.audiblePositionAt(switchAt), samplesAt(expectedMs));
+    // And on with the clock from there.
+    QCOMPARE(stream.audiblePositionAt(switchAt + 1s), samplesAt(expectedMs + 1000));
+    QCOMPARE(stream.whenAudible(samplesAt(expectedMs + 500)) - switchAt,
+             ToneStream::Clock::duration(500ms));
+
+    // The sound comes back in step with the clock: the output takes over where the
+    // clock stands when it does, however long after the switch.
+    const auto beforeBack = ToneStream::Clock::now();
+    const std::int64_t first = stream.switchToOutput();
+    QVERIFY(!stream.runsOnClock());
+    const std::int64_t due =
+        samplesAt(expectedMs) +
+        std::chrono::duration_cast<std::chrono::milliseconds>(beforeBack - switchAt).count() *
+            kRate / 1000;
+    QVERIFY2(first >= due, qPrintable(QStringLiteral("%1 < %2").arg(first).arg(due)));
+    QCOMPARE(stream.position(), first);
+}
+
+void ToneStreamTest::clock_keyingHeldUpByAStallComesBackInStep()
+{
+    // A tone of 200 ms queued; the output read 40 ms of it two seconds ago and has
+    // read nothing since: the keying waiting for that tone's end was held up all
+    // that while, and the clock has passed far beyond the queue's end.
+    ToneStream stream(kRate);
+    const std::int64_t toneEnd = stream.appendTone(750, 200);
+    const auto lastRead = ToneStream::Clock::now() - 2s;
+    std::vector<std::int16_t> buffer(kRate / 25);
+    stream.read(buffer.data(), buffer.size(), lastRead);
+    stream.notePlayed(0, lastRead);
+    stream.switchToClock();
+    const std::int64_t clockAtSwitch = stream.position();
+    QVERIFY(clockAtSwitch >= kRate * 2);
+
+    // What the keying queues next follows the queue's end, unbroken, though that lies
+    // behind the clock, and passes as soon as it is queued; once the queue has caught
+    // up with the clock, it goes on from there.
+    std::int64_t end = toneEnd;
+    while (end < clockAtSwitch) {
+        const std::int64_t next = stream.appendSilence(100);
+        QCOMPARE(next, end + kRate / 10);
+        end = next;
+        QCOMPARE(stream.waitUntil(end - kRate / 20, 10ms), ToneStream::WaitResult::Reached);
+    }
+    const std::int64_t next = stream.appendTone(750, 100);
+    QCOMPARE(next, end + kRate / 10);
+
+    // A keying that lets the queue run dry later starts afresh where the clock stands.
+    QCOMPARE(stream.waitUntil(next + kRate / 50, 10ms), ToneStream::WaitResult::Reached);
+    const std::int64_t reached = stream.position();
+    QVERIFY(stream.appendTone(750, 100) >= reached + kRate / 10);
 }
 
 void ToneStreamTest::output_takesOverFromTheClockWhereItStands()
