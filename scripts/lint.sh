@@ -3,8 +3,9 @@
 # the compile commands of a build that has been built (moc's output must exist). Any
 # finding fails the run, except those listed in scripts/known-findings.txt.
 # Usage: lint.sh [--all] [FILE...]
-#   default: every source under src/ (their headers come along, through .clang-tidy's
-#   HeaderFilterRegex); --all: those of tests/ and bench/ too; FILE...: only these.
+#   default: every source under src/, with the project's headers it includes (those
+#   that .clang-tidy's HeaderFilterRegex names: every header under src/); --all: the
+#   sources of tests/ and bench/ too; FILE...: only these.
 # Build folder: build/ (or $KEYLOFT_BUILD_DIR). Parallel jobs: $KEYLOFT_LINT_JOBS, or
 # one per processor.
 set -euo pipefail
@@ -107,11 +108,12 @@ for file in "${built[@]}"; do
     fi
 done
 
-# Findings as FILE:LINE:COLUMN: MESSAGE [CHECK], each once, though a header's come
-# from every file that includes it.
+# Findings as FILE:LINE:COLUMN: MESSAGE [CHECK]: with the path made plain (a header
+# reached through the include root is named src/app/../app/x.h) and relative to the
+# root, each once, though a header's come from every file that includes it.
 cat "$work"/*.log |
     sed -n -E 's/^(\/[^:]+:[0-9]+:[0-9]+): (warning|error): (.*) \[([^]]+)\]$/\1: \3 [\4]/p' |
-    sed -e 's/,-warnings-as-errors\]$/]/' -e "s|^$root/||" |
+    sed -E -e 's/,-warnings-as-errors\]$/]/' -e ':a' -e 's#/[^/]+/\.\./#/#' -e 'ta' -e "s|^$root/||" |
     sort -t: -k1,1 -k2,2n -k3,3n -u >"$work/findings"
 
 classify_findings tidy "$work/findings" "$work/new" "$work/known"
