@@ -2,10 +2,13 @@
 # Runs clang-tidy, with the checks of .clang-tidy, over the project's sources, using
 # the compile commands of a build that has been built (moc's output must exist). Any
 # finding fails the run, except those listed in scripts/known-findings.txt.
-# Usage: lint.sh [--all] [FILE...]
+# Usage: lint.sh [--all | --changed BASE | FILE...]
 #   default: every source under src/, with the project's headers it includes (those
 #   that .clang-tidy's HeaderFilterRegex names: every header under src/); --all: the
-#   sources of tests/ and bench/ too; FILE...: only these sources, each alone.
+#   sources of tests/ and bench/ too; --changed BASE: the sources changed since the
+#   commit BASE (committed or not), and those that include a header changed since then;
+#   FILE...: only these sources, each alone, and for a header the sources that include
+#   it.
 # The build is a unity build, and a batch of sources (.../Unity/unity_N_cxx.cxx, which
 # includes a few) is checked as the compiler sees it, in one run: Qt's headers, which
 # take most of the time, are read once per batch rather than once per source. Findings
@@ -18,18 +21,27 @@ build=${KEYLOFT_BUILD_DIR:-$root/build}
 jobs=${KEYLOFT_LINT_JOBS:-$(nproc)}
 source "$root/scripts/lib/known-findings.sh"
 
+usage() {
+    echo "usage: $(basename "$0") [--all | --changed BASE | FILE...]" >&2
+    exit 2
+}
 all=false
+base=
 files=()
-for arg in "$@"; do
-    case $arg in
+while [[ $# -gt 0 ]]; do
+    case $1 in
     --all) all=true ;;
-    -*)
-        echo "usage: $(basename "$0") [--all] [FILE...]" >&2
-        exit 2
+    --changed)
+        [[ $# -ge 2 ]] || usage
+        base=$2
+        shift
         ;;
-    *) files+=("$(realpath -m "$arg")") ;;
+    -*) usage ;;
+    *) files+=("$(realpath -m "$1")") ;;
     esac
+    shift
 done
+[[ -n $base && ${#files[@]} -gt 0 ]] && usage
 
 tidy=$(command -v clang-tidy-14 || command -v clang-tidy || true)
 if [[ -z $tidy ]]; then
@@ -93,14 +105,66 @@ add_source() {
     fi
 }
 
-whole_set=false
-if [[ ${#files[@]} -gt 0 ]]; then
-    for file in "${files[@]}"; do
-        if grep -qxF "$file" "$work/compiled"; then
-            add_unit "$file"
-        else
-            echo "lint: skipped, not in the build: ${file#"$root"/}" >&2
+# Adds the runs that check the header $1: those of the sources that include it, as the
+# build recorded when it compiled them (its dependencies, with the paths made plain);
+# fails if there are none. Only the project's batches and sources count, not the
+# build's moc and rcc output.
+checked_headers=()
+add_header() {
+    local unit found=false
+    if [[ ! -f $work/deps ]]; then
+        if [[ ! -f $build/.ninja_deps ]]; then
+            echo "lint: a header is checked through the sources that include it, as a" \
+                "Ninja build records them; $build has no such record" >&2
+            exit 1
         fi
+        ninja -C "$build" -t deps | awk '
+            /^[^ \t]/ { first = 1; next }
+            NF == 0 { next }
+            { if (first) { unit = $1; first = 0 } else print unit "\t" $1 }
+        ' | sed -E ':a; s#/[^/]+/\.\./#/#; ta' >"$work/deps"
+    fi
+    while IFS=$'\t' read -r unit _; do
+        if [[ $unit =~ $batch_pattern$ || ($unit == "$root"/* && $unit != "$build"/*) ]] &&
+            grep -qxF "$unit" "$work/compiled"; then
+            add_unit "$unit"
+            found=true
+        fi
+    done < <(awk -F'\t' -v header="$1" '$2 == header' "$work/deps")
+    $found || return 1
+    checked_headers+=("${1#"$root"/}")
+}
+
+whole_set=false
+if [[ -n $base ]]; then
+    if ! git -C "$root" rev-parse --verify --quiet "$base^{commit}" >/dev/null; then
+        echo "lint: $base is not a commit" >&2
+        exit 2
+    fi
+    # What the work tree holds that BASE did not, new files not yet added included.
+    mapfile -t changed < <(cd "$root" && {
+        git diff --name-only --diff-filter=d "$base" --
+        git ls-files --others --exclude-standard
+    } | grep -E '\.(cpp|h)$' | sort -u)
+    for file in "${changed[@]}"; do
+        case $file in
+        *.h) add_header "$root/$file" || true ;;
+        *) add_source "$root/$file" || true ;;
+        esac
+    done
+    if [[ ${#units[@]} -eq 0 ]]; then
+        echo "lint: nothing that the build compiles has changed since $base"
+        exit 0
+    fi
+elif [[ ${#files[@]} -gt 0 ]]; then
+    for file in "${files[@]}"; do
+        if [[ $file == *.h ]]; then
+            add_header "$file" && continue
+        elif grep -qxF "$file" "$work/compiled"; then
+            add_unit "$file"
+            continue
+        fi
+        echo "lint: skipped, not in the build: ${file#"$root"/}" >&2
     done
 else
     whole_set=true
@@ -173,7 +237,7 @@ findings_of "$work"/*.log | sed "s|^$root/||" |
 classify_findings tidy "$work/findings" "$work/new" "$work/known"
 # An entry that no longer matches has been fixed (or its file renamed): it must go, so
 # that the list only shrinks. Only the entries of files that this run looked at count.
-checked_entries=("${checked[@]#"$root"/}")
+checked_entries=("${checked[@]#"$root"/}" "${checked_headers[@]}")
 $whole_set && checked_entries+=("src/*.h")
 stale_known_findings tidy "$work/findings" "$work/stale" "${checked_entries[@]}"
 
