@@ -35,6 +35,9 @@ echo "== format"
 # The linter reads every source it checks from the build's compile commands.
 "$root/scripts/build.sh" -DBUILD_TESTING=ON -DKEYLOFT_BUILD_BENCHMARKS=ON
 echo "== lint"
+# First that the lint covers what it should (a test of the suite too, skipped there
+# where clang-tidy is missing).
+"$root/tests/structure/lint_test.sh" "$root/scripts/lint.sh"
 if $quick; then
     "$root/scripts/lint.sh"
     exit 0

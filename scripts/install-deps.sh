@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that Keyloft needs and that are missing.
 # Usage: install-deps.sh [build|test|check]   (test adds the tools the test suite uses,
-# check those of check.sh: clang for the fuzz targets, clang-format, clang-tidy, jq (for
-# the compile commands of a unity build), and the X test extension that the drill's
-# benchmark presses keys with)
+# clang-tidy and jq among them for the test of the lint's setup; check those of
+# check.sh: clang for the fuzz targets, clang-format, and the X test extension that the
+# drill's benchmark presses keys with)
 # Quiet and quick when everything is already there.
 # KEYLOFT_SKIP_DEPS=1 skips it all, for a system whose packages are looked after some
 # other way. On a system without dpkg and apt-get it names the Debian packages needed
@@ -28,6 +28,7 @@ test_packages=(
     dpkg-dev x11-utils openbox xdotool
     pipewire pipewire-pulse wireplumber dbus dbus-user-session
     util-linux
+    clang-tidy-14 jq
 )
 check_packages=(
     clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14

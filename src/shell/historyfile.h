@@ -32,7 +32,7 @@ namespace keyloft::shell {
 
 inline constexpr int kHistoryFormatVersion = 5;
 // A larger file is not read (nor added to): a fault, not a history.
-inline constexpr qsizetype kMaxHistoryBytes = 256 * 1024 * 1024;
+inline constexpr qsizetype kMaxHistoryBytes = qsizetype{256} * 1024 * 1024;
 
 struct HistoryReadResult
 {

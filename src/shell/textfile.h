@@ -39,7 +39,7 @@ struct TextSaveResult
 
 // The most the text area takes: 16 MiB UTF-16 code units, counted after the line breaks
 // have been made CR LF. A longer text is refused with "Text exceeds memo capacity".
-inline constexpr qsizetype MemoCapacity = 16 * 1024 * 1024;
+inline constexpr qsizetype MemoCapacity = qsizetype{16} * 1024 * 1024;
 
 // Turns a file's bytes into the text area's text: cut at the first NUL byte; read as
 // UTF-8 when the bytes are valid UTF-8 and hold a byte above 127 (a byte-order mark is
