@@ -201,7 +201,7 @@ void ToneStreamTest::clock_keyingHeldUpByAStallComesBackInStep()
     stream.notePlayed(0, lastRead);
     stream.switchToClock();
     const std::int64_t clockAtSwitch = stream.position();
-    QVERIFY(clockAtSwitch >= kRate * 2);
+    QVERIFY(clockAtSwitch >= std::int64_t{kRate} * 2);
 
     // What the keying queues next follows the queue's end, unbroken, though that lies
     // behind the clock, and passes as soon as it is queued; once the queue has caught

@@ -195,6 +195,7 @@ void PracticeTools::openCourse()
         });
         m_course->setBandSummary(m_band.summary());
         shareTheSound();
+        placeBeside(m_course, QStringLiteral("CourseWindow"));
     }
     m_course->show();
     m_course->raise();
@@ -215,6 +216,7 @@ void PracticeTools::openDrill()
         });
         m_drill->setBandSummary(m_band.summary());
         shareTheSound();
+        placeBeside(m_drill, QStringLiteral("DrillWindow"));
     }
     // Drawn by the weights of the recent checks, read in the background: a large
     // history takes a fifth of a second, and the window opens at once.
@@ -235,6 +237,7 @@ void PracticeTools::openPracticeText()
         shareTheSound();
         connect(m_practiceText, &PracticeTextWindow::blindCopyRequested, this,
                 [this] { runGuarded(&m_window, [this] { openBlindCopy(); }); });
+        placeBeside(m_practiceText, QStringLiteral("PracticeTextWindow"));
     }
     m_practiceText->setBlindCopyAvailable(m_courseClock != nullptr);
     m_practiceText->show();
@@ -257,6 +260,7 @@ void PracticeTools::openBlindCopy()
         });
         m_blindCopy->setBandSummary(m_band.summary());
         shareTheSound();
+        placeBeside(m_blindCopy, QStringLiteral("BlindCopyWindow"));
     }
     m_blindCopy->show();
     m_blindCopy->raise();
@@ -319,6 +323,13 @@ void PracticeTools::applyBand(const BandSettings &band)
         m_blindCopy->setBandSummary(m_band.summary());
 }
 
+// The windows that block none open beside the main window, so that its text and
+// buttons stay in sight, and where they were left the time before.
+void PracticeTools::placeBeside(QWidget *window, const QString &key)
+{
+    (new ToolWindowPlace(window, &m_window, settingsPath(), key))->place();
+}
+
 void PracticeTools::shareTheSound()
 {
     m_host.holdSendPanel(m_courseSounding || m_drillSounding || m_blindCopySounding);
@@ -350,6 +361,7 @@ void PracticeTools::openBandConditions()
         m_bandWindow = new BandConditionsWindow(m_band, &m_window);
         connect(m_bandWindow, &BandConditionsWindow::changed, this,
                 [this](const BandSettings &band) { applyBand(band); });
+        placeBeside(m_bandWindow, QStringLiteral("BandConditionsWindow"));
     }
     m_bandWindow->show();
     m_bandWindow->raise();

@@ -121,6 +121,8 @@ private:
     // One sound at a time: while a run, a lesson or a drill is under way, none of the
     // others may start. Called whenever one of them starts or ends.
     void shareTheSound();
+    // Opens window beside the main window, its place kept under key.
+    void placeBeside(QWidget *window, const QString &key);
 
     QMainWindow &m_window;
     WindowHost &m_host;
