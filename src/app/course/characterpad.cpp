@@ -4,10 +4,10 @@
 
 #include <QFontDatabase>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace keyloft::app {
 
@@ -22,10 +22,13 @@ CharacterPad::CharacterPad(QWidget *parent)
     m_buttons->setSpacing(2);
     m_heard->setObjectName(QStringLiteral("heardPatternLabel"));
     m_heard->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    auto *layout = new QVBoxLayout(this);
+    // The character heard stands beside the buttons, level with their first row, so that
+    // the pad takes no more lines than its buttons.
+    auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(m_buttons);
-    layout->addWidget(m_heard);
+    layout->addWidget(m_heard, 0, Qt::AlignTop | Qt::AlignLeft);
+    layout->addStretch();
 }
 
 void CharacterPad::setCharacters(const QString &characters)
@@ -48,8 +51,7 @@ void CharacterPad::setCharacters(const QString &characters)
         connect(button, &QToolButton::clicked, this, [this, character] { emit chosen(character); });
         m_buttons->addWidget(button, int(i / kColumns), int(i % kColumns));
     }
-    // The buttons stand side by side from the left; the room left goes to the right.
-    m_buttons->setColumnStretch(kColumns, 1);
+    // The buttons stand side by side from the left.
     showHeard(QChar());
 }
 

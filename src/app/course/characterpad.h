@@ -10,7 +10,7 @@ namespace keyloft::app {
 
 // One button per character of a lesson, to hear it on demand: a click, or the
 // character's key while the pad has the focus, asks for it (chosen). The buttons take
-// no focus of their own, so that forty characters are one stop of the Tab key. Below
+// no focus of their own, so that forty characters are one stop of the Tab key. Beside
 // them a line shows the last character heard with its dots and dashes (showHeard),
 // and a screen reader reads them as words.
 class CharacterPad final : public QWidget
