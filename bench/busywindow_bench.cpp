@@ -11,8 +11,7 @@
 // and a few characters after it has ended, Stop is clicked. Every tone and silence the
 // sender asks for is logged, and the recording is measured against that log. A run is
 // exact when every tone and gap heard is within 0.1 ms of what was asked for, the
-// engine counted no dropout (server underruns) and no late wake-up, and the keying
-// never ran out of characters (the window thread held longer than its queue lasts).
+// engine counted no dropout (server underruns) and no late wake-up.
 //
 // Beside each run, a control: a Letters text of the same speed, pitch and length
 // rendered beforehand into a WAV file (after half a second of silence, which takes a
@@ -38,7 +37,6 @@
 #include "benchoptions.h"
 #include "checkhistory.h"
 #include "controlplayback.h"
-#include "keying/queuedsender.h"
 #include "keyingtimeline.h"
 #include "monitorrecording.h"
 #include "practice/clockseededrandom.h"
@@ -151,7 +149,6 @@ struct RunResult
     double maxErrorMs = 0;     // any tone or gap, either way
     int underruns = 0;
     int lateWakeUps = 0;
-    int ranDry = 0; // the keying ran out of characters: the window thread was held too long
     std::int64_t sentMs = 0;  // how long the sender's time line ran
     std::int64_t actedMs = 0; // when the action came, after Letters was clicked
     QStringList notes;
@@ -200,7 +197,7 @@ void measure(RunResult &result, const QString &wavPath,
                             .arg(longestSent, 0, 'f', 1);
     }
     result.exact = match.sameCount && result.maxErrorMs <= kExactMs && result.underruns == 0 &&
-                   result.lateWakeUps == 0 && result.ranDry == 0;
+                   result.lateWakeUps == 0;
 }
 
 // Shows a fresh main window as the program starts it, without a settings file, at the
@@ -275,8 +272,7 @@ RunResult runOnce(const Scenario &scenario, audio::ToneOutput &tones, const QStr
         });
         driver.start(5);
 
-        // The click returns when the run ends if the run keeps the GUI thread, or at once
-        // if it does not: either way the run is over once it is no longer active.
+        // The click returns at once; the run is over once it is no longer active.
         bool clicked = false;
         QTimer::singleShot(0, &window, [&] {
             QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("btnLetters")),
@@ -291,7 +287,6 @@ RunResult runOnce(const Scenario &scenario, audio::ToneOutput &tones, const QStr
         recording.stop();
         result.underruns = engine.underruns() - underrunsBefore;
         result.lateWakeUps = engine.lateWakeUps() - lateBefore;
-        result.ranDry = keying ? keying->sender().timesRanDry() : 0;
         if (phase != Phase::Stopped)
             result.notes << QStringLiteral("the run ended before Stop");
     }
@@ -465,10 +460,9 @@ int main(int argc, char *argv[])
             const QString wav = scratch.filePath(QStringLiteral("run-%1.wav").arg(total));
             const RunResult r = runOnce(scenario, tones, wav);
             std::printf("%s, run %d: %s, gap stretched by %.1f ms at most, max error %.3f ms, "
-                        "dropouts %d, late wake-ups %d, keying ran dry %d%s%s\n",
+                        "dropouts %d, late wake-ups %d%s%s\n",
                         scenario.name, i, r.exact ? "exact" : "NOT exact", r.worstStretchMs,
-                        r.maxErrorMs, r.underruns, r.lateWakeUps, r.ranDry,
-                        r.notes.isEmpty() ? "" : " - ",
+                        r.maxErrorMs, r.underruns, r.lateWakeUps, r.notes.isEmpty() ? "" : " - ",
                         qPrintable(r.notes.join(QStringLiteral("; "))));
             worstStretchMs = std::max(worstStretchMs, r.worstStretchMs);
             exact += r.exact ? 1 : 0;

@@ -316,18 +316,20 @@ struct Bench
                 });
             }
         });
+        QTimer stopper;
         if (!textRun) {
-            QTimer stopper;
             QObject::connect(&stopper, &QTimer::timeout, &window, [&] {
                 if (window.host().textLength() >= count)
                     QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("btnStop")),
                                       Qt::LeftButton);
             });
             stopper.start(5);
-            QTest::mouseClick(window.findChild<QPushButton *>(button), Qt::LeftButton);
-        } else {
-            QTest::mouseClick(window.findChild<QPushButton *>(button), Qt::LeftButton);
         }
+        // The button returns at once; the run goes on until it ends.
+        QTest::mouseClick(window.findChild<QPushButton *>(button), Qt::LeftButton);
+        while (window.session().runs().isRunActive())
+            QTest::qWait(5);
+        stopper.stop();
         changing = false;
         changer.join();
         // The event loop runs meanwhile: the last changes are shown by its timer.

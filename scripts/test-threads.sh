@@ -20,5 +20,5 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/
 cd "$build"
 for run in 1 2 3; do
     echo "== keying tests under ThreadSanitizer, run $run of 3"
-    ctest --output-on-failure -R '^(queuedsender|tonestream|fistclock|morsesender|course)_test$'
+    ctest --output-on-failure -R '^(threadedkeyer|tonestream|fistclock|morsesender|course)_test$'
 done

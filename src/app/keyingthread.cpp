@@ -2,25 +2,24 @@
 
 #include "app/mainwindow.h"
 #include "app/qtguithreadlink.h"
-#include "keying/queuedsender.h"
+#include "keying/threadedkeyer.h"
 
 namespace keyloft::app {
 
 KeyingThread::KeyingThread(MainWindow &window, keying::KeyingClock &clock,
                            const keying::SoundPosition &sound)
     : m_window(window), m_sound(sound), m_link(std::make_unique<QtGuiThreadLink>()),
-      m_sender(std::make_unique<keying::QueuedSender>(window.host(), clock, sound, *m_link,
-                                                      window.host()))
+      m_keyer(std::make_unique<keying::ThreadedKeyer>(window.host(), clock, sound, *m_link))
 {
     keying::WaitCompanion &follower = window.host().soundFollower();
-    m_sender->setProgressCallback([&follower] { follower.showDue(); });
-    window.host().followSound(&sound, m_sender.get());
-    window.session().sendThrough(*m_sender);
+    m_keyer->setProgressCallback([&follower] { follower.showDue(); });
+    window.host().followSound(&sound, m_keyer.get());
+    window.session().keyThrough(*m_keyer);
 }
 
 KeyingThread::~KeyingThread()
 {
-    m_window.session().sendDirectly();
+    m_window.session().keyDirectly();
     m_window.host().followSound(&m_sound);
 }
 

@@ -4,7 +4,7 @@
 
 namespace keyloft::keying {
 class KeyingClock;
-class QueuedSender;
+class ThreadedKeyer;
 class SoundPosition;
 } // namespace keyloft::keying
 
@@ -15,9 +15,9 @@ class QtGuiThreadLink;
 
 // Has the main window's runs keyed on a thread of their own, so that nothing the
 // window thread does (a large paste, a window that takes long to build) can stretch a
-// tone or a gap: the runs queue their characters ahead of the keying, and the screen
-// follows the sound by the marks the keying leaves. For sound through a server only;
-// the speaker ports and virtual clocks key as they are called.
+// tone or a gap: the keying asks each run for its next character when its turn comes,
+// and the screen follows the sound by the marks the keying leaves. For sound through
+// a server only; the speaker ports and virtual clocks key as they are called.
 class KeyingThread final
 {
 public:
@@ -30,13 +30,13 @@ public:
     KeyingThread(const KeyingThread &) = delete;
     KeyingThread &operator=(const KeyingThread &) = delete;
 
-    keying::QueuedSender &sender() { return *m_sender; }
+    keying::ThreadedKeyer &keyer() { return *m_keyer; }
 
 private:
     MainWindow &m_window;
     const keying::SoundPosition &m_sound;
     std::unique_ptr<QtGuiThreadLink> m_link;
-    std::unique_ptr<keying::QueuedSender> m_sender;
+    std::unique_ptr<keying::ThreadedKeyer> m_keyer;
 };
 
 } // namespace keyloft::app

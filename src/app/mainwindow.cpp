@@ -65,13 +65,11 @@ void MainWindow::wire(Sender *sender, Signal signal, Handler handler)
 void MainWindow::connectHandlers()
 {
     practice::PracticeSession &session = m_session;
-    // A run returns from its button's handler when it has ended.
+    // A handler starts its run and returns; the run goes on on the keying's thread.
     const auto send = [this](void (practice::PracticeSession::*start)()) {
-        return [this, start] {
-            (m_session.*start)();
-            m_host.afterRun();
-        };
+        return [this, start] { (m_session.*start)(); };
     };
+    connect(&m_session.runs(), &practice::RunControl::settled, this, [this] { m_host.afterRun(); });
     wire(m_ui.btnLetters, &QPushButton::clicked, send(&practice::PracticeSession::btnLettersClick));
     wire(m_ui.btnNumbers, &QPushButton::clicked, send(&practice::PracticeSession::btnNumbersClick));
     wire(m_ui.btnMixed, &QPushButton::clicked, send(&practice::PracticeSession::btnMixedClick));

@@ -15,6 +15,7 @@
 #include <QFrame>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <algorithm>
 
 namespace keyloft::app {
@@ -24,6 +25,17 @@ WindowHost::WindowHost(QWidget &window, const MainWindowUi &ui)
       m_follower(new SoundFollower(&window)),
       m_heard(std::make_unique<HeardText>(*ui.Memo, *m_follower))
 {
+    const auto mirror = [&window](QAction *action, std::atomic<bool> &mark) {
+        mark = action->isChecked();
+        QObject::connect(action, &QAction::toggled, &window, [&mark](bool on) { mark = on; });
+    };
+    mirror(ui.mnuLowerCase, m_lowerCase);
+    mirror(ui.mnuPunct, m_punctuation);
+    mirror(ui.mnuScan, m_accented);
+    QObject::connect(ui.Memo->document(), &QTextDocument::contentsChanged, &window, [this] {
+        if (m_textShared)
+            copySharedText();
+    });
     QObject::connect(m_follower, &SoundFollower::shown, &window, [this] {
         afterRun();
         // Painted now, not when the event loop next runs: the keying may be waiting
@@ -89,12 +101,35 @@ QString WindowHost::text() const
 
 int WindowHost::textLength() const
 {
-    return m_memo->length();
+    const std::lock_guard lock(m_sharedMutex);
+    return m_textShared ? static_cast<int>(m_sharedText.size()) : m_memo->length();
 }
 
 QChar WindowHost::characterAt(int pos) const
 {
-    return m_memo->characterAt(pos);
+    const std::lock_guard lock(m_sharedMutex);
+    return m_textShared ? m_sharedText.at(pos) : m_memo->characterAt(pos);
+}
+
+void WindowHost::shareText(bool shared)
+{
+    if (shared) {
+        copySharedText();
+        return;
+    }
+    const std::lock_guard lock(m_sharedMutex);
+    m_textShared = false;
+    m_sharedText.clear();
+}
+
+// A whole copy at every edit: reading one character from the keying's thread must not
+// touch the editor, which only the window thread may.
+void WindowHost::copySharedText()
+{
+    QString text = m_memo->text();
+    const std::lock_guard lock(m_sharedMutex);
+    m_sharedText.swap(text);
+    m_textShared = true;
 }
 
 // What a run writes is painted when it is heard.
@@ -162,17 +197,17 @@ void WindowHost::closeWindow()
 
 bool WindowHost::lowerCaseChecked() const
 {
-    return m_ui.mnuLowerCase->isChecked();
+    return m_lowerCase;
 }
 
 bool WindowHost::punctuationChecked() const
 {
-    return m_ui.mnuPunct->isChecked();
+    return m_punctuation;
 }
 
 bool WindowHost::accentedChecked() const
 {
-    return m_ui.mnuScan->isChecked();
+    return m_accented;
 }
 
 QColor WindowHost::busyLampColor() const

@@ -7,7 +7,10 @@
 
 #include <QColor>
 #include <QFont>
+#include <QString>
+#include <atomic>
 #include <memory>
+#include <mutex>
 
 class QWidget;
 
@@ -70,6 +73,7 @@ public:
     // practice::RunHost
     QString text() const override;
     int textLength() const override;
+    void shareText(bool shared) override;
     QChar characterAt(int pos) const override;
     void appendText(const QString &tail) override;
     int selStart() const override;
@@ -110,6 +114,8 @@ public:
     int logicalDpiY() const;
 
 private:
+    void copySharedText();
+
     QWidget &m_window;
     const MainWindowUi &m_ui;
     bool m_sendPanelHeld = false;
@@ -118,6 +124,14 @@ private:
     std::unique_ptr<MemoAdapter> m_memo;
     SoundFollower *m_follower;
     std::unique_ptr<HeardText> m_heard;
+    // The check marks, for a run drawing on the keying's thread.
+    std::atomic<bool> m_lowerCase = false;
+    std::atomic<bool> m_punctuation = false;
+    std::atomic<bool> m_accented = false;
+    // While shared: the text as the last edit left it, read from the keying's thread.
+    mutable std::mutex m_sharedMutex;
+    bool m_textShared = false;
+    QString m_sharedText;
 };
 
 } // namespace keyloft::app

@@ -13,7 +13,7 @@ class SenderControls;
 // Turns one character into its timed tones and silences. Owns the dot length and
 // the gap flag; does not look at the stop request, so a character once begun is
 // always sounded to its end. Keys as it is called: Send returns once the character
-// is keyed, and deferred work is done at once.
+// is keyed.
 class MorseSender final : public CharacterSender
 {
 public:
@@ -37,8 +37,6 @@ public:
     // While false, the next character's letter gap (and word gap) is skipped.
     bool GapsEnabled() const override { return m_gapsEnabled; }
     void setGapsEnabled(bool enabled) override { m_gapsEnabled = enabled; }
-
-    void defer(std::function<void()> work) override { work(); }
 
 private:
     void Dot();

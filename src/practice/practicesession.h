@@ -1,7 +1,6 @@
 #pragma once
 
-#include "keying/morsesender.h"
-#include "keying/senderswitch.h"
+#include "keying/directkeyer.h"
 #include "randomrun.h"
 #include "randomsource.h"
 #include "runcontrol.h"
@@ -34,13 +33,15 @@ public:
                     keying::EventPump &events, std::unique_ptr<RandomSource> random = {});
     Q_DISABLE_COPY_MOVE(PracticeSession)
 
-    // The sender the runs send through: by default one that keys as it is called.
-    keying::CharacterSender &sender() { return m_sender.chosen(); }
-    const keying::CharacterSender &sender() const { return m_sender.chosen(); }
-    // From now on the runs send through `sender` (which must outlive this), such as
-    // one that keys on a thread of its own. Before any run.
-    void sendThrough(keying::CharacterSender &sender) { m_sender.choose(sender); }
-    void sendDirectly() { m_sender.choose(m_directSender); }
+    // What keys the runs: by default a keyer that keys as it is called.
+    keying::RunKeyer &keyer() const { return m_runs.keyer(); }
+    // From the next run on the runs are keyed by `keyer` (which must outlive its use),
+    // such as one with a thread of its own.
+    void keyThrough(keying::RunKeyer &keyer) { m_runs.keyThrough(keyer); }
+    void keyDirectly() { m_runs.keyThrough(m_directKeyer); }
+    // The sender of the keyer that keys as it is called, for a character keyed
+    // outside a run.
+    keying::CharacterSender &sender() { return m_directKeyer.sender(); }
     RunControl &runs() { return m_runs; }
     const RunControl &runs() const { return m_runs; }
     RandomSource &random() { return *m_random; }
@@ -48,25 +49,12 @@ public:
     // What the last run sent (the current one's so far while it runs); empty, of kind
     // None, before the first. A run replaces it when it starts.
     const RunRecord &lastRun() const { return m_runs.record(); }
-    // Called each time a run has returned, with lastRun() complete; see
-    // RunControl::setRunEndedCallback for when exactly.
-    void setRunEndedCallback(std::function<void()> callback)
-    {
-        m_runs.setRunEndedCallback(std::move(callback));
-    }
-
-    // Called as each run begins; see RunControl::setRunStartedCallback.
-    void setRunStartedCallback(std::function<void()> callback)
-    {
-        m_runs.setRunStartedCallback(std::move(callback));
-    }
-
     // Adaptive practice, off (nullopt) by default: see RandomRun::setAdaptiveWeights.
     void setAdaptiveWeights(std::optional<CharacterWeights> weights)
     {
         m_randomRun.setAdaptiveWeights(weights);
     }
-    const std::optional<CharacterWeights> &adaptiveWeights() const
+    std::optional<CharacterWeights> adaptiveWeights() const
     {
         return m_randomRun.adaptiveWeights();
     }
@@ -81,12 +69,11 @@ public:
     void btnCloseClick() { m_runs.btnCloseClick(); }
     void Exit1Click() { m_runs.Exit1Click(); }
     // The speed track bar moved.
-    void SpeedTChange() { m_sender.SpeedTChange(); }
+    void SpeedTChange() { m_runs.keyer().SpeedTChange(); }
 
 private:
     std::unique_ptr<RandomSource> m_random;
-    keying::MorseSender m_directSender;
-    keying::SenderSwitch m_sender{m_directSender};
+    keying::DirectKeyer m_directKeyer;
     RunControl m_runs;
     TextRun m_textRun;
     RandomRun m_randomRun;

@@ -1,7 +1,5 @@
 #include "randomrun.h"
 
-#include "keying/charactersender.h"
-#include "runcontrol.h"
 #include "runhost.h"
 
 #include <QString>
@@ -32,79 +30,94 @@ RunRecord::Kind recordKind(GroupDraw::Kind kind)
 
 } // namespace
 
-RandomRun::RandomRun(RunControl &control, RunHost &host, keying::CharacterSender &sender,
-                     RandomSource &random)
-    : m_control(control), m_host(host), m_sender(sender), m_random(random)
+RandomRun::RandomRun(RunControl &control, RunHost &host, RandomSource &random)
+    : m_control(control), m_host(host), m_random(random)
 {}
 
 void RandomRun::btnLettersClick()
 {
-    start(GroupDraw::Kind::Letters);
+    m_control.execute([this] { return start(GroupDraw::Kind::Letters); });
 }
 
 void RandomRun::btnNumbersClick()
 {
-    start(GroupDraw::Kind::Numbers);
+    m_control.execute([this] { return start(GroupDraw::Kind::Numbers); });
 }
 
 void RandomRun::btnMixedClick()
 {
-    start(GroupDraw::Kind::Mixed);
+    m_control.execute([this] { return start(GroupDraw::Kind::Mixed); });
 }
 
 void RandomRun::setAdaptiveWeights(std::optional<CharacterWeights> weights)
 {
-    m_weights = weights;
+    const std::lock_guard lock(m_weightsMutex);
+    m_weights = std::move(weights);
 }
 
-void RandomRun::start(GroupDraw::Kind kind)
+std::optional<CharacterWeights> RandomRun::adaptiveWeights() const
 {
-    m_control.execute([this, kind] { run(GroupDraw(kind)); });
+    const std::lock_guard lock(m_weightsMutex);
+    return m_weights;
 }
 
-void RandomRun::run(GroupDraw draw)
+KeyedRun *RandomRun::start(GroupDraw::Kind kind)
 {
     m_control.resetForStart();
-    RunRecord &record = m_control.record();
-    record.start(recordKind(draw.kind()));
+    m_control.record().start(recordKind(kind));
     m_control.showBusy();
     m_host.focusTextArea();
-
-    while (!m_control.groupExitRequested()) {
-        for (int i = 0; i < GroupLength; ++i) {
-            if (m_control.stopExitRequested())
-                return;
-            // The marks are read afresh for every character: a change applies at once.
-            const char16_t code =
-                draw.next(m_random, {m_host.punctuationChecked(), m_host.accentedChecked()},
-                          m_weights ? &*m_weights : nullptr);
-            const bool lower = draw.readsLowerCase() && m_host.lowerCaseChecked();
-            appendAndShow(QString(QChar(lower ? lowerAscii(code) : code)));
-            noteSend(record, code);
-            m_sender.Send(code);
-        }
-        // No poll before the group's blank: a Stop during the fifth character still
-        // lets the group end with its word break.
-        appendAndShow(QStringLiteral(" "));
-        noteSend(record, u' ');
-        m_sender.Send(u' ');
-    }
+    m_draw = GroupDraw(kind);
+    m_inGroup = 0;
+    return this;
 }
 
-void RandomRun::appendAndShow(const QString &tail)
+std::optional<keying::FedCharacter> RandomRun::next()
 {
-    // Written when its character begins to be keyed (see CharacterSender::defer).
-    m_sender.defer([this, tail] {
-        m_host.appendText(tail);
+    // No poll before the group's blank: a Stop during the fifth character still lets
+    // the group end with its word break.
+    if (m_inGroup == GroupLength) {
+        m_inGroup = 0;
+        return character(u' ', QStringLiteral(" "));
+    }
+    if (m_control.stopRequest() != 0) {
+        m_exit = m_inGroup == 0 ? Exit::Group : Exit::Stop;
+        return std::nullopt;
+    }
+    ++m_inGroup;
+    // The marks and weights are read afresh for every character: a change applies at once.
+    const GroupDraw::Options marks{m_host.punctuationChecked(), m_host.accentedChecked()};
+    char16_t code = 0;
+    {
+        const std::lock_guard lock(m_weightsMutex);
+        code = m_draw.next(m_random, marks, m_weights ? &*m_weights : nullptr);
+    }
+    const bool lower = m_draw.readsLowerCase() && m_host.lowerCaseChecked();
+    return character(code, QString(QChar(lower ? lowerAscii(code) : code)));
+}
+
+keying::FedCharacter RandomRun::character(char16_t code, const QString &shown)
+{
+    keying::FedCharacter fed{code, m_control.GapsEnabled(), {}};
+    m_control.setGapsEnabled(true);
+    // Written when its character begins to sound.
+    fed.work.emplace_back([this, shown] {
+        m_host.appendText(shown);
         // Caret after the last character; selecting from there scrolls the end into view.
         m_host.setSelStart(m_host.textLength());
         m_host.setSelLength(1);
     });
+    fed.work.emplace_back(
+        [this, code, gaps = fed.gapsEnabled] { m_control.record().noteSend(code, gaps); });
+    return fed;
 }
 
-void RandomRun::noteSend(RunRecord &record, char16_t code)
+void RandomRun::ended()
 {
-    m_sender.defer([&record, code, gaps = m_sender.GapsEnabled()] { record.noteSend(code, gaps); });
+    if (m_exit == Exit::Group)
+        m_control.groupExit();
+    else
+        m_control.stopExit();
 }
 
 } // namespace keyloft::practice

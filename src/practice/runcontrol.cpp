@@ -1,6 +1,5 @@
 #include "runcontrol.h"
 
-#include "keying/charactersender.h"
 #include "keying/keyingclock.h"
 #include "runhost.h"
 
@@ -12,22 +11,28 @@ namespace {
 
 // Clears the active flag however the run leaves, so that an error escaping a run
 // cannot leave every later start queued behind a run that is gone.
-class ActiveScope
+class InactiveOnLeaving
 {
 public:
-    explicit ActiveScope(bool &active) : m_active(active) { m_active = true; }
-    ~ActiveScope() { m_active = false; }
-    Q_DISABLE_COPY_MOVE(ActiveScope)
+    explicit InactiveOnLeaving(bool &active) : m_active(active) {}
+    ~InactiveOnLeaving()
+    {
+        if (m_armed)
+            m_active = false;
+    }
+    void disarm() { m_armed = false; }
+    Q_DISABLE_COPY_MOVE(InactiveOnLeaving)
 
 private:
     bool &m_active;
+    bool m_armed = true;
 };
 
 } // namespace
 
-RunControl::RunControl(RunHost &host, keying::CharacterSender &sender, keying::KeyingClock &clock,
+RunControl::RunControl(RunHost &host, keying::RunKeyer &keyer, keying::KeyingClock &clock,
                        keying::EventPump &events)
-    : m_host(host), m_sender(sender), m_clock(clock), m_events(events)
+    : m_host(host), m_keyer(&keyer), m_clock(clock), m_events(events)
 {}
 
 void RunControl::btnStopClick()
@@ -35,7 +40,6 @@ void RunControl::btnStopClick()
     // Dropped first: a send button pressed while this action processes events is a
     // fresh request and stays queued.
     m_queued = nullptr;
-    m_sender.cutAfterCurrent();
     stopAction();
 }
 
@@ -53,7 +57,6 @@ void RunControl::stopAction()
 void RunControl::btnCloseClick()
 {
     m_stopRequest = 1;
-    m_sender.cutAfterCurrent();
     m_clock.SpeakerOff();
     m_host.closeWindow();
 }
@@ -69,45 +72,58 @@ bool RunControl::closeQuery(std::function<void()> afterRun)
     m_queued = nullptr;
     if (!m_active)
         return false;
-    m_sender.cutAfterCurrent();
     m_closePending = true;
     m_afterClose = std::move(afterRun);
     return true;
 }
 
-void RunControl::execute(std::function<void()> body)
+void RunControl::execute(std::function<KeyedRun *()> start)
 {
     if (m_active) {
         // Starting now would nest the new run inside the stopped one, which would
         // then resume sending once the new run is stopped.
         if (!m_closePending)
-            m_queued = std::move(body);
+            m_queued = std::move(start);
         return;
     }
-    while (body) {
-        {
-            const ActiveScope scope(m_active);
-            if (m_runStarted)
-                m_runStarted();
-            body();
-            m_sender.drain();
-            if (m_runEnded)
-                m_runEnded();
-        }
-        body = std::exchange(m_queued, nullptr);
+    begin(std::move(start));
+}
+
+void RunControl::begin(std::function<KeyedRun *()> start)
+{
+    m_active = true;
+    InactiveOnLeaving guard(m_active);
+    emit runStarted();
+    KeyedRun *run = start();
+    guard.disarm();
+    if (!run) {
+        finishRun();
+        return;
     }
+    InactiveOnLeaving keying(m_active);
+    m_keyer->start(*run, [this, run] {
+        InactiveOnLeaving ending(m_active);
+        run->ended();
+        ending.disarm();
+        finishRun();
+    });
+    // Still keying on a thread of its own, or ended (a later run may be active).
+    keying.disarm();
+}
+
+void RunControl::finishRun()
+{
+    {
+        const InactiveOnLeaving ending(m_active);
+        emit runEnded();
+    }
+    if (auto next = std::exchange(m_queued, nullptr)) {
+        begin(std::move(next));
+        return;
+    }
+    emit settled();
     if (m_closePending)
         finishClose();
-}
-
-void RunControl::setRunEndedCallback(std::function<void()> callback)
-{
-    m_runEnded = std::move(callback);
-}
-
-void RunControl::setRunStartedCallback(std::function<void()> callback)
-{
-    m_runStarted = std::move(callback);
 }
 
 void RunControl::finishClose()
@@ -124,7 +140,7 @@ void RunControl::finishClose()
 
 void RunControl::resetForStart()
 {
-    m_sender.setGapsEnabled(true);
+    m_gapsEnabled = true;
     m_stopRequest = 0;
 }
 
@@ -134,27 +150,17 @@ void RunControl::showBusy()
     m_host.setBusyLamp(true);
 }
 
-bool RunControl::stopExitRequested()
+void RunControl::stopExit()
 {
-    if (m_stopRequest != 1) {
-        m_sender.markStopPoint();
-        return false;
-    }
     m_stopRequest = 0;
     m_host.setSendPanelEnabled(true);
     m_host.setBusyLamp(false);
-    return true;
 }
 
-bool RunControl::groupExitRequested()
+void RunControl::groupExit()
 {
-    if (m_stopRequest == 0) {
-        m_sender.markStopPoint();
-        return false;
-    }
     m_stopRequest = 0;
     m_host.setBusyLamp(false);
-    return true;
 }
 
 } // namespace keyloft::practice

@@ -7,6 +7,10 @@ namespace keyloft::practice {
 // What a run sees of the main window. The window implements it with its real
 // controls; tests implement it with a plain struct.
 //
+// Everything is called on the window thread, except what a run reads as it gives the
+// keying its next character: textLength() and characterAt() while the text is shared,
+// and the three check marks. Those may be called from any thread.
+//
 // Text positions follow the text area's model: the text holds CR LF line breaks
 // and CR and LF count as one character each.
 class RunHost
@@ -18,6 +22,9 @@ public:
     virtual QString text() const = 0;
     // Length of text(), without building it: runs ask for it at every character.
     virtual int textLength() const = 0;
+    // While shared, textLength() and characterAt() may be called from any thread and
+    // read the text as the user's last edit left it.
+    virtual void shareText(bool shared) { (void)shared; }
     // The character of text() at pos (0 <= pos < textLength()), without building the
     // text: a Text run reads one at every character, however long the text is.
     virtual QChar characterAt(int pos) const = 0;
@@ -43,7 +50,7 @@ public:
     // which tells it whether to defer the real close until the active run has returned.
     virtual void closeWindow() = 0;
 
-    // Check marks of the Options menu, read afresh for every character.
+    // Check marks of the Options menu, read afresh for every character (any thread).
     virtual bool lowerCaseChecked() const = 0;
     virtual bool punctuationChecked() const = 0;
     virtual bool accentedChecked() const = 0;

@@ -1,84 +1,104 @@
 #include "textrun.h"
 
 #include "keying/charactersender.h"
-#include "runcontrol.h"
 #include "runhost.h"
 
+#include <utility>
+
 namespace keyloft::practice {
-
-namespace {
-
-// Only a to z: accented lower-case letters stay as they are and sound nothing.
-char16_t upperAscii(char16_t ch)
-{
-    return ch >= u'a' && ch <= u'z' ? static_cast<char16_t>(ch - u'a' + u'A') : ch;
-}
-
-} // namespace
 
 int textRunStart(int caret, int length)
 {
     return caret >= 0 && caret < length ? caret : 0;
 }
 
-void sendTextCharacter(keying::CharacterSender &sender, QChar ch, RunRecord *record)
+// Only a to z: accented lower-case letters stay as they are and sound nothing.
+char16_t textRunCode(QChar ch)
 {
-    const char16_t code = upperAscii(ch.unicode());
-    // "!" takes away the pause after the next character.
-    if (code == u'!') {
+    const char16_t code = ch.unicode();
+    return code >= u'a' && code <= u'z' ? static_cast<char16_t>(code - u'a' + u'A') : code;
+}
+
+void sendTextCharacter(keying::CharacterSender &sender, QChar ch)
+{
+    const char16_t code = textRunCode(ch);
+    // The join mark takes away the pause after the next character.
+    if (code == kJoinMark) {
         sender.setGapsEnabled(false);
         return;
-    }
-    if (record) {
-        sender.defer([record, code, gaps = sender.GapsEnabled()] { record->noteSend(code, gaps); });
     }
     sender.Send(code);
 }
 
-TextRun::TextRun(RunControl &control, RunHost &host, keying::CharacterSender &sender)
-    : m_control(control), m_host(host), m_sender(sender)
-{}
+TextRun::TextRun(RunControl &control, RunHost &host) : m_control(control), m_host(host) {}
 
 void TextRun::btnTextClick()
 {
-    m_control.execute([this] { run(); });
+    m_control.execute([this] { return start(); });
 }
 
-void TextRun::run()
+KeyedRun *TextRun::start()
 {
     m_control.resetForStart();
-    RunRecord &record = m_control.record();
-    record.start(RunRecord::Kind::Text);
+    m_control.record().start(RunRecord::Kind::Text);
     const int length = m_host.textLength();
     if (length == 0)
-        return;
+        return nullptr;
     // A caret after the last character sends the whole text.
     if (const int start = textRunStart(m_host.selStart(), length); start != m_host.selStart())
         m_host.setSelStart(start);
     m_control.showBusy();
     m_host.setFileMenuEnabled(false);
 
-    const int start = m_host.selStart();
-    const int count = m_host.textLength() - start;
-    for (int pos = start; pos < start + count; ++pos) {
-        if (m_control.stopExitRequested())
-            return;
-        // Read afresh: the user may edit the text, or drop a file, during the run.
-        if (pos >= m_host.textLength())
-            break;
-        const QChar ch = m_host.characterAt(pos);
-        m_sender.defer([this, pos] {
-            m_host.focusTextArea();
-            m_host.setSelStart(pos);
-            m_host.setSelLength(1);
-        });
-        sendTextCharacter(m_sender, ch, &record);
-    }
-    normalEnd();
+    m_position = m_host.selStart();
+    m_end = m_host.textLength();
+    m_stopped = false;
+    m_carried.clear();
+    // Read from the keying's thread from here on, as the text then stands.
+    m_host.shareText(true);
+    return this;
 }
 
-void TextRun::normalEnd()
+std::optional<keying::FedCharacter> TextRun::next()
 {
+    while (m_position < m_end) {
+        if (m_control.stopRequest() == 1) {
+            m_stopped = true;
+            return std::nullopt;
+        }
+        // The user may have edited the text, or dropped a file, since the run began.
+        if (m_position >= m_host.textLength())
+            break;
+        const int position = m_position++;
+        const char16_t code = textRunCode(m_host.characterAt(position));
+        m_carried.emplace_back([this, position] {
+            m_host.focusTextArea();
+            m_host.setSelStart(position);
+            m_host.setSelLength(1);
+        });
+        if (code == kJoinMark) {
+            m_control.setGapsEnabled(false);
+            continue;
+        }
+        keying::FedCharacter fed{code, m_control.GapsEnabled(), std::exchange(m_carried, {})};
+        m_control.setGapsEnabled(true);
+        fed.work.emplace_back(
+            [this, code, gaps = fed.gapsEnabled] { m_control.record().noteSend(code, gaps); });
+        return fed;
+    }
+    return std::nullopt;
+}
+
+void TextRun::ended()
+{
+    m_host.shareText(false);
+    // A join mark at the end is selected like any character.
+    for (const auto &work : std::exchange(m_carried, {}))
+        work();
+    if (m_stopped) {
+        m_control.stopExit();
+        return;
+    }
     m_host.setSendPanelEnabled(true);
     m_control.stopAction();
     m_host.setBusyLamp(false);

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "runcontrol.h"
+
 #include <QChar>
 #include <QtGlobal>
+#include <functional>
+#include <vector>
 
 namespace keyloft::keying {
 class CharacterSender;
@@ -9,40 +13,53 @@ class CharacterSender;
 
 namespace keyloft::practice {
 
-class RunControl;
 class RunHost;
-class RunRecord;
 
 // Where a Text run begins in a text of `length` characters with the caret (or the
 // start of the selection) at `caret`: there, or at the start when the caret lies after
 // the last character.
 int textRunStart(int caret, int length);
 
-// Sends one character of the text as a Text run does: a to z as capitals, other
-// characters as they are; "!" sounds nothing and runs the next two characters together.
-// What sounds is noted in record, when given, as it is sent (see CharacterSender::defer).
-void sendTextCharacter(keying::CharacterSender &sender, QChar ch, RunRecord *record = nullptr);
+// The mark that sounds nothing and joins the next two characters into one sign.
+constexpr char16_t kJoinMark = u'!';
+// The code a Text run sends for a character of the text: a to z as capitals, every
+// other character as it is.
+char16_t textRunCode(QChar ch);
+
+// Sends one character of the text as a Text run does (see textRunCode); the join mark
+// sounds nothing and runs the next two characters together.
+void sendTextCharacter(keying::CharacterSender &sender, QChar ch);
 
 // The Text run: sends the text area from the caret (or the start of the selection)
 // to the end, selecting each character while it sounds. Start and count are fixed
-// at the start; every character is read from the text as it then stands, and noted
-// in the run record as it is sent.
-class TextRun
+// at the start; every character is read from the text as it stands when the keying
+// asks for it, and noted in the run record as it sounds. So an edit at or after the
+// next position is heard as made, and one before it shifts the text under the run.
+class TextRun final : public KeyedRun
 {
 public:
-    TextRun(RunControl &control, RunHost &host, keying::CharacterSender &sender);
+    TextRun(RunControl &control, RunHost &host);
     Q_DISABLE_COPY_MOVE(TextRun)
 
     // Text button.
     void btnTextClick();
 
+    // KeyedRun
+    std::optional<keying::FedCharacter> next() override;
+    void ended() override;
+
 private:
-    void run();
-    void normalEnd();
+    KeyedRun *start();
 
     RunControl &m_control;
     RunHost &m_host;
-    keying::CharacterSender &m_sender;
+
+    // The run being keyed, from its start to its end.
+    int m_position = 0;
+    int m_end = 0;
+    bool m_stopped = false;
+    // The selection of join marks, shown with the character they join.
+    std::vector<std::function<void()>> m_carried;
 };
 
 } // namespace keyloft::practice

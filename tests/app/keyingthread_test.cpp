@@ -1,18 +1,19 @@
-// The main window's runs keyed on a thread of their own: the text, the record and the
-// lamp hold what sounded, however far ahead the runs queued.
+// The main window's runs keyed on a thread of their own: the keying asks each run for
+// its next character when its turn comes, whether or not the window thread is free,
+// and the text, the record and the lamp hold what sounded.
 #include "app/keyingthread.h"
 #include "app/mainwindow.h"
 #include "app/textarea/memoadapter.h"
 #include "app/widgets/busylamp.h"
 #include "gatedclock.h"
 #include "keying/morsesender.h"
-#include "keying/queuedsender.h"
 #include "keying/virtualclock.h"
 #include "windowfixture.h"
 
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
+#include <QThread>
 #include <memory>
 
 using keyloft::app::KeyingThread;
@@ -53,43 +54,117 @@ private slots:
         m_gate.reset();
     }
 
-    // A Text run sends the whole text, keyed as ever, and returns once it is keyed:
-    // the record, the lamp and the screen then agree with the model.
+    // A Text run sends the whole text, keyed as ever; its button returns at once, and
+    // once the last character is keyed the record, the lamp and the screen agree with
+    // the model.
     void textRun_keyedAsEverAndEndsAfterTheLastCharacter()
     {
         memoAdapter().setText(QStringLiteral("PARIS 73"));
         memoAdapter().setSelStart(0);
         m_gate->runFree();
         QTest::mouseClick(child<QPushButton>(QStringLiteral("btnText")), Qt::LeftButton);
+        QTRY_VERIFY(!window().session().runs().isRunActive());
         QCOMPARE(window().session().lastRun().text(), QStringLiteral("PARIS 73"));
         QCOMPARE(m_gate->trace(), keyedDirectly(host(), QStringLiteral("PARIS 73")));
-        QVERIFY(!window().session().runs().isRunActive());
         QTRY_COMPARE(child<keyloft::app::BusyLamp>(QStringLiteral("Shape1"))->color(),
                      WindowHost::kLampIdle);
         QCOMPARE(memoAdapter().text(), QStringLiteral("PARIS 73 "));
     }
 
-    // Stop while the run has queued far ahead: the character being keyed ends, and
-    // nothing after it sounds, is written or is recorded.
-    void stop_takesBackWhatDidNotSound()
+    // Stop while the first character sounds: it ends, and nothing after it sounds, is
+    // written or is recorded.
+    void stop_endsAfterTheCharacterSounding()
     {
-        QTimer stopper;
-        connect(&stopper, &QTimer::timeout, this, [&] {
-            // Once the first character sounds and the run has queued more behind it.
-            if (m_gate->trace().isEmpty() || m_keying->sender().queuedCount() < 2)
-                return;
-            stopper.stop();
-            QTest::mouseClick(child<QPushButton>(QStringLiteral("btnStop")), Qt::LeftButton);
-            m_gate->runFree();
-        });
-        stopper.start(1);
         QTest::mouseClick(child<QPushButton>(QStringLiteral("btnLetters")), Qt::LeftButton);
+        QVERIFY(m_gate->waitForTrace(1));
+        QTest::mouseClick(child<QPushButton>(QStringLiteral("btnStop")), Qt::LeftButton);
+        m_gate->runFree();
+        QTRY_VERIFY(!window().session().runs().isRunActive());
 
         const QString sent = window().session().lastRun().text();
         QCOMPARE(sent.size(), 1);
         QCOMPARE(m_gate->trace(), keyedDirectly(host(), sent));
         QCOMPARE(memoAdapter().text().toUpper(), sent + QLatin1Char(' '));
-        QVERIFY(!window().session().runs().isRunActive());
+    }
+
+    // An edit made while a character sounds is heard as the text then stands at each
+    // later character's turn. Start and count are fixed when the run starts, so an edit
+    // before the character sounding shifts the text under the run.
+    void edit_heardAsMade_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<QString>("inserted");
+        QTest::addColumn<QString>("heard");
+        // The run sends "PARIS CQ" from P; the edit is made while P sounds.
+        QTest::newRow("insert just after the character sounding") << 1 << 0 << "MM"
+                                                                  << "PMMARIS ";
+        QTest::newRow("insert well ahead") << 6 << 0 << "DE "
+                                           << "PARIS DE";
+        QTest::newRow("delete ahead") << 2 << 2 << ""
+                                      << "PAS CQ";
+        QTest::newRow("paste over the rest") << 1 << 7 << "EST\nTEST"
+                                             << "PEST\r\nTE";
+        QTest::newRow("insert before the character sounding") << 0 << 0 << "E"
+                                                              << "PPARIS C";
+    }
+    void edit_heardAsMade()
+    {
+        QFETCH(int, from);
+        QFETCH(int, removed);
+        QFETCH(QString, inserted);
+        QFETCH(QString, heard);
+        memoAdapter().setText(QStringLiteral("PARIS CQ"));
+        memoAdapter().setSelStart(0);
+        QTest::mouseClick(child<QPushButton>(QStringLiteral("btnText")), Qt::LeftButton);
+        QVERIFY(m_gate->waitForTrace(1)); // inside P's first tone
+
+        // As the user edits: the caret placed, the span selected, the new text typed
+        // or pasted.
+        auto *edit = child<QPlainTextEdit>(QStringLiteral("Memo"));
+        QTextCursor cursor = edit->textCursor();
+        cursor.setPosition(from);
+        cursor.setPosition(from + removed, QTextCursor::KeepAnchor);
+        edit->setTextCursor(cursor);
+        edit->insertPlainText(inserted);
+        m_gate->runFree();
+        QTRY_VERIFY(!window().session().runs().isRunActive());
+
+        // The record writes a line break's CR and LF as one blank.
+        QCOMPARE(window().session().lastRun().text(),
+                 QString(heard).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+        QCOMPARE(m_gate->trace(), keyedDirectly(host(), heard));
+    }
+
+    // The keying never waits for the window thread: with the window thread held, a
+    // random run draws and a Text run reads on, and the window catches up once free.
+    void keying_goesOnWhileTheWindowThreadIsHeld_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Letters") << "btnLetters";
+        QTest::newRow("Text") << "btnText";
+    }
+    void keying_goesOnWhileTheWindowThreadIsHeld()
+    {
+        QFETCH(QString, button);
+        memoAdapter().setText(QStringLiteral("THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG"));
+        memoAdapter().setSelStart(0);
+        QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton);
+        // Held: this thread handles no event while ten seconds of sound are keyed.
+        m_gate->runTo(10000);
+        QVERIFY(m_gate->waitForTrace(60));
+        for (int waited = 0; m_gate->queuedEnd() < 10000 && waited < 5000; ++waited)
+            QThread::msleep(1);
+        QVERIFY(m_gate->queuedEnd() >= 10000);
+
+        QTest::mouseClick(child<QPushButton>(QStringLiteral("btnStop")), Qt::LeftButton);
+        m_gate->runFree();
+        QTRY_VERIFY(!window().session().runs().isRunActive());
+        const QString sent = window().session().lastRun().text();
+        // All ten seconds and more, every character in the record.
+        QCOMPARE(m_gate->trace(), keyedDirectly(host(), sent));
+        if (button == u"btnLetters")
+            QVERIFY(memoAdapter().text().toUpper().simplified().endsWith(sent.simplified()));
     }
 
 private:

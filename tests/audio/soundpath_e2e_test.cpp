@@ -183,7 +183,9 @@ void SoundPathE2eTest::recordWindowTextRun(audio::ToneOutput &tones, int speed, 
         MonitorRecording recording(wavPath);
         QVERIFY(recording.start());
         QTest::mouseClick(window.findChild<QWidget *>(QStringLiteral("btnText")), Qt::LeftButton);
-        // The run has returned; what it queued is still to be heard.
+        // The button returns at once; the run ends once its last character is keyed,
+        // and that is still to be heard.
+        QTRY_VERIFY_WITH_TIMEOUT(!window.session().runs().isRunActive(), 60000);
         waitUntilHeard(tones.engine());
         recording.stop();
     }

@@ -203,12 +203,12 @@ private slots:
         RunRig rig;
         QStringList calls;
         bool startedFromCallback = false;
-        rig.session.setRunStartedCallback([&] {
+        QObject::connect(&rig.control, &keyloft::practice::RunControl::runStarted, [&] {
             calls << QStringLiteral("start after %1%2")
                          .arg(rig.session.lastRun().text())
                          .arg(rig.control.isRunActive() ? QStringLiteral(" active") : QString());
         });
-        rig.session.setRunEndedCallback([&] {
+        QObject::connect(&rig.control, &keyloft::practice::RunControl::runEnded, [&] {
             const RunRecord &last = rig.session.lastRun();
             calls << QStringLiteral("%1 %2%3")
                          .arg(last.kind() == RunRecord::Kind::Letters ? "letters" : "other")

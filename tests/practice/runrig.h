@@ -30,7 +30,6 @@ struct RunRig
     keyloft::keying::VirtualClock clock{&pump};
     keyloft::practice::PracticeSession session{host, controls, clock, clock,
                                                std::make_unique<ScriptedRandom>()};
-    keyloft::keying::CharacterSender &sender = session.sender();
     ScriptedRandom &random = static_cast<ScriptedRandom &>(session.random());
     keyloft::practice::RunControl &control = session.runs();
 

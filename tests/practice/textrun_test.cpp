@@ -109,7 +109,7 @@ private slots:
 
         QCOMPARE(rig.elements(), elements);
         QCOMPARE(rig.host.selections.size(), text.size());
-        QCOMPARE(rig.sender.GapsEnabled(), gapsAfter);
+        QCOMPARE(rig.control.GapsEnabled(), gapsAfter);
     }
 
     void exclamationMarkLast_nextRunStartsWithGaps()
@@ -117,7 +117,7 @@ private slots:
         RunRig rig;
         rig.host.textArea = QStringLiteral("a!");
         rig.click(QStringLiteral("text"));
-        QVERIFY(!rig.sender.GapsEnabled());
+        QVERIFY(!rig.control.GapsEnabled());
 
         rig.clock.clear();
         rig.host.textArea = QStringLiteral("E");
@@ -130,7 +130,7 @@ private slots:
     {
         RunRig rig;
         rig.click(QStringLiteral("logoff")); // raises the request without touching the text
-        rig.sender.setGapsEnabled(false);
+        rig.control.setGapsEnabled(false);
         QCOMPARE(rig.control.stopRequest(), 1);
 
         rig.click(QStringLiteral("text"));
@@ -140,7 +140,7 @@ private slots:
         QCOMPARE(rig.host.state(), QStringLiteral("idle"));
         QVERIFY(rig.host.selections.isEmpty());
         QCOMPARE(rig.control.stopRequest(), 0);
-        QVERIFY(rig.sender.GapsEnabled());
+        QVERIFY(rig.control.GapsEnabled());
     }
 
     // After a normal end the last character stays selected; Text again starts there.

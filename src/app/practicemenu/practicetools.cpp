@@ -81,7 +81,7 @@ PracticeTools::PracticeTools(QMainWindow &window, QMenu *helpMenu, WindowHost &h
         QSettings(settingsPath(), QSettings::IniFormat).setValue(kAdaptiveKey, on);
         updateWeights();
     });
-    // Sending holds the event loop: nothing that takes long may start under it.
+    // One thing owns the sound at a time: nothing that sounds starts under a run.
     connect(m_menu.menu, &QMenu::aboutToShow, this, [this] {
         m_menu.exportSound->setEnabled(!m_session.runs().isRunActive());
         m_menu.course->setEnabled(!m_session.runs().isRunActive() && m_courseClock);
@@ -90,7 +90,7 @@ PracticeTools::PracticeTools(QMainWindow &window, QMenu *helpMenu, WindowHost &h
         m_menu.blindCopy->setEnabled(m_menu.course->isEnabled());
     });
     // A copy is checked against the run that has ended, never one still sounding.
-    m_session.setRunStartedCallback([this] {
+    connect(&m_session.runs(), &practice::RunControl::runStarted, this, [this] {
         m_runSnrTenthsDb = m_band.snrTenthsDb();
         m_menu.exportSound->setEnabled(false);
         m_menu.course->setEnabled(false);
@@ -103,7 +103,7 @@ PracticeTools::PracticeTools(QMainWindow &window, QMenu *helpMenu, WindowHost &h
         if (m_checkCopy)
             m_checkCopy->showRunUnderWay();
     });
-    m_session.setRunEndedCallback([this] {
+    connect(&m_session.runs(), &practice::RunControl::runEnded, this, [this] {
         m_menu.exportSound->setEnabled(true);
         m_menu.course->setEnabled(m_courseClock != nullptr);
         m_menu.drill->setEnabled(m_courseClock != nullptr);

@@ -1,7 +1,7 @@
 #include "textrunsound.h"
 
 #include "fakehost.h"
-#include "keying/morsesender.h"
+#include "keying/directkeyer.h"
 #include "keyingtimeline.h"
 #include "practice/runcontrol.h"
 #include "practice/textrun.h"
@@ -18,9 +18,9 @@ TextRunSound textRunSound(const QString &text, int caret, int speed, int pitch, 
     audio::test::FixedControls controls(speed, pitch, spacing);
     audio::test::NoEvents events;
     audio::test::RenderingClock clock(sampleRate);
-    keying::MorseSender sender(controls, clock, events);
-    practice::RunControl control(host, sender, clock, events);
-    practice::TextRun run(control, host, sender);
+    keying::DirectKeyer keyer(controls, clock, events);
+    practice::RunControl control(host, keyer, clock, events);
+    practice::TextRun run(control, host);
     run.btnTextClick();
 
     keying::ToneRenderer &renderer = clock.renderer();
