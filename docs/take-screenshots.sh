@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Takes the README's pictures of the main window and of Check Copy from the real
-# program: a Letters run under way, its groups written as they sound; then a Text run
-# sounded through a private sound server and its copy checked, beside a history of
-# earlier checks. The Statistics window's pictures: take-statistics-screenshots.sh.
-# Each starts with settings and history of its own, none of the machine's. Run it under
+# Takes the pictures of the main window (README.md) and of Check Copy (docs/practice.md)
+# from the real program: a Letters run under way, its groups written as they sound;
+# then a Text run sounded through a private sound server and its copy checked, beside
+# a history of earlier checks. The Statistics window's pictures:
+# take-statistics-screenshots.sh. Each starts with settings and history of its own,
+# none of the machine's. Run it under
 # tests/app/with-openbox.sh and scripts/with-pulse.sh, from a built tree:
 #   tests/app/with-openbox.sh scripts/with-pulse.sh docs/take-screenshots.sh build/src/app/keyloft
 set -euo pipefail
@@ -27,7 +28,7 @@ mkdir -p "$HOME" "$XDG_DATA_HOME/keyloft"
     xdotool key Tab Tab Tab Tab Tab Tab space
     sleep 40
     import -window root "$work/main.png"
-    # The text area holds the groups, so the program would ask whether to save them.
+    # Nothing of this copy is kept: it need not close cleanly.
     kill -KILL "$pid"
     wait "$pid" || true
 )
