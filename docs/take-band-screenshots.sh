@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Takes the README's pictures of Practice > Band Conditions... and of the Statistics
-# window's accuracy against the signal-to-noise ratio, from the real program. No sound
-# plays. Run it under tests/app/with-openbox.sh and scripts/with-pulse.sh, from a
+# Takes the pictures of docs/timing-and-band.md: Practice > Band Conditions... and the
+# Statistics window's accuracy against the signal-to-noise ratio, from the real program.
+# No sound plays. Run it under tests/app/with-openbox.sh and scripts/with-pulse.sh, from a
 # built tree:
 #   tests/app/with-openbox.sh scripts/with-pulse.sh docs/take-band-screenshots.sh \
 #       build/src/app/keyloft

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Takes the README's pictures of the course from the real program: a lesson sounded
+# Takes docs/practice.md's pictures of the course from the real program: a lesson sounded
 # through a private sound server, copied while it sounds, stopped with Escape and
 # checked; then the statistics with the course's charts beside a history of earlier
 # lessons. Run it under tests/app/with-openbox.sh and scripts/with-pulse.sh, from a

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Takes the README's picture of the character drill from the real program: a drill of
-# lesson 6's characters sounded through a private sound server and answered from the
-# keyboard, some keys right and some wrong. Run it under tests/app/with-openbox.sh and
-# scripts/with-pulse.sh, from a built tree:
+# Takes docs/practice.md's pictures of the character drill from the real program: a
+# drill of lesson 6's characters sounded through a private sound server and answered
+# from the keyboard, some keys right and some wrong. Run it under
+# tests/app/with-openbox.sh and scripts/with-pulse.sh, from a built tree:
 #   tests/app/with-openbox.sh scripts/with-pulse.sh docs/take-drill-screenshots.sh build/src/app/keyloft
 set -euo pipefail
 source "$(dirname "$0")/lib/start-keyloft.sh"

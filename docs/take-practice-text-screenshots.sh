@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Takes the README's pictures of Practice > Practice Text... from the real program: the
-# window set to callsigns, and the main window with a QSO text it wrote. Run it under
+# Takes docs/practice.md's pictures of Practice > Practice Text... from the real
+# program: the window set to callsigns, and the main window with a QSO text it wrote. Run it under
 # tests/app/with-openbox.sh and scripts/with-pulse.sh, from a built tree:
 #   tests/app/with-openbox.sh scripts/with-pulse.sh docs/take-practice-text-screenshots.sh \
 #       build/src/app/keyloft
@@ -34,7 +34,7 @@ xdotool type 6
 xdotool key Return
 sleep 1
 import -window root "$work/practice-text-qso.png"
-# The text is changed, so the program would ask whether to save it: no need to.
+# Nothing of this copy is kept: it need not close cleanly.
 kill -KILL "$pid"
 wait "$pid" || true
 convert "$work/practice-text.png" -trim +repage "$out/practice-text.png"

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Takes the README's picture of Check Copy from the real program: a Text run sounded
-# through a private sound server and its copy checked, beside a history of earlier
-# checks. The Statistics window's pictures: take-statistics-screenshots.sh. Run it under
+# Takes the pictures of the main window (README.md) and of Check Copy (docs/practice.md)
+# from the real program: a Letters run under way, its groups written as they sound;
+# then a Text run sounded through a private sound server and its copy checked, beside
+# a history of earlier checks. The Statistics window's pictures:
+# take-statistics-screenshots.sh. Each starts with settings and history of its own,
+# none of the machine's. Run it under
 # tests/app/with-openbox.sh and scripts/with-pulse.sh, from a built tree:
 #   tests/app/with-openbox.sh scripts/with-pulse.sh docs/take-screenshots.sh build/src/app/keyloft
 set -euo pipefail
@@ -10,8 +13,25 @@ program=$(realpath "$1")
 out=$(cd "$(dirname "$0")" && pwd)/images
 work=$(mktemp -d -t keyloft-shots.XXXXXX)
 trap 'rm -rf "$work"' EXIT
-export XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
-mkdir -p "$XDG_DATA_HOME/keyloft"
+export HOME=$work/home XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
+mkdir -p "$HOME" "$XDG_DATA_HOME/keyloft"
+
+# The main window at its own size, a Letters run under way: the lamp lit, the groups
+# written as they sound. Its own folder, so nothing of it reaches the Check Copy below.
+(
+    mkdir -p "$work/main"
+    cd "$work/main"
+    export XDG_DATA_HOME=$work/main/data XDG_CONFIG_HOME=$work/main/config
+    start_keyloft "$program"
+    sleep 1
+    # From the text area, the fifth stop of the tab round, the next stop is Letters.
+    xdotool key Tab Tab Tab Tab Tab Tab space
+    sleep 40
+    import -window root "$work/main.png"
+    # Nothing of this copy is kept: it need not close cleanly.
+    kill -KILL "$pid"
+    wait "$pid" || true
+)
 
 # Earlier checks: a student getting better over two weeks, weakest at Q, Y and P.
 python3 - "$XDG_DATA_HOME/keyloft/history.txt" <<'PY'
@@ -62,4 +82,5 @@ sleep 1
 import -window root "$work/check.png"
 kill -TERM "$pid"
 wait "$pid" || true
+convert "$work/main.png" -trim +repage "$out/main-window.png"
 convert "$work/check.png" -trim +repage "$out/check-copy.png"

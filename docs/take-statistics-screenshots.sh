@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Takes the README's pictures of the Statistics window from the real program, at its
+# Takes docs/practice.md's pictures of the Statistics window from the real program, at its
 # default size: a history of checks of 40 characters, its reaction times from a few
 # character drills, and no history at all. No sound
 # plays. Run it under tests/app/with-openbox.sh and scripts/with-pulse.sh, from a

@@ -3,12 +3,13 @@
 # the compile commands of a build that has been built (moc's output must exist). Any
 # finding fails the run, except those listed in scripts/known-findings.txt.
 # Usage: lint.sh [--all | --changed BASE | FILE...]
-#   default: every source under src/, with the project's headers it includes (those
-#   that .clang-tidy's HeaderFilterRegex names: every header under src/); --all: the
-#   sources of tests/ and bench/ too; --changed BASE: the sources changed since the
-#   commit BASE (committed or not), and those that include a header changed since then;
-#   FILE...: only these sources, each alone, and for a header the sources that include
-#   it.
+#   default: every source under src/, each in its batch (or alone, one the build
+#   compiles on its own); the findings in the project's headers that they include are
+#   reported too, through .clang-tidy's HeaderFilterRegex (every header under src/, in
+#   any folder); --all: the sources of tests/ and bench/ too; --changed BASE: the
+#   sources changed since the commit BASE (committed or not), and those that include a
+#   header changed since then, each in its batch; FILE...: only these sources, each
+#   alone, and for a header the batches (or sources) that include it.
 # The build is a unity build, and a batch of sources (.../Unity/unity_N_cxx.cxx, which
 # includes a few) is checked as the compiler sees it, in one run: Qt's headers, which
 # take most of the time, are read once per batch rather than once per source. Findings

@@ -11,7 +11,7 @@ namespace keyloft::app {
 // The lead of the keying thread's waits: the thread does nothing but key, so it comes
 // back in time with far less than the engine's lead, which also covers what holds up
 // standard timing on the window thread. Measured with soundload_bench under a load of
-// more busy processes than cores and under a build (see README).
+// more busy processes than cores and under a build (see docs/performance.md).
 inline constexpr int kKeyingThreadLeadMs = 60;
 
 // Has the window's runs keyed on a thread of their own through the tone service, as

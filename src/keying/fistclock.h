@@ -29,7 +29,8 @@ namespace keyloft::keying {
 // jitter of a third of it.
 //
 // The two sides may key on different threads (the runs on a keying thread, standard
-// timing on the window's), and the fist may change meanwhile: what it keeps is locked.
+// timing on the lesson player's), and the fist may change meanwhile: what it keeps is
+// locked.
 class FistClock final : public KeyingClock, public SampleClock
 {
 public:

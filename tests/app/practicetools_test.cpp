@@ -80,7 +80,7 @@ private slots:
     void statistics_mostMissedFirstAndDamageShown();
     void exportSound_writesTheTextFromTheCaret();
     void exportSound_cancelledOrEmptyWritesNothing();
-    void guide_ownWindowAndTheReadmeTellTheWeightsTheCodeUses();
+    void guide_ownWindowAndThePracticeDocTellTheWeightsTheCodeUses();
     void guide_beginsWithTheBeginnersPathOfTheMenu();
 
 private:
@@ -293,7 +293,7 @@ void PracticeToolsTest::exportSound_cancelledOrEmptyWritesNothing()
     QCOMPARE(script.seen(), QStringList({"Error: There is no text to export."}));
 }
 
-void PracticeToolsTest::guide_ownWindowAndTheReadmeTellTheWeightsTheCodeUses()
+void PracticeToolsTest::guide_ownWindowAndThePracticeDocTellTheWeightsTheCodeUses()
 {
     using keyloft::practice::CharacterWeights;
     child<QAction>(QStringLiteral("mnuPracticeGuide"))->trigger();
@@ -312,10 +312,11 @@ void PracticeToolsTest::guide_ownWindowAndTheReadmeTellTheWeightsTheCodeUses()
         QStringLiteral("%1 + %2").arg(floor).arg(CharacterWeights::kErrorWeight);
     const QString guideText = guide->findChild<QTextBrowser *>()->toPlainText();
     QVERIFY2(guideText.contains(formula) && guideText.contains(share), qPrintable(guideText));
-    const QString readme =
-        QString::fromUtf8(readFile(QStringLiteral(KEYLOFT_SOURCE_DIR "/README.md"))).simplified();
-    QVERIFY2(readme.contains(formula + QStringLiteral("·e")), qPrintable(formula));
-    QVERIFY2(readme.contains(share + QStringLiteral(" of the weight of one always missed")),
+    const QString doc =
+        QString::fromUtf8(readFile(QStringLiteral(KEYLOFT_SOURCE_DIR "/docs/practice.md")))
+            .simplified();
+    QVERIFY2(doc.contains(formula + QStringLiteral("·e")), qPrintable(formula));
+    QVERIFY2(doc.contains(share + QStringLiteral(" of the weight of one always missed")),
              qPrintable(share));
 }
 

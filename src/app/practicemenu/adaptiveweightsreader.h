@@ -9,10 +9,11 @@
 
 namespace keyloft::app {
 
-// Reads the draw weights of adaptive practice from the history on a thread of its own.
-// A large history takes a fifth of a second to read: read on the GUI thread, that
-// held up the program's start, and stretched a gap of a run when Adaptive Practice was
-// switched on while it sounded (the keying waits for the GUI thread between elements).
+// Reads draw weights from the errors of the latest checks in the history, on a thread
+// of its own: those of Adaptive Practice, and (a reader of its own) those the character
+// drill draws by. A large history takes a fifth of a second to read: on the GUI thread
+// that would hold the window still at the program's start and after every check stored
+// (with Adaptive Practice on), and whenever the drill opens.
 class AdaptiveWeightsReader final : public QObject
 {
     Q_OBJECT
