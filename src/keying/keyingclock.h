@@ -5,8 +5,8 @@ namespace keyloft::keying {
 // The time base of keying: sounds tones and keeps silences. The real clocks make
 // sound and block for the time given; a virtual clock records and returns at once.
 // Who calls it: through the sound server, the keying thread that keys the window's
-// runs (QueuedSender), while Stop and Close call SpeakerOff from the GUI thread; on the
-// speaker ports and a virtual clock, the GUI thread alone, as the runs send; for a
+// runs (ThreadedKeyer), while Stop and Close call SpeakerOff from the GUI thread; on
+// the speaker ports and a virtual clock, the GUI thread alone (DirectKeyer); for a
 // sound file, the thread that exports.
 class KeyingClock
 {
