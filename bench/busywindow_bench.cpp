@@ -22,8 +22,10 @@
 // that moment, not of the program.
 //
 // Run it under scripts/with-pulse.sh (or with-pipewire.sh) with a display; each
-// scenario runs N times (3 unless given):
+// scenario runs N times (3 unless given), or only those whose name begins with --only;
+// --busy-loops L keeps L processes spinning meanwhile, as a build would:
 //   ./scripts/with-pulse.sh xvfb-run -a ./build/bench/busywindow_bench [--runs N]
+//       [--only paste] [--busy-loops 2]
 // Each scenario prints a line per run and per control; the last two lines count the
 // exact controls and the exact runs.
 #include "app/designfonts.h"
@@ -37,11 +39,13 @@
 #include "benchoptions.h"
 #include "checkhistory.h"
 #include "controlplayback.h"
+#include "keyinglog.h"
 #include "keyingtimeline.h"
 #include "monitorrecording.h"
 #include "practice/clockseededrandom.h"
 #include "practice/groupdraw.h"
 #include "practice/randomrun.h"
+#include "recordedtiming.h"
 #include "shell/settings.h"
 #include "toneedges.h"
 #include "wavfile.h"
@@ -53,6 +57,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -71,66 +76,14 @@ using namespace keyloft::audio::test;
 
 namespace {
 
-constexpr int kSampleRate = 48000;
 constexpr int kSpeed = 100;
 constexpr int kPitch = 750;
-constexpr double kExactMs = 0.1;
 // Tones heard before the user acts, and after the action has ended before Stop: a
 // few characters each.
 constexpr int kTonesBefore = 12;
 constexpr int kTonesAfter = 15;
 constexpr int kChecks = 10000;
 constexpr qsizetype kPasteBytes = 5'000'000;
-
-// Logs every tone and silence the sender asks for on its own millisecond time line,
-// and forwards them to the sound path. Safe to call from any thread, so that it logs
-// wherever the keying runs.
-class KeyingLog final : public keying::KeyingClock
-{
-public:
-    explicit KeyingLog(keying::KeyingClock &inner) : m_inner(inner) {}
-
-    void PlayTone(int freqHz, int durationMs) override
-    {
-        record(keying::KeyingEvent::Kind::Tone, durationMs, freqHz);
-        m_inner.PlayTone(freqHz, durationMs);
-    }
-    void SpeakerOff() override { m_inner.SpeakerOff(); }
-    void Sleep(int durationMs) override
-    {
-        record(keying::KeyingEvent::Kind::Silence, durationMs, 0);
-        m_inner.Sleep(durationMs);
-    }
-
-    int tones() const
-    {
-        const std::lock_guard lock(m_mutex);
-        return m_tones;
-    }
-    std::vector<keying::KeyingEvent> events() const
-    {
-        const std::lock_guard lock(m_mutex);
-        return m_events;
-    }
-
-private:
-    void record(keying::KeyingEvent::Kind kind, int durationMs, int freqHz)
-    {
-        if (durationMs <= 0)
-            return;
-        const std::lock_guard lock(m_mutex);
-        m_events.push_back({kind, m_nowMs, durationMs, freqHz});
-        m_nowMs += durationMs;
-        if (kind == keying::KeyingEvent::Kind::Tone)
-            ++m_tones;
-    }
-
-    keying::KeyingClock &m_inner;
-    mutable std::mutex m_mutex;
-    std::vector<keying::KeyingEvent> m_events;
-    std::int64_t m_nowMs = 0;
-    int m_tones = 0;
-};
 
 // What the user does during the run: act() starts it between elements (and returns a
 // note when it had to take another way), done() says whether what it set off has
@@ -158,46 +111,12 @@ struct RunResult
 void measure(RunResult &result, const QString &wavPath,
              const std::vector<keying::KeyingEvent> &sent)
 {
-    std::string error;
-    const std::optional<WavData> wav = readWav(wavPath.toStdString(), &error);
-    if (!wav || wav->sampleRate != kSampleRate) {
-        result.notes << (wav ? QStringLiteral("recorded at %1 Hz").arg(wav->sampleRate)
-                             : QString::fromStdString(error));
-        return;
-    }
-    const std::vector<ToneSpan> found = findTones(toFloat(wav->samples));
-    const std::vector<ExpectedTone> expected = expectedTones(sent);
-    const TimingMatch match = matchTiming(found, expected, kSampleRate);
-    constexpr double perMs = kSampleRate / 1000.0;
-    const auto gapMs = [](const ExpectedTone &a, const ExpectedTone &b) {
-        return static_cast<double>(b.startMs - a.startMs - a.durationMs);
-    };
-    if (match.sameCount) {
-        for (std::size_t i = 0; i + 1 < found.size(); ++i) {
-            const double heardMs = (found[i + 1].start - found[i].end) / perMs;
-            result.worstStretchMs =
-                std::max(result.worstStretchMs, heardMs - gapMs(expected[i], expected[i + 1]));
-        }
-        result.maxErrorMs = match.maxError() / perMs;
-        if (result.maxErrorMs > kExactMs)
-            result.notes << QString::fromStdString(match.worst);
-    } else {
-        // Tones split or lost: the longest gap heard against the longest asked for.
-        double longestHeard = 0;
-        for (std::size_t i = 0; i + 1 < found.size(); ++i)
-            longestHeard = std::max(longestHeard, (found[i + 1].start - found[i].end) / perMs);
-        double longestSent = 0;
-        for (std::size_t i = 0; i + 1 < expected.size(); ++i)
-            longestSent = std::max(longestSent, gapMs(expected[i], expected[i + 1]));
-        result.worstStretchMs = std::max(0.0, longestHeard - longestSent);
-        result.notes << QStringLiteral("found %1 tones, sent %2; longest gap %3 ms against %4 ms")
-                            .arg(match.found)
-                            .arg(match.expected)
-                            .arg(longestHeard, 0, 'f', 1)
-                            .arg(longestSent, 0, 'f', 1);
-    }
-    result.exact = match.sameCount && result.maxErrorMs <= kExactMs && result.underruns == 0 &&
-                   result.lateWakeUps == 0;
+    const bench::RecordedTiming timing = bench::measureRecording(wavPath, sent);
+    result.worstStretchMs = timing.worstStretchMs;
+    result.maxErrorMs = timing.maxErrorMs;
+    if (!timing.note.isEmpty())
+        result.notes << timing.note;
+    result.exact = timing.exact && result.underruns == 0 && result.lateWakeUps == 0;
 }
 
 // Shows a fresh main window as the program starts it, without a settings file, at the
@@ -219,7 +138,7 @@ RunResult runOnce(const Scenario &scenario, audio::ToneOutput &tones, const QStr
 {
     RunResult result;
     audio::AudioEngine &engine = tones.engine();
-    KeyingLog log(tones.clock());
+    bench::KeyingLog log(tones.clock());
     {
         // As the program starts, without a settings file and without band conditions.
         app::MainWindow window(log);
@@ -385,7 +304,11 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("keyloft"));
     app::installDesignFontFallbacks();
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    const int runs = std::max(1, intOption(application.arguments(), QStringLiteral("--runs"), 3));
+    const QStringList args = application.arguments();
+    const int runs = std::max(1, intOption(args, QStringLiteral("--runs"), 3));
+    const int busyLoops = std::max(0, intOption(args, QStringLiteral("--busy-loops"), 0));
+    const qsizetype onlyAt = args.indexOf(QStringLiteral("--only"));
+    const QString only = onlyAt >= 0 && onlyAt + 1 < args.size() ? args.at(onlyAt + 1) : QString();
     if (qEnvironmentVariableIsEmpty("PULSE_SERVER") || qEnvironmentVariableIsEmpty("DISPLAY")) {
         std::fprintf(stderr, "run under scripts/with-pulse.sh and xvfb-run (or a desktop)\n");
         return 2;
@@ -414,9 +337,16 @@ int main(int argc, char *argv[])
         return 1;
     }
     std::printf("Letters at speed %d, pitch %d; history of %d checks (%.1f MB); paste of "
-                "%.1f MB; %d runs each\n",
+                "%.1f MB; %d runs each; %d busy loops\n",
                 kSpeed, kPitch, kChecks, double(historyBytes) / 1e6,
-                double(pasted.toUtf8().size()) / 1e6, runs);
+                double(pasted.toUtf8().size()) / 1e6, runs, busyLoops);
+    // Other work on the machine: processes that spin for the whole benchmark.
+    std::vector<std::unique_ptr<QProcess>> loops;
+    for (int i = 0; i < busyLoops; ++i) {
+        loops.push_back(std::make_unique<QProcess>());
+        loops.back()->start(QStringLiteral("sh"),
+                            {QStringLiteral("-c"), QStringLiteral("while :; do :; done")});
+    }
 
     const std::vector<Scenario> scenarios = {
         {"paste 5 MB",
@@ -454,6 +384,8 @@ int main(int argc, char *argv[])
     int total = 0;
     int controlsExact = 0;
     for (const Scenario &scenario : scenarios) {
+        if (!QString::fromLatin1(scenario.name).startsWith(only))
+            continue;
         double worstStretchMs = 0;
         double controlWorstStretchMs = 0;
         for (int i = 1; i <= runs; ++i) {
@@ -485,6 +417,14 @@ int main(int argc, char *argv[])
                     worstStretchMs, controlWorstStretchMs);
     }
     std::printf("controls exact: %d of %d\n", controlsExact, total);
-    std::printf("runs exact with a busy window: %d of %d\n", exact, total);
+    std::printf("runs exact with a busy window%s: %d of %d\n",
+                busyLoops > 0
+                    ? qPrintable(QStringLiteral(" under load (%1 busy loops)").arg(busyLoops))
+                    : "",
+                exact, total);
+    for (const auto &loop : loops)
+        loop->kill();
+    for (const auto &loop : loops)
+        loop->waitForFinished();
     return 0;
 }
