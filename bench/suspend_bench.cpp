@@ -1,7 +1,6 @@
 // What the sender's thread costs while the sound server holds still: a text is sent
-// through the audio engine with a companion that asks to be woken at each segment's
-// start, as the screen follower does, and the default sink is suspended for a while
-// in the middle. Prints the main thread's processor time during the suspension, and
+// through the audio engine, and the default sink is suspended for a while in the
+// middle. Prints the main thread's processor time during the suspension, and
 // over the same span of a run without one, as a share of one core.
 //
 // Run it under scripts/with-pulse.sh or scripts/with-pipewire.sh:
@@ -9,7 +8,6 @@
 #include "audio/audioengine.h"
 #include "audio/soundtonepath.h"
 #include "benchoptions.h"
-#include "keying/soundposition.h"
 #include "keyingtimeline.h"
 
 #include <QCoreApplication>
@@ -19,7 +17,6 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <deque>
 #include <pthread.h>
 #include <string>
 #include <thread>
@@ -34,57 +31,6 @@ constexpr int kSpeed = 100;
 constexpr int kPitch = 750;
 constexpr auto kSettle = 2s; // sound before the suspension begins
 
-// Wants to be woken at the start of every segment queued, like the screen follower.
-class Follower final : public keying::WaitCompanion
-{
-public:
-    explicit Follower(audio::AudioEngine &engine) : m_engine(engine) {}
-    void noteQueued() { m_due.push_back(m_engine.queuedEnd()); }
-    std::optional<std::int64_t> nextDue() const override
-    {
-        if (m_due.empty())
-            return std::nullopt;
-        return m_due.front();
-    }
-    void showDue() override
-    {
-        const std::int64_t heard = m_engine.audiblePosition();
-        while (!m_due.empty() && m_due.front() <= heard)
-            m_due.pop_front();
-        ++m_wakes;
-    }
-    long wakes() const { return m_wakes; }
-
-private:
-    audio::AudioEngine &m_engine;
-    std::deque<std::int64_t> m_due;
-    long m_wakes = 0;
-};
-
-// A keying clock that notes each segment's start for the follower before queuing it.
-class FollowedPath final : public keying::KeyingClock
-{
-public:
-    FollowedPath(audio::SoundTonePath &path, Follower &follower)
-        : m_path(path), m_follower(follower)
-    {}
-    void PlayTone(int freqHz, int durationMs) override
-    {
-        m_follower.noteQueued();
-        m_path.PlayTone(freqHz, durationMs);
-    }
-    void SpeakerOff() override { m_path.SpeakerOff(); }
-    void Sleep(int durationMs) override
-    {
-        m_follower.noteQueued();
-        m_path.Sleep(durationMs);
-    }
-
-private:
-    audio::SoundTonePath &m_path;
-    Follower &m_follower;
-};
-
 double threadSeconds(clockid_t clock)
 {
     timespec ts{};
@@ -95,7 +41,6 @@ double threadSeconds(clockid_t clock)
 struct Result
 {
     double cpuShare = 0; // of one core, over the span
-    long wakes = 0;
     bool sounding = false;
 };
 
@@ -107,9 +52,6 @@ Result sendOnce(std::chrono::seconds span, bool suspend)
     if (!engine.start())
         return result;
     audio::SoundTonePath path(engine);
-    Follower follower(engine);
-    path.setCompanion(&follower);
-    FollowedPath followed(path, follower);
     FixedControls controls(kSpeed, kPitch);
 
     clockid_t mainClock{};
@@ -135,12 +77,10 @@ Result sendOnce(std::chrono::seconds span, bool suspend)
     const auto started = std::chrono::steady_clock::now();
     const auto until = started + kSettle + span + 2s;
     while (std::chrono::steady_clock::now() < until)
-        sendText("PARIS CQ TEST 73 ", controls, followed);
+        sendText("PARIS CQ TEST 73 ", controls, path);
     watcher.join();
     result.cpuShare = spent / std::chrono::duration<double>(span).count();
-    result.wakes = follower.wakes();
     result.sounding = engine.isSounding();
-    path.setCompanion(nullptr);
     return result;
 }
 
@@ -167,9 +107,8 @@ int main(int argc, char *argv[])
         const Result playing = sendOnce(span, false);
         const Result suspended = sendOnce(span, true);
         std::printf("run %d: main thread %.2f %% of a core while playing, %.2f %% while "
-                    "suspended (%ld and %ld wake-ups)\n",
-                    i, playing.cpuShare * 100, suspended.cpuShare * 100, playing.wakes,
-                    suspended.wakes);
+                    "suspended\n",
+                    i, playing.cpuShare * 100, suspended.cpuShare * 100);
         std::fflush(stdout);
         worstPlaying = std::max(worstPlaying, playing.cpuShare);
         worstSuspended = std::max(worstSuspended, suspended.cpuShare);

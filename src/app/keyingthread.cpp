@@ -2,6 +2,7 @@
 
 #include "app/mainwindow.h"
 #include "app/qtguithreadlink.h"
+#include "app/textarea/soundfollower.h"
 #include "keying/threadedkeyer.h"
 
 namespace keyloft::app {
@@ -11,7 +12,7 @@ KeyingThread::KeyingThread(MainWindow &window, keying::KeyingClock &clock,
     : m_window(window), m_sound(sound), m_link(std::make_unique<QtGuiThreadLink>()),
       m_keyer(std::make_unique<keying::ThreadedKeyer>(window.host(), clock, sound, *m_link))
 {
-    keying::WaitCompanion &follower = window.host().soundFollower();
+    SoundFollower &follower = window.host().soundFollower();
     m_keyer->setProgressCallback([&follower] { follower.showDue(); });
     window.host().followSound(&sound, m_keyer.get());
     window.session().keyThrough(*m_keyer);

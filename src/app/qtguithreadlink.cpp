@@ -9,9 +9,4 @@ void QtGuiThreadLink::post(std::function<void()> work)
     QMetaObject::invokeMethod(&m_context, std::move(work), Qt::QueuedConnection);
 }
 
-void QtGuiThreadLink::waitForEvents()
-{
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
-
 } // namespace keyloft::app

@@ -54,7 +54,7 @@ void WindowHost::followSound(const keying::SoundPosition *sound, const keying::S
     m_follower->follow(sound, marks);
 }
 
-keying::WaitCompanion &WindowHost::soundFollower()
+SoundFollower &WindowHost::soundFollower()
 {
     return *m_follower;
 }

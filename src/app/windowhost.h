@@ -55,10 +55,10 @@ public:
     void writeAsEdit(const QString &text, bool append);
 
     // Shows what the runs change when its sound is heard; nullptr (the default) shows
-    // it at once. The keying's waits must wake soundFollower(), or, with marks (a
-    // sender that queues ahead), the sender's progress.
+    // it at once. With marks (a keyer with a thread of its own), the keyer's progress
+    // must wake soundFollower().
     void followSound(const keying::SoundPosition *sound, const keying::SoundMarks *marks = nullptr);
-    keying::WaitCompanion &soundFollower();
+    SoundFollower &soundFollower();
     // After a run has returned: the editor's own selection is painted again once the
     // screen has caught up with the run's sound.
     void afterRun();

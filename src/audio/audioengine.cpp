@@ -211,8 +211,7 @@ std::int64_t AudioEngine::queueSilenceSamples(std::int64_t length)
     return m_stream->appendSilenceSamples(length);
 }
 
-bool AudioEngine::waitForLead(std::int64_t end, std::optional<std::int64_t> wakeAtAudible,
-                              std::optional<int> leadMs)
+void AudioEngine::waitForLead(std::int64_t end, std::optional<int> leadMs)
 {
     // Never less than what the server reads at once, and a request more for this
     // thread to be scheduled: a server that reads a whole long cycle at a time (PipeWire
@@ -224,15 +223,13 @@ bool AudioEngine::waitForLead(std::int64_t end, std::optional<std::int64_t> wake
     const std::int64_t target = end - lead;
     const auto stallLimit = std::chrono::milliseconds(m_options.stallMs);
     for (;;) {
-        switch (m_stream->waitUntil(target, stallLimit, wakeAtAudible)) {
+        switch (m_stream->waitUntil(target, stallLimit)) {
         case keying::ToneStream::WaitResult::Reached:
             // Woken too late: the stream has rendered past the segment's end, so
             // silence stretches the time before the next one.
             if (m_stream->position() > end && !m_stream->runsOnClock())
                 m_lateWakeUps.fetch_add(1);
-            return true;
-        case keying::ToneStream::WaitResult::Woken:
-            return false;
+            return;
         case keying::ToneStream::WaitResult::Stalled:
             fallBack(QStringLiteral("the sound server stopped taking sound"));
             break;

@@ -101,13 +101,10 @@ public:
     std::int64_t queueSilenceSamples(std::int64_t length);
     // Blocks the calling thread, without using the processor, until the stream has
     // been rendered up to leadMs before `end` (a value returned by queueTone or
-    // queueSilence); returns true then. With wakeAtAudible, returns false as soon
-    // as that sample position is heard, if that comes first. Silent, the same on the
-    // monotonic clock. leadMs: another lead than the option's for this wait (a caller
-    // that nothing else holds up may come back sooner), never less than the server's
-    // pieces ask for.
-    bool waitForLead(std::int64_t end, std::optional<std::int64_t> wakeAtAudible = std::nullopt,
-                     std::optional<int> leadMs = std::nullopt);
+    // queueSilence). Silent, the same on the monotonic clock. leadMs: another lead than
+    // the option's for this wait (a caller that nothing else holds up may come back
+    // sooner), never less than the server's pieces ask for.
+    void waitForLead(std::int64_t end, std::optional<int> leadMs = std::nullopt);
     // Blocks until everything queued has been heard, for at most `limit`.
     void waitUntilHeard(std::chrono::milliseconds limit);
 

@@ -43,12 +43,7 @@ void SoundTonePath::keepSilenceSamples(std::int64_t samples)
 
 void SoundTonePath::wait(std::int64_t end, std::optional<int> leadMs)
 {
-    if (!m_companion) {
-        m_engine.waitForLead(end, std::nullopt, leadMs);
-        return;
-    }
-    while (!m_engine.waitForLead(end, m_companion->nextDue(), leadMs))
-        m_companion->showDue();
+    m_engine.waitForLead(end, leadMs);
 }
 
 } // namespace keyloft::audio

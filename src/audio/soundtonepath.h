@@ -6,10 +6,6 @@
 #include <cstdint>
 #include <optional>
 
-namespace keyloft::keying {
-class WaitCompanion;
-}
-
 namespace keyloft::audio {
 
 class AudioEngine;
@@ -17,9 +13,8 @@ class AudioEngine;
 // The tone path of the blocking beep service: each tone and silence is a segment of
 // the audio engine's stream, and each call returns when the engine has rendered up
 // to its lead before the segment's end (silently on the monotonic clock when there
-// is no sound). Each tone ends by itself, so SpeakerOff has nothing to do. While a
-// call waits, a companion may be woken to show what has just become audible. As a
-// sample clock it does the same with lengths in samples (standard timing).
+// is no sound). Each tone ends by itself, so SpeakerOff has nothing to do. As a sample
+// clock it does the same with lengths in samples (standard timing).
 class SoundTonePath final : public keying::KeyingClock, public keying::SampleClock
 {
 public:
@@ -46,15 +41,10 @@ public:
     // Standard timing keeps the engine's lead.
     void setKeyingLeadMs(std::optional<int> leadMs) { m_keyingLeadMs = leadMs; }
 
-    // Woken inside the waits at the audible positions it names; nullptr for none.
-    // Must outlive the path or be taken away first.
-    void setCompanion(keying::WaitCompanion *companion) { m_companion = companion; }
-
 private:
     void wait(std::int64_t end, std::optional<int> leadMs = std::nullopt);
 
     AudioEngine &m_engine;
-    keying::WaitCompanion *m_companion = nullptr;
     std::int64_t m_lastToneEnd = 0;
     std::optional<int> m_keyingLeadMs;
 };

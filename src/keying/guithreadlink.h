@@ -4,8 +4,8 @@
 
 namespace keyloft::keying {
 
-// The window thread's event loop, as a sender that keys on a thread of its own needs
-// it: a way to have work done there, and a way to wait there for it.
+// The window thread's event loop, as a keyer with a thread of its own needs it: a way
+// to have work done there.
 class GuiThreadLink
 {
 public:
@@ -15,9 +15,6 @@ public:
     // (also from a nested one, such as a modal window's). Work posted after the link is
     // gone is dropped.
     virtual void post(std::function<void()> work) = 0;
-    // Window thread: handles the pending events, or, when there are none, sleeps
-    // until one comes (posted work counts) and handles it.
-    virtual void waitForEvents() = 0;
 };
 
 } // namespace keyloft::keying

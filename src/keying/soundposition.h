@@ -36,18 +36,4 @@ public:
     virtual std::optional<std::int64_t> markPosition(std::uint64_t mark) const = 0;
 };
 
-// Work that must go on while the keying blocks inside a tone or a gap, such as
-// showing a change at the moment its sound is heard. The keying's waits wake at
-// nextDue() and call showDue(); no user input is handled there.
-class WaitCompanion
-{
-public:
-    virtual ~WaitCompanion() = default;
-
-    // The audible position at which showDue() wants to run next; none while idle.
-    virtual std::optional<std::int64_t> nextDue() const = 0;
-    // Does whatever has fallen due by the audible position.
-    virtual void showDue() = 0;
-};
-
 } // namespace keyloft::keying

@@ -97,8 +97,7 @@ std::int64_t ToneStream::squarePlacementLocked(Clock::time_point now)
 }
 
 ToneStream::WaitResult ToneStream::waitUntil(std::int64_t position,
-                                             std::chrono::milliseconds stallLimit,
-                                             std::optional<std::int64_t> wakeAtAudible)
+                                             std::chrono::milliseconds stallLimit)
 {
     std::unique_lock lock(m_mutex);
     const Clock::time_point entered = Clock::now();
@@ -109,37 +108,18 @@ ToneStream::WaitResult ToneStream::waitUntil(std::int64_t position,
                 catchUpLocked(now);
                 return WaitResult::Reached;
             }
-            if (wakeAtAudible && clockPositionLocked(now) >= *wakeAtAudible)
-                return WaitResult::Woken;
             // The deadline is fixed by the time line, not by when we got here, so
             // late wake-ups never add up over a run.
-            Clock::time_point until = clockTimeLocked(position);
-            if (wakeAtAudible)
-                until = std::min(until, clockTimeLocked(*wakeAtAudible));
-            m_progress.wait_until(lock, until);
+            m_progress.wait_until(lock, clockTimeLocked(position));
             continue;
         }
         if (m_renderer.position() >= position)
             return WaitResult::Reached;
-        // Woken only once the sample is heard, so that a caller who wakes to show it
-        // always finds it due: a wake time reckoned from a report the output has not
-        // renewed (a suspended server) would lie in the past and wake it at once,
-        // again and again.
-        if (wakeAtAudible && audibleLocked(now) >= *wakeAtAudible)
-            return WaitResult::Woken;
         // Each read notifies; an output that has gone quiet wakes us at its stall limit.
         const Clock::time_point giveUp = std::max(m_lastRead, entered) + stallLimit;
         if (now >= giveUp)
             return WaitResult::Stalled;
-        Clock::time_point until = giveUp;
-        if (wakeAtAudible) {
-            // A sample not yet rendered cannot be heard before the next read, which
-            // notifies; one rendered is heard when the output's report says.
-            const Clock::time_point heard = whenAudibleLocked(*wakeAtAudible);
-            if (*wakeAtAudible <= m_renderer.position() && heard > now)
-                until = std::min(until, heard);
-        }
-        m_progress.wait_until(lock, until);
+        m_progress.wait_until(lock, giveUp);
     }
 }
 

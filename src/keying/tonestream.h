@@ -55,16 +55,13 @@ public:
     enum class WaitResult
     {
         Reached, // the position has passed
-        Stalled, // an output reads the stream and has read nothing for stallLimit
-        Woken    // the sample at wakeAtAudible was heard first
+        Stalled  // an output reads the stream and has read nothing for stallLimit
     };
-    // Blocks until the sample at `position` has passed, or until the sample at
-    // wakeAtAudible is heard (audiblePosition()), whichever comes first. Returns
-    // Stalled instead when an output reads the stream and has read nothing for
-    // stallLimit: the caller then decides whether to switchToClock() and wait again.
-    // Uses no processor time while it waits, however long the output holds still.
-    WaitResult waitUntil(std::int64_t position, std::chrono::milliseconds stallLimit,
-                         std::optional<std::int64_t> wakeAtAudible = std::nullopt);
+    // Blocks until the sample at `position` has passed. Returns Stalled instead when
+    // an output reads the stream and has read nothing for stallLimit: the caller then
+    // decides whether to switchToClock() and wait again. Uses no processor time while
+    // it waits, however long the output holds still.
+    WaitResult waitUntil(std::int64_t position, std::chrono::milliseconds stallLimit);
 
     // From now on samples pass with the monotonic clock, silently; reads return
     // silence and move nothing. The clock runs from the output's last read: the

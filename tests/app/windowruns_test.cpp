@@ -3,6 +3,7 @@
 #include "app/designfonts.h"
 #include "app/mainwindow.h"
 #include "app/textarea/memoadapter.h"
+#include "app/textarea/soundfollower.h"
 #include "app/widgets/busylamp.h"
 #include "keying/dotlength.h"
 #include "keying/virtualclock.h"

@@ -44,7 +44,8 @@ public:
         m_posted.push_back(std::move(work));
         m_arrived.notify_all();
     }
-    void waitForEvents() override
+    // Handles the work posted, waiting for some if there is none.
+    void waitForEvents()
     {
         std::unique_lock lock(m_mutex);
         m_arrived.wait_for(lock, 5s, [&] { return !m_posted.empty(); });

@@ -57,8 +57,6 @@ private slots:
     void wait_returnsOnceTheReaderHasPassedThePosition();
     void wait_reportsAStalledReader();
     void clock_takesOverFromAStalledReaderWithoutLosingTime();
-    void wait_wokenEarlyForAnAudiblePosition();
-    void wait_neverWokenForASampleTheOutputHasNotReached();
     void clock_keepsTheTimeOfSoundTheOutputHeldButLost();
     void clock_runsFromTheOutputsLastRead_data();
     void clock_runsFromTheOutputsLastRead();
@@ -261,33 +259,6 @@ void ToneStreamTest::output_takesOverFromTheClockWhereItStands()
     QCOMPARE(stream.waitUntil(nextTone, 10ms), ToneStream::WaitResult::Reached);
     // Off the clock already: nothing changes.
     QCOMPARE(stream.switchToOutput(), stream.position());
-}
-
-void ToneStreamTest::wait_wokenEarlyForAnAudiblePosition()
-{
-    ToneStream stream(kRate);
-    const std::int64_t end = stream.appendSilence(5000);
-    Reader reader(stream, 480, 5ms);
-    const std::int64_t wake = kRate / 50; // 20 ms in
-    QCOMPARE(stream.waitUntil(end, 2000ms, wake), ToneStream::WaitResult::Woken);
-    QVERIFY(stream.audiblePosition() >= wake);
-    QVERIFY(stream.position() < end);
-}
-
-void ToneStreamTest::wait_neverWokenForASampleTheOutputHasNotReached()
-{
-    // A suspended server: it took 100 ms of sound, last reported a second ago, and
-    // has read nothing since. The sample 200 ms in was due to be heard 800 ms ago by
-    // that report, but it cannot be heard before it is read: a waiter woken for it
-    // would find nothing to show and wait again at once, over and over.
-    ToneStream stream(kRate);
-    const std::int64_t end = stream.appendSilence(10'000);
-    std::vector<std::int16_t> buffer(kRate / 10);
-    stream.read(buffer.data(), buffer.size());
-    stream.notePlayed(0, ToneStream::Clock::now() - 1s);
-    const std::int64_t wake = kRate / 5;
-    QCOMPARE(stream.waitUntil(end, 50ms, wake), ToneStream::WaitResult::Stalled);
-    QVERIFY(stream.audiblePosition() < wake);
 }
 
 void ToneStreamTest::audiblePosition_followsWhatTheOutputReportsNotWhatItRead()

@@ -13,17 +13,17 @@ namespace keyloft::app {
 // Decides when the screen shows a change that a run has made: when the sound queued
 // from that moment on is heard. The runs work a stream depth ahead of the sound, so
 // what they change (a character written, a character selected, the lamp) is held
-// here and shown at its audible position, in the order made. Waits inside the
-// keying wake it (as its WaitCompanion); between runs its own timer does.
+// here and shown at its audible position, in the order made. Its own timer shows
+// what falls due.
 //
-// When the runs send through a sender that queues ahead of the keying, where the
-// sound queued from a moment on begins is known only once the keying gets there: the
-// change then waits for its mark (SoundMarks), and the sender's progress wakes it.
+// When the runs are keyed on a thread of their own, where the sound of a change
+// begins is known only once the keying gets there: the change then waits for its
+// mark (SoundMarks), and the keyer's progress wakes it.
 //
 // Without a sound to follow (a virtual clock, the speaker ports) every change is
 // shown at once. The model the runs and tests read never waits: only what is
 // painted does.
-class SoundFollower final : public QObject, public keying::WaitCompanion
+class SoundFollower final : public QObject
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SoundFollower)
@@ -47,9 +47,10 @@ public:
     // Shows every waiting change now, in order.
     void showAll();
 
-    // keying::WaitCompanion
-    std::optional<std::int64_t> nextDue() const override;
-    void showDue() override;
+    // The audible position at which showDue() wants to run next; none while idle.
+    std::optional<std::int64_t> nextDue() const;
+    // Shows whatever has fallen due by the audible position.
+    void showDue();
 
 signals:
     // After each batch of changes shown (by showDue, the timer or showAll).
