@@ -10,6 +10,7 @@
 #include "app/practicemenu/checkhistory.h"
 #include "app/practicemenu/exportsoundcommand.h"
 #include "app/practicemenu/practiceguidewindow.h"
+#include "app/practicemenu/practicesettings.h"
 #include "app/practicemenu/practicetextwindow.h"
 #include "app/practicemenu/statisticswindow.h"
 #include "app/practicemenu/toolwindowplace.h"
@@ -25,7 +26,6 @@
 #include <QDir>
 #include <QMainWindow>
 #include <QMenu>
-#include <QSettings>
 #include <QStandardPaths>
 
 namespace keyloft::app {
@@ -35,7 +35,6 @@ namespace {
 // How many of the latest checks the adaptive practice weighs by: recent enough to
 // follow the student's progress, many enough to hold a few hundred characters.
 constexpr qsizetype kAdaptiveChecks = 20;
-const auto kAdaptiveKey = QStringLiteral("Practice/Adaptive");
 
 } // namespace
 
@@ -49,8 +48,7 @@ PracticeTools::PracticeTools(QMainWindow &window, QMenu *helpMenu, WindowHost &h
       m_export(std::make_unique<ExportSoundCommand>(&window, host, settingsPath(),
                                                     std::move(documentPath)))
 {
-    m_menu.adaptive->setChecked(
-        QSettings(settingsPath(), QSettings::IniFormat).value(kAdaptiveKey, false).toBool());
+    m_menu.adaptive->setChecked(PracticeSettings(settingsPath()).isAdaptive());
     connect(m_weights, &AdaptiveWeightsReader::ready, this,
             [this](const practice::CharacterWeights &weights) {
                 m_session.setAdaptiveWeights(weights);
@@ -74,11 +72,11 @@ PracticeTools::PracticeTools(QMainWindow &window, QMenu *helpMenu, WindowHost &h
     connect(m_menu.blindCopy, &QAction::triggered, this, guarded(&PracticeTools::openBlindCopy));
     connect(m_menu.bandConditions, &QAction::triggered, this,
             guarded(&PracticeTools::openBandConditions));
-    m_band = BandSettings::load(settingsPath());
+    m_band = PracticeSettings(settingsPath()).band();
     m_export->setConditions(m_band.conditions());
     // The switch's own mark is the state; a change is kept and applied once.
     connect(m_menu.adaptive, &QAction::toggled, this, [this](bool on) {
-        QSettings(settingsPath(), QSettings::IniFormat).setValue(kAdaptiveKey, on);
+        PracticeSettings(settingsPath()).setAdaptive(on);
         updateWeights();
     });
     // Sending holds the event loop: nothing that takes long may start under it.
@@ -311,7 +309,7 @@ void PracticeTools::applyBand(const BandSettings &band)
     if (band == m_band)
         return;
     m_band = band;
-    m_band.save(settingsPath());
+    PracticeSettings(settingsPath()).setBand(m_band);
     m_export->setConditions(m_band.conditions());
     if (m_bandOutput)
         m_bandOutput(m_band.conditions());

@@ -1,21 +1,13 @@
 #include "app/practicemenu/toolwindowplace.h"
 
+#include "app/practicemenu/practicesettings.h"
+
 #include <QEvent>
 #include <QScreen>
-#include <QSettings>
 #include <QWidget>
 #include <algorithm>
 
 namespace keyloft::app {
-
-namespace {
-
-QString geometryKey(const QString &group)
-{
-    return group + QStringLiteral("/Geometry");
-}
-
-} // namespace
 
 QRect besideWindow(const QRect &mainFrame, const QRect &keepClear, QSize wanted, QSize minimum,
                    const QRect &available, int gap)
@@ -51,8 +43,7 @@ ToolWindowPlace::ToolWindowPlace(QWidget *tool, QWidget *main, QString settingsP
 
 void ToolWindowPlace::place()
 {
-    const QByteArray kept =
-        QSettings(m_settingsPath, QSettings::IniFormat).value(geometryKey(m_key)).toByteArray();
+    const QByteArray kept = PracticeSettings(m_settingsPath).windowGeometry(m_key);
     if (!kept.isEmpty() && m_tool->restoreGeometry(kept))
         return;
     const QScreen *screen = m_main->screen();
@@ -91,8 +82,7 @@ bool ToolWindowPlace::eventFilter(QObject *watched, QEvent *event)
 
 void ToolWindowPlace::keep() const
 {
-    QSettings(m_settingsPath, QSettings::IniFormat)
-        .setValue(geometryKey(m_key), m_tool->saveGeometry());
+    PracticeSettings(m_settingsPath).setWindowGeometry(m_key, m_tool->saveGeometry());
 }
 
 } // namespace keyloft::app
