@@ -80,35 +80,22 @@ PracticeTools::PracticeTools(QMainWindow &window, QMenu *helpMenu, WindowHost &h
         updateWeights();
     });
     // Sending holds the event loop: nothing that takes long may start under it.
-    connect(m_menu.menu, &QMenu::aboutToShow, this, [this] {
-        m_menu.exportSound->setEnabled(!m_session.runs().isRunActive());
-        m_menu.course->setEnabled(!m_session.runs().isRunActive() && m_courseClock);
-        m_menu.drill->setEnabled(m_menu.course->isEnabled());
-        m_menu.practiceText->setEnabled(!m_session.runs().isRunActive());
-        m_menu.blindCopy->setEnabled(m_menu.course->isEnabled());
-    });
+    connect(m_menu.menu, &QMenu::aboutToShow, this,
+            [this] { enableActions(m_session.runs().isRunActive()); });
     // A copy is checked against the run that has ended, never one still sounding.
     m_session.setRunStartedCallback([this] {
         m_runSnrTenthsDb = m_band.snrTenthsDb();
-        m_menu.exportSound->setEnabled(false);
-        m_menu.course->setEnabled(false);
-        m_menu.drill->setEnabled(false);
-        m_menu.practiceText->setEnabled(false);
+        enableActions(true);
         m_runSounding = true;
         shareTheSound();
-        m_menu.blindCopy->setEnabled(false);
         m_runMaterial = materialAtCaret();
         if (m_checkCopy)
             m_checkCopy->showRunUnderWay();
     });
     m_session.setRunEndedCallback([this] {
-        m_menu.exportSound->setEnabled(true);
-        m_menu.course->setEnabled(m_courseClock != nullptr);
-        m_menu.drill->setEnabled(m_courseClock != nullptr);
-        m_menu.practiceText->setEnabled(true);
+        enableActions(false);
         m_runSounding = false;
         shareTheSound();
-        m_menu.blindCopy->setEnabled(m_courseClock != nullptr);
         m_lastRunMaterial = m_session.lastRun().kind() == practice::RunRecord::Kind::Text
                                 ? m_runMaterial
                                 : std::nullopt;
@@ -326,6 +313,17 @@ void PracticeTools::applyBand(const BandSettings &band)
 void PracticeTools::placeBeside(QWidget *window, const QString &key)
 {
     (new ToolWindowPlace(window, &m_window, settingsPath(), key))->place();
+}
+
+void PracticeTools::enableActions(bool runActive)
+{
+    m_menu.exportSound->setEnabled(!runActive);
+    m_menu.practiceText->setEnabled(!runActive);
+    // These sound on the course's clock, which they cannot open without.
+    const bool canSound = !runActive && m_courseClock != nullptr;
+    m_menu.course->setEnabled(canSound);
+    m_menu.drill->setEnabled(canSound);
+    m_menu.blindCopy->setEnabled(canSound);
 }
 
 void PracticeTools::shareTheSound()
