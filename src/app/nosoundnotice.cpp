@@ -1,8 +1,66 @@
 #include "app/nosoundnotice.h"
 
+#include "app/besidewindow.h"
+
+#include <QEvent>
 #include <QMessageBox>
+#include <QScreen>
 
 namespace keyloft::app {
+
+namespace {
+
+// The message, beside the window rather than over it: the user goes on copying into
+// the text area and sending. It is placed when it is shown, once it has laid its text
+// out and knows its size (which it keeps), and before it is on the screen; and again
+// whenever the window moves or changes size, as when a window manager frames and
+// centres the window a moment after the notice came up at the program's start.
+class NoticeBox final : public QMessageBox
+{
+public:
+    explicit NoticeBox(QWidget *window) : QMessageBox(window)
+    {
+        if (window)
+            window->installEventFilter(this);
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event);
+        place();
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parent() && isVisible() &&
+            (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+            place();
+        return QMessageBox::eventFilter(watched, event);
+    }
+
+private:
+    void place()
+    {
+        const QWidget *window = parentWidget();
+        const QScreen *screen = window ? window->screen() : nullptr;
+        if (!screen)
+            return;
+        // Until its own frame is there, the window's stands in for it.
+        QMargins frame = frameMargins(*this);
+        if (frame.isNull())
+            frame = frameMargins(*window);
+        const QRect windowFrame = window->frameGeometry();
+        QRect work = childrenArea(*window, {"Memo", "Panel2", "btnStop"});
+        if (work.isNull())
+            work = windowFrame;
+        const QRect placed = besideWindowClearOf(windowFrame, work, size().grownBy(frame),
+                                                 screen->availableGeometry());
+        setGeometry(placed - frame);
+    }
+};
+
+} // namespace
 
 void NoSoundNotice::soundLost(const QString &reason)
 {
@@ -23,7 +81,7 @@ void NoSoundNotice::soundBack()
 void NoSoundNotice::tell(const QString &title, const QString &text, bool warning)
 {
     if (!m_box) {
-        m_box = new QMessageBox(m_window);
+        m_box = new NoticeBox(m_window);
         m_box->setObjectName(QStringLiteral("noSoundNotice"));
         m_box->setStandardButtons(QMessageBox::Ok);
         m_box->setAttribute(Qt::WA_DeleteOnClose);

@@ -72,6 +72,8 @@ private slots:
     void cleanup() { closeWindow(); }
 
     void menuStandsBeforeHelpAndLeavesTheOthers();
+    void menuItems_offeredOnlyWhileNoRunSends_data();
+    void menuItems_offeredOnlyWhileNoRunSends();
     void checkCopy_scoresTheLastRunAndKeepsItOnce_data();
     void checkCopy_scoresTheLastRunAndKeepsItOnce();
     void checkCopy_onlyRunsCanBeChecked();
@@ -116,6 +118,51 @@ void PracticeToolsTest::menuStandsBeforeHelpAndLeavesTheOthers()
                                  "B&lind Copy...", "&Band Conditions...", "-", "&Check Copy...",
                                  "&Statistics...", "&Adaptive Practice", "-", "&Export Sound...",
                                  "-", "&Guide..."}));
+}
+
+void PracticeToolsTest::menuItems_offeredOnlyWhileNoRunSends_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("needsCourseClock");
+    QTest::newRow("Course") << "mnuCourse" << true;
+    QTest::newRow("Character Drill") << "mnuCharacterDrill" << true;
+    QTest::newRow("Practice Text") << "mnuPracticeText" << false;
+    QTest::newRow("Blind Copy") << "mnuBlindCopy" << true;
+    QTest::newRow("Export Sound") << "mnuExportSound" << false;
+}
+
+// The items that start a sound or something long: none while a run sends, when the run
+// starts and when the menu opens under it, and each again once it has ended; those that
+// sound on the course's clock only once there is one.
+void PracticeToolsTest::menuItems_offeredOnlyWhileNoRunSends()
+{
+    QFETCH(QString, item);
+    QFETCH(bool, needsCourseClock);
+    auto *action = child<QAction>(item);
+    auto *menu = child<QMenu>(QStringLiteral("mnuPractice"));
+    emit menu->aboutToShow();
+    QCOMPARE(action->isEnabled(), !needsCourseClock);
+    tools().setCourseClock(clock());
+    emit menu->aboutToShow();
+    QVERIFY(action->isEnabled());
+
+    bool sounded = false;
+    bool offeredAtStart = true;
+    bool offeredInMenu = true;
+    m_clock->onEvent = [&](const KeyingEvent &event) {
+        if (event.kind != KeyingEvent::Kind::Tone || sounded)
+            return;
+        sounded = true;
+        offeredAtStart = action->isEnabled();
+        emit menu->aboutToShow();
+        offeredInMenu = action->isEnabled();
+    };
+    sendText(QStringLiteral("TEST"));
+    m_clock->onEvent = nullptr;
+    QVERIFY(sounded);
+    QVERIFY(!offeredAtStart);
+    QVERIFY(!offeredInMenu);
+    QVERIFY(action->isEnabled());
 }
 
 void PracticeToolsTest::checkCopy_scoresTheLastRunAndKeepsItOnce_data()

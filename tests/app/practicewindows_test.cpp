@@ -1,10 +1,12 @@
 // Every window of the Practice menu as the program opens it beside the main window, on
 // screens of three sizes side by side (three-screens.json; under with-openbox.sh, the
 // rows of its one screen): every caption, chart label and table cell whole and apart,
-// as placed and at the least size the window can be made. KEYLOFT_WINDOW_PICTURES=FOLDER
-// keeps a picture of the screen for each row there.
+// as placed and at the least size the window can be made; and the notice of lost sound
+// beside the main window too, clear of its text and send buttons.
+// KEYLOFT_WINDOW_PICTURES=FOLDER keeps a picture of the screen for each row there.
 #include "app/course/coursewindow.h"
 #include "app/designfonts.h"
+#include "app/nosoundnotice.h"
 #include "app/practicemenu/checkcopywindow.h"
 #include "app/practicemenu/practicetools.h"
 #include "app/practicemenu/statisticswindow.h"
@@ -19,6 +21,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMap>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -39,6 +42,9 @@ namespace {
 
 // How long a window manager may take to frame a window on a busy machine.
 constexpr int kFramePatienceMs = 20000;
+
+// The screens the windows are opened on, as three-screens.json has them.
+const QList<QSize> kScreenSizes = {QSize(1024, 768), QSize(1280, 800), QSize(1920, 1080)};
 
 // One check of each character in characters, the i-th copied right `right(i)` times
 // of ten.
@@ -112,11 +118,18 @@ private slots:
 
     void placedBesideTheMainWindow_everyTextReadable_data();
     void placedBesideTheMainWindow_everyTextReadable();
+    void noSoundNotice_besideTheMainWindowClearOfTheWork_data();
+    void noSoundNotice_besideTheMainWindowClearOfTheWork();
 
 private:
+    // The screen of that size; none when there is none here.
+    static QScreen *screenOfSize(QSize size);
     // The main window as the program starts it on a desktop of that screen alone:
     // centred on it.
     bool openMainWindowOn(QScreen *screen);
+    // Waits for the window manager's frame of a window shown, and keeps a picture of
+    // the screen when asked to.
+    static void waitForFrame(QWidget *window, QScreen *screen);
     // Opens the window the menu item named opens, filled as a learner would have it;
     // the modal Export Sound is handed to inspect while it is open.
     QWidget *openFilled(const QString &item, const QString &tab,
@@ -129,6 +142,37 @@ private:
     }
     keyloft::app::PracticeTools &tools() const { return m_window->practiceTools(); }
 };
+
+QScreen *PracticeWindowsTest::screenOfSize(QSize size)
+{
+    for (QScreen *candidate : QGuiApplication::screens()) {
+        if (candidate->size() == size)
+            return candidate;
+    }
+    return nullptr;
+}
+
+void PracticeWindowsTest::waitForFrame(QWidget *window, QScreen *screen)
+{
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    // Under a window manager its frame comes a moment after the window. Now and then
+    // openbox gives none to a modal window opened just after the row before closed
+    // one; its own geometry then stands in.
+    if (QGuiApplication::platformName() == QLatin1String("xcb") &&
+        !QTest::qWaitFor([window] { return window->frameGeometry() != window->geometry(); },
+                         kFramePatienceMs))
+        qWarning("no frame from the window manager");
+    QCoreApplication::processEvents();
+    // The picture, for a person to look at, when a folder is given for it.
+    const QString folder = qEnvironmentVariable("KEYLOFT_WINDOW_PICTURES");
+    if (!folder.isEmpty()) {
+        // A moment for the window manager and the server to draw it all.
+        QTest::qWait(300);
+        const QString name =
+            QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-').toLower();
+        screen->grabWindow(0).save(QDir(folder).filePath(name + QStringLiteral(".png")));
+    }
+}
 
 bool PracticeWindowsTest::openMainWindowOn(QScreen *screen)
 {
@@ -257,7 +301,7 @@ void PracticeWindowsTest::placedBesideTheMainWindow_everyTextReadable_data()
         {"mnuExportSound", ""},
         {"mnuPracticeGuide", ""},
     };
-    for (const QSize screen : {QSize(1024, 768), QSize(1280, 800), QSize(1920, 1080)}) {
+    for (const QSize screen : kScreenSizes) {
         for (const auto &[item, tab] : windows) {
             const QString row = QStringLiteral("%1x%2 %3%4")
                                     .arg(screen.width())
@@ -273,11 +317,7 @@ void PracticeWindowsTest::placedBesideTheMainWindow_everyTextReadable()
     QFETCH(QSize, screen);
     QFETCH(QString, item);
     QFETCH(QString, tab);
-    QScreen *shownOn = nullptr;
-    for (QScreen *candidate : QGuiApplication::screens()) {
-        if (candidate->size() == screen)
-            shownOn = candidate;
-    }
+    QScreen *shownOn = screenOfSize(screen);
     if (!shownOn)
         QSKIP("no screen of this size here");
     QVERIFY(openMainWindowOn(shownOn));
@@ -286,24 +326,9 @@ void PracticeWindowsTest::placedBesideTheMainWindow_everyTextReadable()
     QRect frame;
     const QRect available = shownOn->availableGeometry();
     const auto inspect = [&](QWidget *window) {
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-        // Under a window manager its frame comes a moment after the window. Now and then
-        // openbox gives none to a modal window opened just after the row before closed
-        // one; its own geometry then stands in.
-        if (QGuiApplication::platformName() == QLatin1String("xcb") &&
-            !QTest::qWaitFor([window] { return window->frameGeometry() != window->geometry(); },
-                             kFramePatienceMs))
-            qWarning("no frame from the window manager");
-        QCoreApplication::processEvents();
-        // The picture, for a person to look at, when a folder is given for it.
-        const QString folder = qEnvironmentVariable("KEYLOFT_WINDOW_PICTURES");
-        if (!folder.isEmpty()) {
-            // A moment for the window manager and the server to draw it all.
-            QTest::qWait(300);
-            const QString name =
-                QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-').toLower();
-            shownOn->grabWindow(0).save(QDir(folder).filePath(name + QStringLiteral(".png")));
-        }
+        waitForFrame(window, shownOn);
+        if (QTest::currentTestFailed())
+            return;
         faults = readable::unreadableParts(window);
         frame = window->frameGeometry();
         // Made as small as it goes, it is still read whole. (Qt's own file chooser
@@ -331,6 +356,71 @@ void PracticeWindowsTest::placedBesideTheMainWindow_everyTextReadable()
                                                        .arg(frame.width())
                                                        .arg(frame.height())));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+void PracticeWindowsTest::noSoundNotice_besideTheMainWindowClearOfTheWork_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<bool>("soundBack");
+    QTest::addColumn<bool>("windowMoved");
+    for (const QSize screen : kScreenSizes) {
+        const QString size = QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height());
+        QTest::addRow("%s no sound", qPrintable(size)) << screen << false << false;
+        QTest::addRow("%s sound is back", qPrintable(size)) << screen << true << false;
+        // As when a window manager frames and centres the window once the notice is up.
+        QTest::addRow("%s window moved onto it", qPrintable(size)) << screen << false << true;
+    }
+}
+
+void PracticeWindowsTest::noSoundNotice_besideTheMainWindowClearOfTheWork()
+{
+    QFETCH(QSize, screen);
+    QFETCH(bool, soundBack);
+    QFETCH(bool, windowMoved);
+    QScreen *shownOn = screenOfSize(screen);
+    if (!shownOn)
+        QSKIP("no screen of this size here");
+    QVERIFY(openMainWindowOn(shownOn));
+
+    keyloft::app::NoSoundNotice notice(m_window.get());
+    notice.soundLost(QStringLiteral("there is no audio output (no sound server: Connection "
+                                    "refused)"));
+    if (soundBack)
+        notice.soundBack();
+    QMessageBox *message = notice.message();
+    QVERIFY(message);
+    waitForFrame(message, shownOn);
+    if (QTest::currentTestFailed())
+        return;
+    // What the notice covers of the text the user copies into and the buttons that send
+    // and stop, or of what lies beyond the screen.
+    const auto covered = [&] {
+        const QRect frame = message->frameGeometry();
+        const auto place = [](const QRect &r) {
+            return QStringLiteral("%1,%2 %3x%4")
+                .arg(r.x())
+                .arg(r.y())
+                .arg(r.width())
+                .arg(r.height());
+        };
+        QStringList faults;
+        if (!shownOn->availableGeometry().contains(frame))
+            faults << QStringLiteral("%1 beyond the screen").arg(place(frame));
+        for (const char *name : {"Memo", "Panel2", "btnStop"}) {
+            const auto *control = child(QLatin1String(name));
+            const QRect work(control->mapToGlobal(QPoint(0, 0)), control->size());
+            if (frame.intersects(work))
+                faults << QStringLiteral("%1 over %2 at %3").arg(place(frame), name, place(work));
+        }
+        return faults.join(u'\n');
+    };
+    QVERIFY2(covered().isEmpty(), qPrintable(covered()));
+    if (windowMoved) {
+        const QPoint onto = message->frameGeometry().topLeft();
+        m_window->move(onto);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->frameGeometry().topLeft(), onto, kFramePatienceMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(covered().isEmpty(), qPrintable(covered()), kFramePatienceMs);
+    }
 }
 
 QTEST_MAIN(PracticeWindowsTest)

@@ -8,7 +8,6 @@
 #include <QDateTimeAxis>
 #include <QHBoxLayout>
 #include <QLineSeries>
-#include <QScatterSeries>
 #include <QValueAxis>
 #include <algorithm>
 
@@ -20,9 +19,7 @@ constexpr int kCourseChartHeight = 200;
 
 QChartView *makeView(const QString &name)
 {
-    auto *view = new QChartView(new QChart);
-    view->setObjectName(name);
-    view->setRenderHint(QPainter::Antialiasing);
+    QChartView *view = makeChartView(name);
     view->setMinimumHeight(kCourseChartHeight);
     view->chart()->legend()->hide();
     return view;
@@ -78,15 +75,9 @@ void CourseCharts::showRecords(const QList<shell::HistoryRecord> &records, int /
         highest = std::max(highest, point.lesson);
     }
     lessonChart->addSeries(steps);
-    auto *time = new QDateTimeAxis;
-    time->setFormat(QStringLiteral("dd MMM"));
-    time->setTickCount(4);
-    if (!reached.isEmpty()) {
-        const QDateTime first = reached.constFirst().time.toLocalTime();
-        const QDateTime last = reached.constLast().time.toLocalTime();
-        time->setRange(first.addSecs(-1800), std::max(last, first).addSecs(1800));
-    }
-    time->setTitleText(tr("Date of the lesson"));
+    QDateTimeAxis *time = timeAxis(tr("Date of the lesson"), QStringLiteral("dd MMM"), 4,
+                                   reached.isEmpty() ? QDateTime() : reached.constFirst().time,
+                                   reached.isEmpty() ? QDateTime() : reached.constLast().time);
     QValueAxis *lessons = lessonAxis(highest);
     lessons->setTitleText(tr("Lesson"));
     lessonChart->addAxis(time, Qt::AlignBottom);
@@ -96,32 +87,13 @@ void CourseCharts::showRecords(const QList<shell::HistoryRecord> &records, int /
 
     // Accuracy per lesson, over all its checks: a point per lesson on a lesson axis,
     // whose numbers stay legible however many lessons there are.
-    QChart *accuracyChart = m_accuracyView->chart();
-    clearChart(accuracyChart);
-    accuracyChart->setTitle(tr("Score per lesson"));
-    auto *line = new QLineSeries;
-    auto *points = new QScatterSeries;
-    points->setMarkerSize(7);
-    for (const shell::LessonAccuracy &lesson : shell::accuracyPerLesson(records)) {
-        line->append(lesson.lesson, lesson.percent());
-        points->append(lesson.lesson, lesson.percent());
-    }
-    accuracyChart->addSeries(line);
-    accuracyChart->addSeries(points);
+    QList<QPointF> scores;
+    for (const shell::LessonAccuracy &lesson : shell::accuracyPerLesson(records))
+        scores.append({double(lesson.lesson), lesson.percent()});
     QValueAxis *lessonNumbers = lessonAxis(highest);
     lessonNumbers->setTitleText(tr("Lesson"));
-    auto *percent = new QValueAxis;
-    percent->setRange(0, 100);
-    percent->setLabelFormat(QStringLiteral("%d %"));
-    percent->setTickCount(6);
-    percent->setTitleText(tr("Score"));
-    accuracyChart->addAxis(lessonNumbers, Qt::AlignBottom);
-    accuracyChart->addAxis(percent, Qt::AlignLeft);
-    for (QAbstractSeries *series :
-         {static_cast<QAbstractSeries *>(line), static_cast<QAbstractSeries *>(points)}) {
-        series->attachAxis(lessonNumbers);
-        series->attachAxis(percent);
-    }
+    drawScores(m_accuracyView->chart(), tr("Score per lesson"), scores, lessonNumbers, tr("Score"),
+               7);
     keepReadable(m_lessonView, kCourseChartHeight);
     keepReadable(m_accuracyView, kCourseChartHeight);
 }

@@ -43,7 +43,7 @@ using practice::CourseOrder;
 CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::SampleClock &clock,
                            QWidget *parent)
     : QDialog(parent), m_settingsPath(std::move(settingsPath)),
-      m_settings(loadCourseSettings(m_settingsPath)),
+      m_settings(PracticeSettings(m_settingsPath).course()),
       m_random(std::make_unique<practice::ClockSeededRandom>()), m_order(new QComboBox),
       m_ownOrder(new QLineEdit), m_lesson(namedSpinBox(QStringLiteral("lessonSpin"), 1, 1, {})),
       m_characters(new QLabel), m_pad(new CharacterPad), m_hearNew(new QPushButton),
@@ -380,7 +380,7 @@ void CourseWindow::saveSettings()
     m_settings.characterWpm = m_characterWpm->value();
     m_settings.effectiveWpm = m_effectiveWpm->value();
     m_settings.quietSeconds = m_quiet->value();
-    saveCourseSettings(m_settingsPath, m_settings);
+    PracticeSettings(m_settingsPath).setCourse(m_settings);
 }
 
 void CourseWindow::chooseExportFolder()

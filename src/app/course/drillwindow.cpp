@@ -1,7 +1,6 @@
 #include "app/course/drillwindow.h"
 
 #include "app/course/characterpad.h"
-#include "app/course/coursestore.h"
 #include "app/course/drillrecord.h"
 #include "app/course/formparts.h"
 #include "app/course/keypressmoment.h"
@@ -111,7 +110,7 @@ DrillWindow::DrillWindow(QString settingsPath, int mainPitchHz, keying::SampleCl
     layout->addWidget(m_status);
     layout->addLayout(buttons);
 
-    const DrillSettings stored = loadDrillSettings(m_settingsPath);
+    const DrillSettings stored = PracticeSettings(m_settingsPath).drill();
     followCourse();
     m_characters->setCurrentIndex(stored.wholeOrder ? 1 : 0);
     m_length->setValue(stored.length);
@@ -149,7 +148,7 @@ void DrillWindow::showEvent(QShowEvent *event)
 
 void DrillWindow::followCourse()
 {
-    const CourseSettings course = loadCourseSettings(m_settingsPath);
+    const CourseSettings course = PracticeSettings(m_settingsPath).course();
     m_startWpm->setValue(course.characterWpm);
     m_pitchHz = course.pitchHz.value_or(m_mainPitchHz);
     const practice::CourseLesson lesson = currentLesson(course);
@@ -247,7 +246,7 @@ void DrillWindow::start()
         return;
     }
     const DrillSettings s = settingsShown();
-    saveDrillSettings(m_settingsPath, s);
+    PracticeSettings(m_settingsPath).setDrill(s);
     m_drill.emplace(practice::CharacterDrill::Options{drillCharacters(), s.length,
                                                       m_startWpm->value(), s.timeLimitMs,
                                                       s.stepUpWpm, s.stepDownWpm},
@@ -432,7 +431,7 @@ void DrillWindow::closeEvent(QCloseEvent *event)
         return;
     }
     stop();
-    saveDrillSettings(m_settingsPath, settingsShown());
+    PracticeSettings(m_settingsPath).setDrill(settingsShown());
     QDialog::closeEvent(event);
 }
 

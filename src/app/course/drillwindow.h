@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/course/drillstore.h"
+#include "app/practicemenu/practicesettings.h"
 #include "keying/keyingclock.h"
 #include "practice/characterdrill.h"
 #include "practice/characterweights.h"

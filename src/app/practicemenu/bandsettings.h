@@ -10,7 +10,7 @@ namespace keyloft::app {
 
 // The band conditions as the Band Conditions window keeps them: every condition's
 // values, whether it is on or not, so that one switched off and on again comes back as
-// it was. Kept in the Practice menu's settings file, group [BandConditions].
+// it was. Kept in the Practice menu's settings file (PracticeSettings::band()).
 struct BandSettings
 {
     keying::BandConditions::Noise noise;
@@ -32,11 +32,6 @@ struct BandSettings
     // The conditions in force in one line for the windows that sound through them, as
     // "Band conditions: noise at +3 dB, fading"; empty while none is on.
     QString summary() const;
-
-    // From the settings file at path; a value missing or out of range takes its
-    // default, and everything is off when the file holds none.
-    static BandSettings load(const QString &path);
-    void save(const QString &path) const;
 
     friend bool operator==(const BandSettings &, const BandSettings &);
 };

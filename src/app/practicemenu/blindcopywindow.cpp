@@ -1,6 +1,5 @@
 #include "app/practicemenu/blindcopywindow.h"
 
-#include "app/course/coursestore.h"
 #include "app/course/formparts.h"
 #include "app/errorbox.h"
 #include "app/practicemenu/checkhistory.h"
@@ -37,7 +36,7 @@ using practice::CourseLesson;
 BlindCopyWindow::BlindCopyWindow(QString settingsPath, int mainPitchHz, keying::SampleClock &clock,
                                  QWidget *parent)
     : QDialog(parent), m_settingsPath(std::move(settingsPath)),
-      m_settings(loadBlindCopySettings(m_settingsPath)),
+      m_settings(PracticeSettings(m_settingsPath).blindCopy()),
       m_material(new MaterialChoice(m_settingsPath, this)),
       m_characterWpm(namedSpinBox(QStringLiteral("characterWpmSpin"), CourseLesson::kMinWpm,
                                   CourseLesson::kMaxWpm, tr(" wpm"))),
@@ -286,11 +285,12 @@ void BlindCopyWindow::check(const CopyRound::Sounded &sounded)
 
 void BlindCopyWindow::saveSettings()
 {
-    savePracticeTextSettings(m_settingsPath, m_material->settings());
     m_settings.characterWpm = m_characterWpm->value();
     m_settings.effectiveWpm = m_effectiveWpm->value();
     m_settings.quietSeconds = m_quiet->value();
-    saveBlindCopySettings(m_settingsPath, m_settings);
+    PracticeSettings file(m_settingsPath);
+    file.setPracticeText(m_material->settings());
+    file.setBlindCopy(m_settings);
 }
 
 // Escape stops the sounding material, or checks a copy that awaits its end; otherwise

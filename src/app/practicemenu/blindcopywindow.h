@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/course/copyround.h"
-#include "app/practicemenu/blindcopystore.h"
+#include "app/practicemenu/practicesettings.h"
 #include "practice/courselesson.h"
 #include "practice/material/materialkind.h"
 

@@ -1,30 +1,17 @@
 #include "app/practicemenu/characteraccuracypage.h"
 
 #include "app/practicemenu/chartparts.h"
+#include "app/practicemenu/scrollingbarchart.h"
 #include "shell/historystats.h"
 
-#include <QBarCategoryAxis>
 #include <QBarSet>
-#include <QChart>
-#include <QChartView>
-#include <QHorizontalBarSeries>
-#include <QLegend>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
-#include <QValueAxis>
 #include <cmath>
 #include <map>
 
 namespace keyloft::app {
 
 namespace {
-
-// Height of one character's row: room for its label in the window's 8-point face and
-// two bars that can be told apart.
-constexpr int kRowHeight = 26;
-// The chart's title, legend, percentage axis and margins.
-constexpr int kChromeHeight = 150;
 
 QString characterText(char32_t code)
 {
@@ -40,17 +27,12 @@ double percentOf(double accuracy)
 } // namespace
 
 CharacterAccuracyPage::CharacterAccuracyPage(QWidget *parent)
-    : StatisticsPage(parent), m_view(makeChartView(QStringLiteral("characterChart"))),
-      m_scroll(new QScrollArea)
+    : StatisticsPage(parent), m_chart(new ScrollingBarChart(QStringLiteral("characterScroll"),
+                                                            QStringLiteral("characterChart")))
 {
-    m_scroll->setObjectName(QStringLiteral("characterScroll"));
-    m_scroll->setWidget(m_view);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_scroll);
+    layout->addWidget(m_chart);
 }
 
 void CharacterAccuracyPage::showRecords(const QList<shell::HistoryRecord> &records, int lastChecks)
@@ -81,31 +63,15 @@ void CharacterAccuracyPage::showRecords(const QList<shell::HistoryRecord> &recor
         *allTimeSet << allTimePercent;
     }
 
-    QChart *chart = m_view->chart();
-    clearChart(chart);
-    chart->setTitle(tr("Accuracy per character, most missed first"));
-    auto *bars = new QHorizontalBarSeries;
-    // The set listed first is drawn lowest in its row: all time under the recent one.
-    bars->append(allTimeSet);
-    bars->append(recentSet);
-    bars->setBarWidth(0.8);
-    chart->addSeries(bars);
-    auto *characterAxis = new QBarCategoryAxis;
-    characterAxis->append(categories);
-    characterAxis->setTitleText(tr("Character"));
-    // The percentages head the chart, where the most missed are.
-    QValueAxis *percent = percentAxis(tr("Copied correctly"));
-    chart->addAxis(characterAxis, Qt::AlignLeft);
-    chart->addAxis(percent, Qt::AlignTop);
-    bars->attachAxis(characterAxis);
-    bars->attachAxis(percent);
-    // At the top, where it is seen, in the order of the figures and of the bars.
-    chart->legend()->setAlignment(Qt::AlignTop);
-    chart->legend()->setReverseMarkers(true);
-    keepReadable(m_view, kChromeHeight + kRowHeight * int(categories.size()));
-    // The chart scrolls down, never across: its scroll area is as wide as it.
-    m_scroll->setMinimumWidth(m_view->minimumWidth() +
-                              m_scroll->verticalScrollBar()->sizeHint().width());
+    // The percentages head the chart, where the most missed are; the set listed first
+    // is drawn lowest in its row: all time under the recent one.
+    m_chart->draw({.title = tr("Accuracy per character, most missed first"),
+                   .categoryTitle = tr("Character"),
+                   .categories = categories,
+                   .sets = {allTimeSet, recentSet},
+                   .barWidth = 0.8,
+                   .values = percentAxis(tr("Copied correctly")),
+                   .legend = true});
 }
 
 } // namespace keyloft::app

@@ -4,10 +4,9 @@
 
 #include <QStringList>
 
-class QChartView;
-class QScrollArea;
-
 namespace keyloft::app {
+
+class ScrollingBarChart;
 
 // Statistics, per character: the accuracy over the recent checks and over all time,
 // most missed first. Horizontal bars, a row of fixed height per character, so that
@@ -27,8 +26,7 @@ public:
     QStringList chartedCharacters() const { return m_charted; }
 
 private:
-    QChartView *m_view;
-    QScrollArea *m_scroll;
+    ScrollingBarChart *m_chart;
     QStringList m_charted;
 };
 

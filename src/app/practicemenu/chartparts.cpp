@@ -9,8 +9,10 @@
 #include <QGraphicsLayout>
 #include <QGraphicsTextItem>
 #include <QLegend>
+#include <QLineSeries>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QScatterSeries>
 #include <QTextDocument>
 #include <QValueAxis>
 #include <algorithm>
@@ -109,6 +111,20 @@ QValueAxis *percentAxis(const QString &title)
     return axis;
 }
 
+QDateTimeAxis *timeAxis(const QString &title, const QString &format, int tickCount,
+                        const QDateTime &first, const QDateTime &last)
+{
+    auto *axis = new QDateTimeAxis;
+    axis->setFormat(format);
+    axis->setTickCount(tickCount);
+    axis->setTitleText(title);
+    if (first.isValid()) {
+        const QDateTime from = first.toLocalTime();
+        axis->setRange(from.addSecs(-1800), std::max(last.toLocalTime(), from).addSecs(1800));
+    }
+    return axis;
+}
+
 void clearChart(QChart *chart)
 {
     chart->removeAllSeries();
@@ -116,6 +132,31 @@ void clearChart(QChart *chart)
     for (QAbstractAxis *axis : chart->axes()) {
         chart->removeAxis(axis);
         delete axis;
+    }
+}
+
+void drawScores(QChart *chart, const QString &title, const QList<QPointF> &scores,
+                QAbstractAxis *across, const QString &scoreTitle, qreal markerSize,
+                const QString &lineName)
+{
+    auto *line = new QLineSeries;
+    auto *points = new QScatterSeries;
+    line->setName(lineName);
+    points->setMarkerSize(markerSize);
+    line->append(scores);
+    points->append(scores);
+    clearChart(chart);
+    chart->setTitle(title);
+    chart->addSeries(line);
+    chart->addSeries(points);
+    chart->legend()->hide();
+    QValueAxis *percent = percentAxis(scoreTitle);
+    chart->addAxis(across, Qt::AlignBottom);
+    chart->addAxis(percent, Qt::AlignLeft);
+    for (QAbstractSeries *series :
+         {static_cast<QAbstractSeries *>(line), static_cast<QAbstractSeries *>(points)}) {
+        series->attachAxis(across);
+        series->attachAxis(percent);
     }
 }
 

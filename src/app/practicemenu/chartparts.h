@@ -1,10 +1,15 @@
 #pragma once
 
+#include <QList>
+#include <QPointF>
 #include <QSize>
 #include <QString>
 
+class QAbstractAxis;
 class QChart;
 class QChartView;
+class QDateTime;
+class QDateTimeAxis;
 class QValueAxis;
 
 namespace keyloft::app {
@@ -17,8 +22,22 @@ QChartView *makeChartView(const QString &name);
 // An axis from 0 to 100 %, ticks every 20, titled title.
 QValueAxis *percentAxis(const QString &title);
 
+// An axis of dates and times, titled title, in format (QDateTime's), with tickCount
+// ticks: from first to last, in local time, with half an hour more at either end, so
+// that one time alone still has a span; no range while first is not valid.
+QDateTimeAxis *timeAxis(const QString &title, const QString &format, int tickCount,
+                        const QDateTime &first, const QDateTime &last);
+
 // Removes the chart's series and axes and deletes them, for it to be drawn afresh.
 void clearChart(QChart *chart);
+
+// Draws chart afresh as scores against another value: a line through points of
+// markerSize at each of scores (x, percent), across along the bottom (the chart takes
+// it), the percentage up the left titled scoreTitle, and no legend. lineName: the
+// line's name, for its tooltip and for those who read the series.
+void drawScores(QChart *chart, const QString &title, const QList<QPointF> &scores,
+                QAbstractAxis *across, const QString &scoreTitle, qreal markerSize,
+                const QString &lineName = {});
 
 // The least size of a view of chart at which Qt Charts draws every text of it whole
 // and apart: its title and legend, and each axis' title and labels, in their own

@@ -1,5 +1,6 @@
 #include "app/practicemenu/exportsoundcommand.h"
 
+#include "app/practicemenu/practicesettings.h"
 #include "app/windowhost.h"
 #include "export/exportjob.h"
 #include "export/soundexport.h"
@@ -12,7 +13,6 @@
 #include <QListView>
 #include <QProgressDialog>
 #include <QScrollBar>
-#include <QSettings>
 #include <QTimer>
 #include <QTreeView>
 #include <algorithm>
@@ -28,9 +28,6 @@ using exporting::SoundFormat;
 // written before the window would be worth showing, and the window still paints
 // within a fifth of a second.
 constexpr int kQuietWaitMs = 100;
-// The Practice menu's settings: the folder and format of the last export.
-const auto kFolderKey = QStringLiteral("Export/Folder");
-const auto kFormatKey = QStringLiteral("Export/Format");
 // How often the progress window looks at the export: a cancel ends it in about this.
 constexpr int kPollMs = 25;
 // The progress bar's steps: a step of 900 hours of sound is a few seconds.
@@ -99,9 +96,7 @@ ExportSoundCommand::ExportSoundCommand(QWidget *window, const WindowHost &host,
                                 places->verticalScrollBar()->sizeHint().width());
     }
 
-    const QSettings settings(m_settingsPath, QSettings::IniFormat);
-    const std::optional<SoundFormat> format =
-        exporting::formatForSuffix(settings.value(kFormatKey).toString());
+    const std::optional<SoundFormat> format = PracticeSettings(m_settingsPath).exportFormat();
     selectFormat(format && exporting::canWrite(*format, keying::ToneRenderer::kDefaultSampleRate)
                      ? *format
                      : SoundFormat::OggVorbis);
@@ -115,16 +110,13 @@ void ExportSoundCommand::selectFormat(SoundFormat format)
 
 void ExportSoundCommand::remember(const QString &path, SoundFormat format) const
 {
-    QSettings settings(m_settingsPath, QSettings::IniFormat);
-    settings.setValue(kFolderKey, QFileInfo(path).absolutePath());
-    settings.setValue(kFormatKey, exporting::formatSuffix(format));
+    PracticeSettings(m_settingsPath).setExport(QFileInfo(path).absolutePath(), format);
 }
 
 QString ExportSoundCommand::chooseFile()
 {
     const QString document = m_documentPath ? m_documentPath() : QString();
-    const QString folder =
-        QSettings(m_settingsPath, QSettings::IniFormat).value(kFolderKey).toString();
+    const QString folder = PracticeSettings(m_settingsPath).exportFolder();
     if (!folder.isEmpty() && QFileInfo(folder).isDir())
         m_dialog->setDirectory(folder);
     else if (!document.isEmpty())

@@ -1,6 +1,5 @@
 #include "app/practicemenu/materialchoice.h"
 
-#include "app/course/coursestore.h"
 #include "app/course/formparts.h"
 #include "app/errorbox.h"
 #include "practice/material/commonwords.h"
@@ -119,7 +118,7 @@ MaterialChoice::MaterialChoice(QString settingsPath, QWidget *window)
 
 void MaterialChoice::load()
 {
-    m_loaded = loadPracticeTextSettings(m_settingsPath);
+    m_loaded = PracticeSettings(m_settingsPath).practiceText();
     kind->setCurrentIndex(kind->findData(int(m_loaded.kind)));
     amount->setValue(m_loaded.amount);
     words->setCurrentIndex(words->findData(m_loaded.wordListSize));
@@ -221,7 +220,7 @@ void MaterialChoice::followKind()
 
 void MaterialChoice::followCourse()
 {
-    const practice::CourseLesson lesson = currentLesson(loadCourseSettings(m_settingsPath));
+    const practice::CourseLesson lesson = currentLesson(PracticeSettings(m_settingsPath).course());
     m_lessonCharacters = lesson.characters();
     lessonOnly->setText(tr("Only the course &lesson's characters (lesson %1: %2)")
                             .arg(lesson.lesson)

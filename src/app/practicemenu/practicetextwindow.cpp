@@ -80,7 +80,8 @@ PracticeTextWindow::PracticeTextWindow(QString settingsPath, QWidget *parent)
     layout->addWidget(m_status, 1);
     layout->addLayout(buttons);
 
-    (loadPracticeTextSettings(m_settingsPath).append ? m_append : m_replace)->setChecked(true);
+    (PracticeSettings(m_settingsPath).practiceText().append ? m_append : m_replace)
+        ->setChecked(true);
 
     connect(m_material, &MaterialChoice::told, m_status, &QLabel::setText);
     connect(writeButton, &QPushButton::clicked, this,
@@ -116,7 +117,7 @@ void PracticeTextWindow::setBlindCopyAvailable(bool available)
 
 void PracticeTextWindow::write()
 {
-    savePracticeTextSettings(m_settingsPath, settings());
+    PracticeSettings(m_settingsPath).setPracticeText(settings());
     const practice::Material material = practice::makeMaterial(request());
     if (!material.ok())
         throw shell::UserError(material.error);
@@ -135,7 +136,7 @@ void PracticeTextWindow::showEvent(QShowEvent *event)
 // However the window goes (Write, Copy Blind, Close, Escape), what was chosen stays.
 void PracticeTextWindow::hideEvent(QHideEvent *event)
 {
-    savePracticeTextSettings(m_settingsPath, settings());
+    PracticeSettings(m_settingsPath).setPracticeText(settings());
     QDialog::hideEvent(event);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/practicemenu/practicetextstore.h"
+#include "app/practicemenu/practicesettings.h"
 #include "practice/material/material.h"
 
 #include <QDialog>

@@ -10,6 +10,7 @@
 #include "app/practicemenu/checkhistory.h"
 #include "app/practicemenu/exportsoundcommand.h"
 #include "app/practicemenu/practiceguidewindow.h"
+#include "app/practicemenu/practicesettings.h"
 #include "app/practicemenu/practicetextwindow.h"
 #include "app/practicemenu/statisticswindow.h"
 #include "app/practicemenu/toolwindowplace.h"
@@ -25,7 +26,6 @@
 #include <QDir>
 #include <QMainWindow>
 #include <QMenu>
-#include <QSettings>
 #include <QStandardPaths>
 
 namespace keyloft::app {
@@ -35,7 +35,6 @@ namespace {
 // How many of the latest checks the adaptive practice weighs by: recent enough to
 // follow the student's progress, many enough to hold a few hundred characters.
 constexpr qsizetype kAdaptiveChecks = 20;
-const auto kAdaptiveKey = QStringLiteral("Practice/Adaptive");
 
 } // namespace
 
@@ -49,8 +48,7 @@ PracticeTools::PracticeTools(QMainWindow &window, QMenu *helpMenu, WindowHost &h
       m_export(std::make_unique<ExportSoundCommand>(&window, host, settingsPath(),
                                                     std::move(documentPath)))
 {
-    m_menu.adaptive->setChecked(
-        QSettings(settingsPath(), QSettings::IniFormat).value(kAdaptiveKey, false).toBool());
+    m_menu.adaptive->setChecked(PracticeSettings(settingsPath()).isAdaptive());
     connect(m_weights, &AdaptiveWeightsReader::ready, this,
             [this](const practice::CharacterWeights &weights) {
                 m_session.setAdaptiveWeights(weights);
@@ -74,43 +72,30 @@ PracticeTools::PracticeTools(QMainWindow &window, QMenu *helpMenu, WindowHost &h
     connect(m_menu.blindCopy, &QAction::triggered, this, guarded(&PracticeTools::openBlindCopy));
     connect(m_menu.bandConditions, &QAction::triggered, this,
             guarded(&PracticeTools::openBandConditions));
-    m_band = BandSettings::load(settingsPath());
+    m_band = PracticeSettings(settingsPath()).band();
     m_export->setConditions(m_band.conditions());
     // The switch's own mark is the state; a change is kept and applied once.
     connect(m_menu.adaptive, &QAction::toggled, this, [this](bool on) {
-        QSettings(settingsPath(), QSettings::IniFormat).setValue(kAdaptiveKey, on);
+        PracticeSettings(settingsPath()).setAdaptive(on);
         updateWeights();
     });
     // One thing owns the sound at a time: nothing that sounds starts under a run.
-    connect(m_menu.menu, &QMenu::aboutToShow, this, [this] {
-        m_menu.exportSound->setEnabled(!m_session.runs().isRunActive());
-        m_menu.course->setEnabled(!m_session.runs().isRunActive() && m_courseClock);
-        m_menu.drill->setEnabled(m_menu.course->isEnabled());
-        m_menu.practiceText->setEnabled(!m_session.runs().isRunActive());
-        m_menu.blindCopy->setEnabled(m_menu.course->isEnabled());
-    });
+    connect(m_menu.menu, &QMenu::aboutToShow, this,
+            [this] { enableActions(m_session.runs().isRunActive()); });
     // A copy is checked against the run that has ended, never one still sounding.
     connect(&m_session.runs(), &practice::RunControl::runStarted, this, [this] {
         m_runSnrTenthsDb = m_band.snrTenthsDb();
-        m_menu.exportSound->setEnabled(false);
-        m_menu.course->setEnabled(false);
-        m_menu.drill->setEnabled(false);
-        m_menu.practiceText->setEnabled(false);
+        enableActions(true);
         m_runSounding = true;
         shareTheSound();
-        m_menu.blindCopy->setEnabled(false);
         m_runMaterial = materialAtCaret();
         if (m_checkCopy)
             m_checkCopy->showRunUnderWay();
     });
     connect(&m_session.runs(), &practice::RunControl::runEnded, this, [this] {
-        m_menu.exportSound->setEnabled(true);
-        m_menu.course->setEnabled(m_courseClock != nullptr);
-        m_menu.drill->setEnabled(m_courseClock != nullptr);
-        m_menu.practiceText->setEnabled(true);
+        enableActions(false);
         m_runSounding = false;
         shareTheSound();
-        m_menu.blindCopy->setEnabled(m_courseClock != nullptr);
         m_lastRunMaterial = m_session.lastRun().kind() == practice::RunRecord::Kind::Text
                                 ? m_runMaterial
                                 : std::nullopt;
@@ -311,7 +296,7 @@ void PracticeTools::applyBand(const BandSettings &band)
     if (band == m_band)
         return;
     m_band = band;
-    m_band.save(settingsPath());
+    PracticeSettings(settingsPath()).setBand(m_band);
     m_export->setConditions(m_band.conditions());
     if (m_bandOutput)
         m_bandOutput(m_band.conditions());
@@ -328,6 +313,17 @@ void PracticeTools::applyBand(const BandSettings &band)
 void PracticeTools::placeBeside(QWidget *window, const QString &key)
 {
     (new ToolWindowPlace(window, &m_window, settingsPath(), key))->place();
+}
+
+void PracticeTools::enableActions(bool runActive)
+{
+    m_menu.exportSound->setEnabled(!runActive);
+    m_menu.practiceText->setEnabled(!runActive);
+    // These sound on the course's clock, which they cannot open without.
+    const bool canSound = !runActive && m_courseClock != nullptr;
+    m_menu.course->setEnabled(canSound);
+    m_menu.drill->setEnabled(canSound);
+    m_menu.blindCopy->setEnabled(canSound);
 }
 
 void PracticeTools::shareTheSound()

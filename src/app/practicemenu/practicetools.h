@@ -118,6 +118,9 @@ private:
     void storeRecord(QWidget *over, const shell::HistoryRecord &record);
     // Keeps the band's settings and sends them where they are heard.
     void applyBand(const BandSettings &band);
+    // The menu's items that start something long or a sound of their own: none while a
+    // run sends, whose sending holds the event loop.
+    void enableActions(bool runActive);
     // One sound at a time: while a run, a lesson or a drill is under way, none of the
     // others may start. Called whenever one of them starts or ends.
     void shareTheSound();

@@ -1,17 +1,10 @@
 #include "app/practicemenu/reactiontimepage.h"
 
-#include "app/practicemenu/chartparts.h"
+#include "app/practicemenu/scrollingbarchart.h"
 #include "shell/historystats.h"
 
-#include <QBarCategoryAxis>
 #include <QBarSet>
-#include <QChart>
-#include <QChartView>
-#include <QHorizontalBarSeries>
 #include <QLabel>
-#include <QLegend>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -19,18 +12,10 @@
 
 namespace keyloft::app {
 
-namespace {
-
-// Height of one character's row: room for its label in the window's 8-point face.
-constexpr int kTimeRowHeight = 26;
-// The chart's title, millisecond axis and margins.
-constexpr int kTimeChromeHeight = 130;
-
-} // namespace
-
 ReactionTimePage::ReactionTimePage(QWidget *parent)
     : StatisticsPage(parent), m_stack(new QStackedWidget), m_emptyNote(new QLabel),
-      m_view(makeChartView(QStringLiteral("reactionChart"))), m_scroll(new QScrollArea)
+      m_chart(
+          new ScrollingBarChart(QStringLiteral("reactionScroll"), QStringLiteral("reactionChart")))
 {
     setObjectName(QStringLiteral("reactionTimePage"));
     m_emptyNote->setObjectName(QStringLiteral("reactionEmptyNote"));
@@ -39,13 +24,8 @@ ReactionTimePage::ReactionTimePage(QWidget *parent)
     m_emptyNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_emptyNote->setText(tr("No drills yet. Take a drill (Practice > Character Drill...) and "
                             "its reaction times are shown here."));
-    m_scroll->setObjectName(QStringLiteral("reactionScroll"));
-    m_scroll->setWidget(m_view);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_stack->addWidget(m_emptyNote);
-    m_stack->addWidget(m_scroll);
+    m_stack->addWidget(m_chart);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_stack);
@@ -60,9 +40,8 @@ void ReactionTimePage::showRecords(const QList<shell::HistoryRecord> &records, i
         });
 
     m_charted.clear();
-    QChart *chart = m_view->chart();
-    clearChart(chart);
     if (reactions.isEmpty()) {
+        m_chart->clear();
         m_stack->setCurrentWidget(m_emptyNote);
         return;
     }
@@ -82,30 +61,20 @@ void ReactionTimePage::showRecords(const QList<shell::HistoryRecord> &records, i
 
     auto *times = new QBarSet(tr("Reaction time"));
     times->append(values);
-    chart->setTitle(tr("Reaction time per character, slowest first"));
-    auto *bars = new QHorizontalBarSeries;
-    bars->append(times);
-    bars->setBarWidth(0.6);
-    chart->addSeries(bars);
-    chart->legend()->hide();
-    auto *characterAxis = new QBarCategoryAxis;
-    characterAxis->append(categories);
-    characterAxis->setTitleText(tr("Character"));
     // The times head the chart, where the slowest are.
     auto *milliseconds = new QValueAxis;
     milliseconds->setRange(0, std::max(slowest, 100));
     milliseconds->setLabelFormat(QStringLiteral("%d"));
     milliseconds->applyNiceNumbers();
     milliseconds->setTitleText(tr("Milliseconds from the end of the sound to the answer"));
-    chart->addAxis(characterAxis, Qt::AlignLeft);
-    chart->addAxis(milliseconds, Qt::AlignTop);
-    bars->attachAxis(characterAxis);
-    bars->attachAxis(milliseconds);
-    keepReadable(m_view, kTimeChromeHeight + kTimeRowHeight * int(categories.size()));
-    // The chart scrolls down, never across: its scroll area is as wide as it.
-    m_scroll->setMinimumWidth(m_view->minimumWidth() +
-                              m_scroll->verticalScrollBar()->sizeHint().width());
-    m_stack->setCurrentWidget(m_scroll);
+    m_chart->draw({.title = tr("Reaction time per character, slowest first"),
+                   .categoryTitle = tr("Character"),
+                   .categories = categories,
+                   .sets = {times},
+                   .barWidth = 0.6,
+                   .values = milliseconds,
+                   .legend = false});
+    m_stack->setCurrentWidget(m_chart);
 }
 
 } // namespace keyloft::app

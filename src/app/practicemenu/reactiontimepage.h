@@ -4,12 +4,12 @@
 
 #include <QStringList>
 
-class QChartView;
 class QLabel;
-class QScrollArea;
 class QStackedWidget;
 
 namespace keyloft::app {
+
+class ScrollingBarChart;
 
 // Statistics of the character drills: how quickly each character was answered after
 // its sound ended, slowest first. Horizontal bars, a row of fixed height per character
@@ -36,8 +36,7 @@ public:
 private:
     QStackedWidget *m_stack;
     QLabel *m_emptyNote;
-    QChartView *m_view;
-    QScrollArea *m_scroll;
+    ScrollingBarChart *m_chart;
     QStringList m_charted;
     bool m_onlyDrills = false;
 };

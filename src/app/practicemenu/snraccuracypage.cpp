@@ -3,10 +3,7 @@
 #include "app/practicemenu/chartparts.h"
 #include "shell/historystats.h"
 
-#include <QChart>
 #include <QChartView>
-#include <QLineSeries>
-#include <QScatterSeries>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
@@ -26,24 +23,14 @@ void SnrAccuracyPage::showRecords(const QList<shell::HistoryRecord> &records, in
 {
     const QList<shell::SnrAccuracy> curve = shell::accuracyBySnr(records);
     m_hasContent = !curve.isEmpty();
-    auto *line = new QLineSeries;
-    auto *points = new QScatterSeries;
-    line->setName(tr("Score"));
-    points->setMarkerSize(9);
+    QList<QPointF> scores;
     double lowest = -10;
     double highest = 30;
     for (const shell::SnrAccuracy &at : curve) {
-        line->append(at.snrDb(), at.percent());
-        points->append(at.snrDb(), at.percent());
+        scores.append({at.snrDb(), at.percent()});
         lowest = std::min(lowest, at.snrDb());
         highest = std::max(highest, at.snrDb());
     }
-    QChart *chart = m_view->chart();
-    clearChart(chart);
-    chart->setTitle(tr("Score against the signal-to-noise ratio"));
-    chart->addSeries(line);
-    chart->addSeries(points);
-    chart->legend()->hide();
     auto *ratio = new QValueAxis;
     ratio->setTitleText(tr("Signal-to-noise ratio (dB)"));
     // Whole steps of 5 dB from the lowest ratio to the highest, the usual range at least.
@@ -52,14 +39,8 @@ void SnrAccuracyPage::showRecords(const QList<shell::HistoryRecord> &records, in
     ratio->setTickAnchor(0);
     ratio->setTickInterval(5);
     ratio->setLabelFormat(QStringLiteral("%+.0f"));
-    QValueAxis *percent = percentAxis(tr("Score"));
-    chart->addAxis(ratio, Qt::AlignBottom);
-    chart->addAxis(percent, Qt::AlignLeft);
-    for (QAbstractSeries *series :
-         {static_cast<QAbstractSeries *>(line), static_cast<QAbstractSeries *>(points)}) {
-        series->attachAxis(ratio);
-        series->attachAxis(percent);
-    }
+    drawScores(m_view->chart(), tr("Score against the signal-to-noise ratio"), scores, ratio,
+               tr("Score"), 9, tr("Score"));
     keepReadable(m_view);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "app/besidewindow.h"
+
 #include <QObject>
-#include <QRect>
 #include <QString>
 
 class QWidget;
@@ -36,14 +37,5 @@ private:
     const QString m_settingsPath;
     const QString m_key;
 };
-
-// The frame of a window of size wanted beside the frame mainFrame within available:
-// right of it where there is room for minimum, else left of it, else left of keepClear
-// (the main window's send buttons and Stop) over the rest of the main window, else as
-// far left as available allows; in each case level with the main window's top as far
-// as available allows. Never smaller than minimum, the size at which everything in the
-// window can be read, but where available is smaller. gap: space between the two.
-QRect besideWindow(const QRect &mainFrame, const QRect &keepClear, QSize wanted, QSize minimum,
-                   const QRect &available, int gap = 8);
 
 } // namespace keyloft::app
