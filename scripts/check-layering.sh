@@ -20,14 +20,15 @@ declare -A allowed=(
     [audio]="keying"
     [practice]="keying scoring"
     [shell]="scoring"
+    [progress]="practice scoring shell"
     [export]="keying practice scoring shell"
     [exportcli]="export keying practice scoring shell"
     [app]="*"
     # The rooms of the program: each feature's windows, and widgets of no feature.
     [app/widgets]=""
     [app/textarea]="keying"
-    [app/practicemenu]="app app/course app/widgets export keying practice scoring shell"
-    [app/course]="app app/practicemenu app/widgets export keying practice scoring shell"
+    [app/practicemenu]="app app/course app/widgets export keying practice progress scoring shell"
+    [app/course]="app app/practicemenu app/widgets export keying practice progress scoring shell"
 )
 
 if [[ $# -gt 1 || ${1:-} == -* ]]; then

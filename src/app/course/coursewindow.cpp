@@ -3,7 +3,6 @@
 #include "app/course/characterpad.h"
 #include "app/course/formparts.h"
 #include "app/errorbox.h"
-#include "app/practicemenu/checkhistory.h"
 #include "app/practicemenu/checkresultpanel.h"
 #include "export/lessonexport.h"
 #include "practice/characterpattern.h"
@@ -11,6 +10,7 @@
 #include "practice/copycheck.h"
 #include "practice/courseorder.h"
 #include "practice/courseverdict.h"
+#include "progress/checkhistory.h"
 #include "shell/historyrecord.h"
 #include "shell/usererror.h"
 
@@ -360,8 +360,8 @@ void CourseWindow::check(const CopyRound::Sounded &sounded)
 
     if (!verdict.keep)
         return;
-    std::optional<shell::HistoryRecord> record =
-        historyRecordOf(result, practice::RunRecord::Kind::Text, QDateTime::currentDateTimeUtc());
+    std::optional<shell::HistoryRecord> record = progress::historyRecordOf(
+        result, practice::RunRecord::Kind::Text, QDateTime::currentDateTimeUtc());
     if (record) {
         record->kind = shell::HistoryRecord::RunKind::Course;
         record->course = shell::CourseLessonFields{current.lesson, current.characterWpm,

@@ -1,7 +1,6 @@
 #include "app/course/drillwindow.h"
 
 #include "app/course/characterpad.h"
-#include "app/course/drillrecord.h"
 #include "app/course/formparts.h"
 #include "app/course/keypressmoment.h"
 #include "app/errorbox.h"
@@ -10,6 +9,7 @@
 #include "practice/clockseededrandom.h"
 #include "practice/courselesson.h"
 #include "practice/courseorder.h"
+#include "progress/drillrecord.h"
 #include "scoring/copyscore.h"
 #include "shell/historyrecord.h"
 
@@ -369,7 +369,7 @@ void DrillWindow::finish()
                 .arg(done.medianReactionMs())
                 .arg(done.firstWpm())
                 .arg(done.wpm()));
-        emit drillFinished(drillRecord(done, QDateTime::currentDateTimeUtc()));
+        emit drillFinished(progress::drillRecord(done, QDateTime::currentDateTimeUtc()));
     }
     m_start->setFocus();
     if (m_closeAfterStop) {

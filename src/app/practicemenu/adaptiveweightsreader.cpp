@@ -1,6 +1,6 @@
 #include "app/practicemenu/adaptiveweightsreader.h"
 
-#include "app/practicemenu/checkhistory.h"
+#include "progress/checkhistory.h"
 #include "shell/historyfile.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -43,7 +43,7 @@ void AdaptiveWeightsReader::start(const QString &historyPath)
     m_busy = true;
     m_reading.setFuture(QtConcurrent::run([path = historyPath, lastChecks = m_lastChecks] {
         return practice::CharacterWeights::fromErrorRates(
-            recentErrorRates(shell::loadHistory(path).records, lastChecks));
+            progress::recentErrorRates(shell::loadHistory(path).records, lastChecks));
     }));
 }
 

@@ -2,11 +2,11 @@
 
 #include "app/course/formparts.h"
 #include "app/errorbox.h"
-#include "app/practicemenu/checkhistory.h"
 #include "app/practicemenu/checkresultpanel.h"
 #include "app/practicemenu/materialchoice.h"
 #include "practice/copycheck.h"
 #include "practice/material/material.h"
+#include "progress/checkhistory.h"
 #include "shell/historyrecord.h"
 #include "shell/usererror.h"
 
@@ -277,7 +277,7 @@ void BlindCopyWindow::check(const CopyRound::Sounded &sounded)
 
     if (!keep)
         return;
-    const std::optional<shell::HistoryRecord> record = historyRecordOf(
+    const std::optional<shell::HistoryRecord> record = progress::historyRecordOf(
         result, practice::RunRecord::Kind::Text, QDateTime::currentDateTimeUtc(), m_kind);
     if (record)
         emit copyChecked(*record);

@@ -7,7 +7,6 @@
 #include "app/practicemenu/bandconditionswindow.h"
 #include "app/practicemenu/blindcopywindow.h"
 #include "app/practicemenu/checkcopywindow.h"
-#include "app/practicemenu/checkhistory.h"
 #include "app/practicemenu/exportsoundcommand.h"
 #include "app/practicemenu/practiceguidewindow.h"
 #include "app/practicemenu/practicesettings.h"
@@ -18,6 +17,7 @@
 #include "practice/characterweights.h"
 #include "practice/practicesession.h"
 #include "practice/textrun.h"
+#include "progress/checkhistory.h"
 #include "shell/historyfile.h"
 #include "shell/usererror.h"
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/practicemenu/bandsettings.h"
-#include "app/practicemenu/checkrecorder.h"
 #include "app/practicemenu/practicemenu.h"
 #include "practice/copycheck.h"
 #include "practice/material/materialkind.h"
 #include "practice/runrecord.h"
+#include "progress/checkrecorder.h"
 
 #include <QObject>
 #include <QString>
@@ -132,7 +132,7 @@ private:
     practice::PracticeSession &m_session;
     const QString m_dataFolder;
     PracticeMenu m_menu;
-    CheckRecorder m_recorder;
+    progress::CheckRecorder m_recorder;
     AdaptiveWeightsReader *m_weights;
     // The same for the drill, read afresh each time it opens, whether adaptive runs
     // are on or not.

@@ -1,6 +1,6 @@
-#include "app/practicemenu/checkrecorder.h"
 #include "filesizelimit.h"
 #include "practice/copycheck.h"
+#include "progress/checkrecorder.h"
 #include "shell/historyfile.h"
 #include "testfiles.h"
 
@@ -13,9 +13,9 @@
 #include <memory>
 #include <unistd.h>
 
-using keyloft::app::CheckRecorder;
 using keyloft::practice::checkCopy;
 using keyloft::practice::RunRecord;
+using keyloft::progress::CheckRecorder;
 using keyloft::shell::HistoryRecord;
 using keyloft::shell::loadHistory;
 

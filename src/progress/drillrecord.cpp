@@ -1,8 +1,8 @@
-#include "app/course/drillrecord.h"
+#include "progress/drillrecord.h"
 
 #include "practice/characterdrill.h"
 
-namespace keyloft::app {
+namespace keyloft::progress {
 
 shell::HistoryRecord drillRecord(const practice::CharacterDrill &drill, const QDateTime &time)
 {
@@ -23,4 +23,4 @@ shell::HistoryRecord drillRecord(const practice::CharacterDrill &drill, const QD
     return record;
 }
 
-} // namespace keyloft::app
+} // namespace keyloft::progress

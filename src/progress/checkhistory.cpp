@@ -1,8 +1,8 @@
-#include "app/practicemenu/checkhistory.h"
+#include "progress/checkhistory.h"
 
 #include "shell/historystats.h"
 
-namespace keyloft::app {
+namespace keyloft::progress {
 
 namespace {
 
@@ -85,4 +85,4 @@ std::map<char16_t, double> recentErrorRates(const QList<shell::HistoryRecord> &r
     return rates;
 }
 
-} // namespace keyloft::app
+} // namespace keyloft::progress

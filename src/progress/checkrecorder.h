@@ -10,7 +10,7 @@
 #include <QString>
 #include <optional>
 
-namespace keyloft::app {
+namespace keyloft::progress {
 
 // Keeps one record per checked run in the statistics history: the run's first check
 // that holds a copy is added, and each later check of the same run takes the place of
@@ -45,4 +45,4 @@ private:
     std::optional<int> m_snrTenthsDb;
 };
 
-} // namespace keyloft::app
+} // namespace keyloft::progress

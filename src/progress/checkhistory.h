@@ -9,7 +9,7 @@
 #include <map>
 #include <optional>
 
-namespace keyloft::app {
+namespace keyloft::progress {
 
 // A checked copy as the statistics history keeps it; none for a run of no kind. A Text
 // run that sent the practice material is kept as of the material's kind.
@@ -22,4 +22,4 @@ historyRecordOf(const practice::CheckResult &result, practice::RunRecord::Kind k
 std::map<char16_t, double> recentErrorRates(const QList<shell::HistoryRecord> &records,
                                             qsizetype lastChecks);
 
-} // namespace keyloft::app
+} // namespace keyloft::progress

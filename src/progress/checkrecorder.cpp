@@ -1,8 +1,8 @@
-#include "app/practicemenu/checkrecorder.h"
+#include "progress/checkrecorder.h"
 
-#include "app/practicemenu/checkhistory.h"
+#include "progress/checkhistory.h"
 
-namespace keyloft::app {
+namespace keyloft::progress {
 
 shell::HistoryWriteResult CheckRecorder::store(const practice::CheckResult &result,
                                                practice::RunRecord::Kind kind,
@@ -25,4 +25,4 @@ shell::HistoryWriteResult CheckRecorder::store(const practice::CheckResult &resu
     return written;
 }
 
-} // namespace keyloft::app
+} // namespace keyloft::progress

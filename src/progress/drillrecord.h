@@ -6,10 +6,10 @@ namespace keyloft::practice {
 class CharacterDrill;
 }
 
-namespace keyloft::app {
+namespace keyloft::progress {
 
 // The history's record of a drill: per character how often it came, was answered
 // right and taken for what, with its median reaction; the speeds at start and end.
 shell::HistoryRecord drillRecord(const practice::CharacterDrill &drill, const QDateTime &time);
 
-} // namespace keyloft::app
+} // namespace keyloft::progress
