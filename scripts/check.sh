@@ -21,36 +21,43 @@ case "${1:-}" in
 esac
 
 started=$SECONDS
+# Each stage's time, printed with the total at the end: where a CI run spends it.
+stages=()
+stage() {
+    local name=$1 from=$SECONDS
+    shift
+    echo "== $name"
+    "$@"
+    stages+=("$(printf '%-40s %5d s' "$name" $((SECONDS - from)))")
+}
 report_time() {
-    local status=$? total=$((SECONDS - started))
+    local status=$? total=$((SECONDS - started)) line
     local outcome=passed
     ((status == 0)) || outcome=FAILED
+    for line in "${stages[@]}"; do
+        echo "check.sh: $line"
+    done
     printf 'check.sh: %s in %d min %02d s\n' "$outcome" $((total / 60)) $((total % 60))
 }
 trap report_time EXIT
 
 "$root/scripts/install-deps.sh" check
-echo "== format"
-"$root/scripts/check-format.sh"
+stage format "$root/scripts/check-format.sh"
 # The linter reads every source it checks from the build's compile commands.
-"$root/scripts/build.sh" -DBUILD_TESTING=ON -DKEYLOFT_BUILD_BENCHMARKS=ON
-echo "== lint"
-# First that the lint covers what it should (a test of the suite too, skipped there
-# where clang-tidy is missing).
-"$root/tests/structure/lint_test.sh" "$root/scripts/lint.sh"
+stage "build with the benchmarks" "$root/scripts/build.sh" -DBUILD_TESTING=ON \
+    -DKEYLOFT_BUILD_BENCHMARKS=ON
+# First that the lint covers what it should (a test of the suite too).
+stage "lint setup" "$root/tests/structure/lint_test.sh" "$root/scripts/lint.sh"
 if $quick; then
-    "$root/scripts/lint.sh"
+    stage lint "$root/scripts/lint.sh"
     exit 0
 fi
-"$root/scripts/lint.sh" --all
+stage lint "$root/scripts/lint.sh" --all
 
-echo "== test suite with sanitizers"
-"$root/scripts/test-sanitized.sh"
+stage "test suite with sanitizers" "$root/scripts/test-sanitized.sh"
 
-echo "== keying core with the thread sanitizer"
-"$root/scripts/test-threads.sh"
+stage "keying core with the thread sanitizer" "$root/scripts/test-threads.sh"
 
 seconds=${KEYLOFT_FUZZ_SECONDS:-10}
 [[ ${CI:-} == true && -z ${KEYLOFT_FUZZ_SECONDS:-} ]] && seconds=60
-echo "== fuzzing, $seconds s per target"
-"$root/scripts/fuzz.sh" "$seconds"
+stage "fuzzing, $seconds s per target" "$root/scripts/fuzz.sh" "$seconds"
