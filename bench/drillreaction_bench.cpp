@@ -9,7 +9,7 @@
 // Run it on a display with a sound server:
 //   scripts/with-pulse.sh xvfb-run -a build/bench/drillreaction_bench [--answers N] [--trace]
 // With --trace, each answer is traced on standard error.
-#include "app/course/drillwindow.h"
+#include "app/drill/drillwindow.h"
 #include "audio/audioengine.h"
 #include "audio/soundtonepath.h"
 #include "benchoptions.h"

@@ -3,7 +3,7 @@
 // shown, and a 1 ms timer notes the longest time the event loop went without turning
 // (what a run's keying would wait for between elements) until every chart is drawn.
 // Usage: statistics_bench [checks]   (QT_QPA_PLATFORM=offscreen needs no display)
-#include "app/practicemenu/statisticswindow.h"
+#include "app/statistics/statisticswindow.h"
 #include "checkhistory.h"
 
 #include <QApplication>

@@ -11,31 +11,59 @@
 set -euo pipefail
 export LC_ALL=C
 
-# The folders each library may include besides itself; * is every folder. A folder
-# inside a library that has a rule of its own (app/widgets) is a unit of its own: its
-# files are held to its rule, and an include that reaches it reaches that unit.
-declare -A allowed=(
-    [scoring]=""
-    [keying]=""
-    [audio]="keying"
-    [practice]="keying scoring"
-    [shell]="scoring"
-    [progress]="practice scoring shell"
-    [export]="keying practice scoring shell"
-    [exportcli]="export keying practice scoring shell"
-    [app]="*"
-    # The rooms of the program: each feature's windows, and widgets of no feature.
-    [app/widgets]=""
-    [app/textarea]="keying"
-    [app/practicemenu]="app app/course app/widgets export keying practice progress scoring shell"
-    [app/course]="app app/practicemenu app/widgets export keying practice progress scoring shell"
-)
-
+rules=$(dirname "$0")/layering-rules.txt
+if [[ ${1:-} == --rules ]]; then
+    rules=${2:?usage: $(basename "$0") [--rules FILE] [SOURCE_ROOT]}
+    shift 2
+fi
 if [[ $# -gt 1 || ${1:-} == -* ]]; then
-    echo "usage: $(basename "$0") [SOURCE_ROOT]" >&2
+    echo "usage: $(basename "$0") [--rules FILE] [SOURCE_ROOT]" >&2
     exit 2
 fi
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)/src}
+if [[ ! -f $rules ]]; then
+    echo "check-layering: no rules file $rules" >&2
+    exit 2
+fi
+
+# The folders each library may include besides itself; * is every folder. A folder
+# inside a library that has a rule of its own (app/widgets) is a unit of its own: its
+# files are held to its rule, and an include that reaches it reaches that unit.
+declare -A allowed=()
+while IFS= read -r line || [[ -n $line ]]; do
+    line=${line%%#*}
+    [[ $line == *:* ]] || continue
+    unit=${line%%:*}
+    unit=${unit//[[:space:]]/}
+    read -r -a targets <<<"${line#*:}"
+    allowed[$unit]=${targets[*]}
+done <"$rules"
+
+# The rules themselves may not let two units include each other, however far round:
+# a loop makes the units one, whatever their folders say.
+loops=0
+declare -A state=()
+visit() {
+    local unit=$1 path=$2 next
+    state[$unit]=open
+    for next in ${allowed[$unit]}; do
+        [[ $next == "*" || ! -v allowed[$next] ]] && continue
+        if [[ ${state[$next]:-} == open ]]; then
+            echo "layering rules: ${path#* } -> $next is a loop"
+            loops=$((loops + 1))
+        elif [[ -z ${state[$next]:-} ]]; then
+            visit "$next" "$path -> $next"
+        fi
+    done
+    state[$unit]=done
+}
+for unit in $(printf '%s\n' "${!allowed[@]}" | sort); do
+    [[ -z ${state[$unit]:-} ]] && visit "$unit" " $unit"
+done
+if ((loops > 0)); then
+    echo "check-layering: the rules in $rules hold $loops loop(s)" >&2
+    exit 1
+fi
 if [[ ! -d $root ]]; then
     echo "check-layering: no folder $root" >&2
     exit 2

@@ -4,7 +4,7 @@
 #include "app/designfonts.h"
 #include "app/nosoundnotice.h"
 #include "app/practicemenu/practicetools.h"
-#include "app/practicemenu/statisticswindow.h"
+#include "app/statistics/statisticswindow.h"
 #include "modalscript.h"
 #include "windowfixture.h"
 

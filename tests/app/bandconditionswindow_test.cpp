@@ -1,6 +1,6 @@
+#include "app/band/bandconditionswindow.h"
+#include "app/checkcopy/checkcopywindow.h"
 #include "app/designfonts.h"
-#include "app/practicemenu/bandconditionswindow.h"
-#include "app/practicemenu/checkcopywindow.h"
 #include "app/practicemenu/practicetools.h"
 #include "export/soundexport.h"
 #include "modalscript.h"

@@ -3,11 +3,11 @@
 // and kept as of the material's kind; Enter and Escape, its settings, and the ways to
 // it.
 #include "app/accesskeys.h"
+#include "app/band/bandconditionswindow.h"
+#include "app/blindcopy/blindcopywindow.h"
 #include "app/designfonts.h"
-#include "app/practicemenu/bandconditionswindow.h"
-#include "app/practicemenu/blindcopywindow.h"
-#include "app/practicemenu/practicetextwindow.h"
 #include "app/practicemenu/practicetools.h"
+#include "app/practicetext/practicetextwindow.h"
 #include "keying/virtualclock.h"
 #include "practice/courselesson.h"
 #include "practice/material/materialkind.h"

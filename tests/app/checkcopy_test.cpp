@@ -1,5 +1,5 @@
+#include "app/checkcopy/checkcopywindow.h"
 #include "app/designfonts.h"
-#include "app/practicemenu/checkcopywindow.h"
 #include "app/practicemenu/practicetools.h"
 #include "filesizelimit.h"
 #include "modalscript.h"

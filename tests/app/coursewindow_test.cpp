@@ -1,13 +1,13 @@
 // Practice > Course... on the real main window and a virtual clock: a lesson copied
 // while it sounds, checked when the copy is finished, kept in the history; Enter and
 // Escape.
+#include "app/band/bandconditionswindow.h"
 #include "app/course/coursewindow.h"
-#include "app/course/drillwindow.h"
 #include "app/designfonts.h"
-#include "app/practicemenu/bandconditionswindow.h"
-#include "app/practicemenu/bandsettings.h"
+#include "app/drill/drillwindow.h"
 #include "app/practicemenu/practicetools.h"
-#include "app/practicemenu/statisticswindow.h"
+#include "app/practiceparts/bandsettings.h"
+#include "app/statistics/statisticswindow.h"
 #include "export/lessonexport.h"
 #include "shell/historyfile.h"
 #include "testfiles.h"

@@ -1,7 +1,7 @@
 // The Practice menu's settings file: a file kept by an earlier version reads back
 // value for value, what is written is that same file, and a value that cannot be used
 // takes its default or is brought into its range.
-#include "app/practicemenu/practicesettings.h"
+#include "app/practiceparts/practicesettings.h"
 
 #include <QFile>
 #include <QTemporaryDir>

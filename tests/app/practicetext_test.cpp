@@ -1,11 +1,11 @@
 // Practice > Practice Text... on the real main window: practice material written into
 // the text area as the user's own edit, its settings, the learner's own callsigns, and
 // the kind its checks are kept as.
+#include "app/checkcopy/checkcopywindow.h"
 #include "app/designfonts.h"
-#include "app/practicemenu/checkcopywindow.h"
-#include "app/practicemenu/practicetextwindow.h"
 #include "app/practicemenu/practicetools.h"
-#include "app/practicemenu/statisticswindow.h"
+#include "app/practicetext/practicetextwindow.h"
+#include "app/statistics/statisticswindow.h"
 #include "modalscript.h"
 #include "practice/courseorder.h"
 #include "practice/material/material.h"

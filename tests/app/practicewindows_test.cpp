@@ -4,12 +4,12 @@
 // as placed and at the least size the window can be made; and the notice of lost sound
 // beside the main window too, clear of its text and send buttons.
 // KEYLOFT_WINDOW_PICTURES=FOLDER keeps a picture of the screen for each row there.
+#include "app/checkcopy/checkcopywindow.h"
 #include "app/course/coursewindow.h"
 #include "app/designfonts.h"
 #include "app/nosoundnotice.h"
-#include "app/practicemenu/checkcopywindow.h"
 #include "app/practicemenu/practicetools.h"
-#include "app/practicemenu/statisticswindow.h"
+#include "app/statistics/statisticswindow.h"
 #include "modalscript.h"
 #include "readable.h"
 #include "shell/historyfile.h"

@@ -1,4 +1,4 @@
-#include "app/practicemenu/toolwindowplace.h"
+#include "app/practiceparts/toolwindowplace.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
 #include "app/course/coursewindow.h"
 
-#include "app/course/characterpad.h"
-#include "app/course/formparts.h"
 #include "app/errorbox.h"
-#include "app/practicemenu/checkresultpanel.h"
+#include "app/practiceparts/characterpad.h"
+#include "app/practiceparts/checkresultpanel.h"
+#include "app/practiceparts/formparts.h"
 #include "export/lessonexport.h"
 #include "practice/characterpattern.h"
 #include "practice/clockseededrandom.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/course/copyround.h"
-#include "app/practicemenu/practicesettings.h"
+#include "app/practiceparts/copyround.h"
+#include "app/practiceparts/practicesettings.h"
 #include "practice/courselesson.h"
 
 #include <QDialog>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/practicemenu/bandsettings.h"
 #include "app/practicemenu/practicemenu.h"
+#include "app/practiceparts/bandsettings.h"
 #include "practice/copycheck.h"
 #include "practice/material/materialkind.h"
 #include "practice/runrecord.h"

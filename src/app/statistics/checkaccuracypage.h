@@ -1,0 +1,24 @@
+#pragma once
+
+#include "app/statistics/statisticspage.h"
+
+class QChartView;
+
+namespace keyloft::app {
+
+// Statistics over time: the share each check copied right, at the time it was made.
+class CheckAccuracyPage final : public StatisticsPage
+{
+    Q_OBJECT
+
+public:
+    explicit CheckAccuracyPage(QWidget *parent = nullptr);
+
+    QString title() const override { return tr("Checks over &time"); }
+    void showRecords(const QList<shell::HistoryRecord> &records, int lastChecks) override;
+
+private:
+    QChartView *m_view;
+};
+
+} // namespace keyloft::app

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/statistics/statisticspage.h"
+
+class QChartView;
+
+namespace keyloft::app {
+
+// Statistics against the band's noise: the share copied right at each signal-to-noise
+// ratio the checks were heard at, so that the learner sees how far down into the
+// noise they copy. Shown only when some check was heard through noise.
+class SnrAccuracyPage final : public StatisticsPage
+{
+    Q_OBJECT
+
+public:
+    explicit SnrAccuracyPage(QWidget *parent = nullptr);
+
+    QString title() const override { return tr("Against &noise"); }
+    void showRecords(const QList<shell::HistoryRecord> &records, int lastChecks) override;
+    bool hasContent() const override { return m_hasContent; }
+
+private:
+    QChartView *m_view;
+    bool m_hasContent = false;
+};
+
+} // namespace keyloft::app
