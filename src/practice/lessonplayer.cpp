@@ -7,6 +7,7 @@
 #include "keying/standardsender.h"
 #include "keying/steppedkeyer.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <utility>
 
@@ -87,6 +88,10 @@ LessonPlayer::LessonPlayer(keying::SampleClock &clock, keying::GuiThreadLink &li
         m_keyer = std::make_unique<keying::FeedThread>(link);
     else
         m_keyer = std::make_unique<keying::SteppedKeyer>(link);
+    if (const QCoreApplication *application = QCoreApplication::instance()) {
+        QObject::connect(application, &QCoreApplication::aboutToQuit, &m_quitting,
+                         [this] { requestStop(); });
+    }
 }
 
 LessonPlayer::~LessonPlayer() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <atomic>
 #include <cstdint>
@@ -29,7 +30,7 @@ struct CourseLesson;
 // same samples.
 //
 // One lesson or silence at a time: one asked for while another is keyed begins once
-// that has ended.
+// that has ended. The program quitting stops a lesson as requestStop() does.
 class LessonPlayer
 {
 public:
@@ -86,6 +87,8 @@ private:
     int m_plays = 0;
     std::unique_ptr<Keyed> m_current;
     std::deque<Waiting> m_waiting;
+    // Where the program's quitting is heard.
+    QObject m_quitting;
     // Declared last: it stops keying before the rest goes.
     std::unique_ptr<keying::FeedKeyer> m_keyer;
 };
