@@ -55,6 +55,14 @@ QString status(app::CourseWindow &course)
     return course.findChild<QLabel *>(QStringLiteral("statusLabel"))->text();
 }
 
+// Starts the lesson and lets the event loop run until it has sounded.
+void playLesson(app::CourseWindow &course)
+{
+    course.start();
+    if (!QTest::qWaitFor([&course] { return !course.isPlaying(); }, 10 * 60 * 1000))
+        std::fputs("the lesson did not end\n", stderr);
+}
+
 // Lesson 1 three times, each copied by another learner; prints each verdict. True when
 // only the learner who copied right and heard the lesson through passed.
 bool judgeThreeLearners(app::CourseWindow &course)
@@ -88,7 +96,7 @@ bool judgeThreeLearners(app::CourseWindow &course)
             QTimer::singleShot(20000, &course,
                                [&course] { QTest::keyClick(copyBox(course), Qt::Key_Escape); });
         }
-        course.start();
+        playLesson(course);
         if (course.isAwaitingCopy())
             QTest::keyClick(copyBox(course), Qt::Key_Return);
         const bool passed = course.lesson().lesson > 1;
@@ -153,7 +161,7 @@ int main(int argc, char *argv[])
             });
             hold.start(5000);
         }
-        course.start();
+        playLesson(course);
         hold.stop();
         // The copy is finished: Enter checks it.
         QTest::keyClick(copyBox(course), Qt::Key_Return);

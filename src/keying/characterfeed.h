@@ -29,6 +29,32 @@ public:
     virtual std::optional<FedCharacter> next() = 0;
 };
 
+// Keys the characters of a feed, one at a time, on the thread that keys the feed: the
+// runs' Morse at the window's controls, or a lesson's standard timing.
+class CharacterKeyer
+{
+public:
+    virtual ~CharacterKeyer() = default;
+
+    // Sounds the character with the gap before it; returns once it is keyed.
+    virtual void key(const FedCharacter &character) = 0;
+    // The feed has ended: keys what its end still asks for (a closing gap).
+    virtual void finish() {}
+};
+
+// Keys feeds, each character with the character keyer its start gives.
+class FeedKeyer
+{
+public:
+    virtual ~FeedKeyer() = default;
+
+    // Keys what feed gives with keyer until it ends, then keyer.finish(), then calls
+    // ended on the window thread, after the work of every character keyed. Returns at
+    // once: the keying goes on elsewhere, or later on the window thread. One feed at a
+    // time; feed and keyer must live until ended.
+    virtual void start(CharacterFeed &feed, CharacterKeyer &keyer, std::function<void()> ended) = 0;
+};
+
 // Keys runs: asks a feed for characters until it ends.
 class RunKeyer
 {

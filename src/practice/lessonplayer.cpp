@@ -1,130 +1,148 @@
 #include "lessonplayer.h"
 
 #include "courselesson.h"
-#include "keying/keyingclock.h"
+#include "keying/characterfeed.h"
+#include "keying/feedthread.h"
 #include "keying/sampleclock.h"
 #include "keying/standardsender.h"
+#include "keying/steppedkeyer.h"
 
-#include <QEventLoop>
+#include <QCoreApplication>
 #include <algorithm>
-#include <thread>
+#include <utility>
 
 namespace keyloft::practice {
 
-namespace {
+class LessonPlayer::Keyed : public keying::CharacterFeed, public keying::CharacterKeyer
+{};
 
-// Passes the sender's tones and silences on, processing events after each tone and
-// between pieces of a silence no longer than LessonPlayer::kPumpMs.
-class PumpingClock final : public keying::SampleClock
+// The lesson's text a character at a time, each keyed in standard timing. The feed is
+// asked on the keying's thread; what it keeps is read once it has ended.
+class LessonPlayer::Lesson final : public Keyed
 {
 public:
-    PumpingClock(keying::SampleClock &clock, keying::EventPump &events)
-        : m_clock(clock), m_events(events)
-    {}
-    int sampleRate() const override { return m_clock.sampleRate(); }
-    void playToneSamples(int freqHz, std::int64_t samples) override
+    Lesson(const CourseLesson &lesson, QString text, keying::SampleClock &clock,
+           const std::atomic<bool> &stop)
+        : m_text(std::move(text)), m_stop(stop),
+          m_sender({double(lesson.characterWpm), double(lesson.effectiveWpm)}, clock)
     {
-        m_clock.playToneSamples(freqHz, samples);
-        m_events.processEvents();
+        m_sender.setPitch(lesson.pitchHz);
     }
-    void keepSilenceSamples(std::int64_t samples) override
+
+    std::optional<keying::FedCharacter> next() override
     {
-        const std::int64_t piece = std::max<std::int64_t>(1, std::int64_t{m_clock.sampleRate()} *
-                                                                 LessonPlayer::kPumpMs / 1000);
-        while (samples > 0) {
-            const std::int64_t now = std::min(samples, piece);
-            m_clock.keepSilenceSamples(now);
-            samples -= now;
-            m_events.processEvents();
-        }
-    }
-
-private:
-    keying::SampleClock &m_clock;
-    keying::EventPump &m_events;
-};
-
-} // namespace
-
-LessonPlayer::LessonPlayer(keying::SampleClock &clock, keying::EventPump &events)
-    : m_clock(clock), m_events(events)
-{}
-
-template <typename Keying> void LessonPlayer::keyOnItsOwnThread(Keying keying)
-{
-    std::atomic<bool> done = false;
-    QEventLoop loop;
-    std::thread thread([&] {
-        keying();
-        done = true;
-        // Queued to the loop, which drops it if the loop has gone.
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    loop.exec();
-    if (!done)
-        m_stopRequested = true;
-    thread.join();
-}
-
-template <typename Keying> void LessonPlayer::key(Keying keying)
-{
-    if (m_clock.keysInRealTime()) {
-        keyOnItsOwnThread([&] { keying(m_clock, nullptr); });
-        return;
-    }
-    PumpingClock clock(m_clock, m_events);
-    keying(clock, &m_events);
-}
-
-void LessonPlayer::keepSilence(int ms)
-{
-    const std::int64_t samples = std::int64_t{m_clock.sampleRate()} * std::max(ms, 0) / 1000;
-    key([&](keying::SampleClock &clock, keying::EventPump *) {
-        clock.keepSilenceSamples(samples);
-    });
-}
-
-QString LessonPlayer::play(const CourseLesson &lessonIn, const QString &text)
-{
-    const CourseLesson lesson = lessonIn.clamped();
-    m_stopRequested = false;
-    m_stoppedEarly = false;
-    m_playing = true;
-    QString sent;
-    key([&](keying::SampleClock &clock, keying::EventPump *events) {
-        sent = send(lesson, text, clock, events);
-    });
-    m_playing = false;
-    return sent;
-}
-
-QString LessonPlayer::send(const CourseLesson &lesson, const QString &text,
-                           keying::SampleClock &clock, keying::EventPump *events)
-{
-    keying::StandardSender sender({double(lesson.characterWpm), double(lesson.effectiveWpm)},
-                                  clock);
-    sender.setPitch(lesson.pitchHz);
-    QString sent;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar ch = text.at(i);
-        if (events)
-            events->processEvents();
-        if (m_stopRequested) {
+        if (m_next >= m_text.size())
+            return std::nullopt;
+        if (m_stop) {
             // Only breaks left: the lesson has sounded all it had.
-            m_stoppedEarly = !QStringView(text).sliced(i).trimmed().isEmpty();
-            break;
+            m_sounded.stoppedEarly = !QStringView(m_text).sliced(m_next).trimmed().isEmpty();
+            return std::nullopt;
         }
+        return keying::FedCharacter{m_text.at(m_next++).unicode(), true, {}};
+    }
+    void key(const keying::FedCharacter &character) override
+    {
+        const QChar ch(character.code);
+        QString &sent = m_sounded.sent;
         if (ch.isSpace()) {
             if (!sent.isEmpty() && !sent.endsWith(u' '))
                 sent += u' ';
-            sender.send(u' ');
-        } else if (sender.send(ch.unicode())) {
+            m_sender.send(u' ');
+        } else if (m_sender.send(character.code)) {
             sent += ch;
         }
     }
-    sender.finish();
-    m_lastToneEnd = sender.lastToneEnd();
-    return sent;
+    void finish() override
+    {
+        m_sender.finish();
+        m_sounded.lastToneEnd = m_sender.lastToneEnd();
+    }
+    const Sounded &sounded() const { return m_sounded; }
+
+private:
+    const QString m_text;
+    const std::atomic<bool> &m_stop;
+    keying::StandardSender m_sender;
+    qsizetype m_next = 0;
+    Sounded m_sounded;
+};
+
+// No character, and the silence at its end.
+class LessonPlayer::Silence final : public Keyed
+{
+public:
+    Silence(keying::SampleClock &clock, std::int64_t samples) : m_clock(clock), m_samples(samples)
+    {}
+    std::optional<keying::FedCharacter> next() override { return std::nullopt; }
+    void key(const keying::FedCharacter &) override {}
+    void finish() override { m_clock.keepSilenceSamples(m_samples); }
+
+private:
+    keying::SampleClock &m_clock;
+    const std::int64_t m_samples;
+};
+
+LessonPlayer::LessonPlayer(keying::SampleClock &clock, keying::GuiThreadLink &link) : m_clock(clock)
+{
+    if (clock.keysInRealTime())
+        m_keyer = std::make_unique<keying::FeedThread>(link);
+    else
+        m_keyer = std::make_unique<keying::SteppedKeyer>(link);
+    if (const QCoreApplication *application = QCoreApplication::instance()) {
+        QObject::connect(application, &QCoreApplication::aboutToQuit, &m_quitting,
+                         [this] { requestStop(); });
+    }
+}
+
+LessonPlayer::~LessonPlayer() = default;
+
+void LessonPlayer::play(const CourseLesson &lesson, const QString &text,
+                        std::function<void(const Sounded &)> ended)
+{
+    m_stopRequested = false;
+    ++m_plays;
+    auto keyed = std::make_unique<Lesson>(lesson.clamped(), text, m_clock, m_stopRequested);
+    const Lesson *played = keyed.get();
+    begin({std::move(keyed), [this, played, ended = std::move(ended)] {
+               --m_plays;
+               if (ended)
+                   ended(played->sounded());
+           }});
+}
+
+void LessonPlayer::keepSilence(int ms, std::function<void()> ended)
+{
+    const std::int64_t samples = std::int64_t{m_clock.sampleRate()} * std::max(ms, 0) / 1000;
+    begin({std::make_unique<Silence>(m_clock, samples), std::move(ended)});
+}
+
+void LessonPlayer::begin(Waiting next)
+{
+    if (m_current || !m_waiting.empty()) {
+        m_waiting.push_back(std::move(next));
+        return;
+    }
+    start(std::move(next));
+}
+
+void LessonPlayer::start(Waiting next)
+{
+    m_current = std::move(next.keyed);
+    m_keyer->start(*m_current, *m_current,
+                   [this, told = std::move(next.ended)] { currentEnded(told); });
+}
+
+void LessonPlayer::currentEnded(const std::function<void()> &told)
+{
+    // Kept until told has read it; what told starts waits behind what already waits.
+    const std::unique_ptr<Keyed> done = std::move(m_current);
+    if (told)
+        told();
+    if (!m_current && !m_waiting.empty()) {
+        Waiting next = std::move(m_waiting.front());
+        m_waiting.pop_front();
+        start(std::move(next));
+    }
 }
 
 } // namespace keyloft::practice

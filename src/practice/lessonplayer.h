@@ -1,11 +1,16 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <atomic>
 #include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
 
 namespace keyloft::keying {
-class EventPump;
+class FeedKeyer;
+class GuiThreadLink;
 class SampleClock;
 } // namespace keyloft::keying
 
@@ -14,54 +19,78 @@ namespace keyloft::practice {
 struct CourseLesson;
 
 // Sounds the text of a lesson in standard timing at the lesson's speeds and pitch,
-// character by character, and lets the window work while it sounds, so that what the
-// learner types shows at once and a stop is taken within a character.
+// character by character, while the window goes on: play() starts the lesson and
+// returns, and its end is told on the window thread. A stop is taken before the next
+// character.
 //
-// On a clock that keys in real time (a sound path) the keying runs on a thread of its
-// own while the calling thread processes its events, so that nothing the window does
-// can stretch a tone or a gap. On a clock that only records (the tests' virtual
-// clock) it keys on the calling thread, and events are processed after every tone
-// and at least every kPumpMs of a silence (the silence is kept in pieces that add up
-// to it to the sample). Both key the same samples.
+// On a clock that keys in real time (a sound path) the lesson is keyed on a thread of
+// its own (FeedThread), so that nothing the window does can stretch a tone or a gap.
+// On a clock that only records (the tests' virtual clock) it is keyed on the window
+// thread, a character each time its event loop comes round (SteppedKeyer). Both key the
+// same samples.
+//
+// One lesson or silence at a time: one asked for while another is keyed begins once
+// that has ended. The program quitting stops a lesson as requestStop() does.
 class LessonPlayer
 {
 public:
-    static constexpr int kPumpMs = 40;
+    // How a lesson ended.
+    struct Sounded
+    {
+        // Each character whose sound had begun, a blank for each break between them.
+        QString sent;
+        // Stopped before every character of its text had begun to sound.
+        bool stoppedEarly = false;
+        // Where its last tone ends, in samples from its start.
+        std::int64_t lastToneEnd = 0;
+    };
 
-    LessonPlayer(keying::SampleClock &clock, keying::EventPump &events);
+    // link: the window thread's event loop, where each end is told. It and clock must
+    // outlive this.
+    LessonPlayer(keying::SampleClock &clock, keying::GuiThreadLink &link);
+    // A lesson under way ends after the character sounding; no end is told.
+    ~LessonPlayer();
+    LessonPlayer(const LessonPlayer &) = delete;
+    LessonPlayer &operator=(const LessonPlayer &) = delete;
 
-    // Sounds text to its end or until requestStop(); returns what was sent: each
-    // character whose sound had begun, a blank for each break between them.
-    QString play(const CourseLesson &lesson, const QString &text);
-    // Keeps ms milliseconds of silence, processing events as while it sounds.
-    void keepSilence(int ms);
+    // Starts text sounding and returns; ended is called on the window thread once it
+    // has sounded to its end or was stopped.
+    void play(const CourseLesson &lesson, const QString &text,
+              std::function<void(const Sounded &)> ended);
+    // Starts ms milliseconds of silence and returns; ended is called once they have
+    // passed. A stop does not shorten it.
+    void keepSilence(int ms, std::function<void()> ended);
     // Takes effect before the next character; the one sounding is finished.
     void requestStop() { m_stopRequested = true; }
-    bool isPlaying() const { return m_playing; }
-    // Whether the last play() was stopped before every character of its text had begun
-    // to sound.
-    bool wasStoppedEarly() const { return m_stoppedEarly; }
-    // Where the last tone of the lesson ends on the clock's time line, in samples.
-    std::int64_t lastToneEnd() const { return m_lastToneEnd; }
+    // From play() until its ended is called.
+    bool isPlaying() const { return m_plays > 0; }
 
 private:
-    // Keys text on clock; events, when given, are processed before each character.
-    QString send(const CourseLesson &lesson, const QString &text, keying::SampleClock &clock,
-                 keying::EventPump *events);
-    // Runs keying on a thread of its own while this thread's events are processed, and
-    // returns once it has ended (stopped first when this thread's event loops are made
-    // to exit, as when the program quits).
-    template <typename Keying> void keyOnItsOwnThread(Keying keying);
-    // Runs keying(clock, events) as the clock allows: on a thread of its own with no
-    // events to process where it keys in real time, else here between events.
-    template <typename Keying> void key(Keying keying);
+    // A lesson or a silence as the keyer sees it.
+    class Keyed;
+    class Lesson;
+    class Silence;
+    struct Waiting
+    {
+        std::unique_ptr<Keyed> keyed;
+        std::function<void()> ended;
+    };
+
+    // Starts next, or has it wait behind what is keyed or waits already.
+    void begin(Waiting next);
+    void start(Waiting next);
+    // The keyer has ended the current one: told, then what waits.
+    void currentEnded(const std::function<void()> &told);
 
     keying::SampleClock &m_clock;
-    keying::EventPump &m_events;
     std::atomic<bool> m_stopRequested = false;
-    bool m_playing = false;
-    bool m_stoppedEarly = false;
-    std::int64_t m_lastToneEnd = 0;
+    int m_plays = 0;
+    std::unique_ptr<Keyed> m_current;
+    std::deque<Waiting> m_waiting;
+    // Where the program's quitting is heard.
+    QObject m_quitting;
+    // Declared last: it stops keying before the rest goes.
+    std::unique_ptr<keying::FeedKeyer> m_keyer;
 };
 
 } // namespace keyloft::practice

@@ -573,9 +573,13 @@ private:
     {
         return part<QLabel>(blind, name)->text();
     }
+    // Enter in the copy box; the material it starts is let sound to its end.
     static void pressEnter(BlindCopyWindow *blind)
     {
         QTest::keyClick(copyBox(blind), Qt::Key_Return);
+        // The virtual clock's keying goes on as the event loop runs; the timeout bounds
+        // the patience only.
+        QVERIFY(QTest::qWaitFor([blind] { return !blind->isPlaying(); }, 60000));
     }
     // Types the material into the copy box as soon as it starts to sound, as the kind
     // of copy asks, line breaks as blanks.

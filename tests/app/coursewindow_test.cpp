@@ -37,6 +37,9 @@ using testfiles::writeFile;
 
 namespace {
 
+// How long a lesson on the virtual clock may take to sound: a bound on the patience only.
+constexpr int kSoundPatienceMs = 60000;
+
 // How the test's learner copies a lesson.
 enum class Copy
 {
@@ -380,6 +383,7 @@ private slots:
 
         pad->setFocus();
         QTest::keyClick(pad, Qt::Key_K);
+        waitForTheSound(course);
         QCOMPARE(tonesSoundedSince(0), 9); // K is three tones, heard three times
         QCOMPARE(label(course, "heardPatternLabel"), QString::fromUtf8("K   − · −"));
         QCOMPARE(course->findChild<QLabel *>(QStringLiteral("heardPatternLabel"))->accessibleName(),
@@ -391,26 +395,34 @@ private slots:
         // The button's access key clicks it once its press has been shown.
         QTest::keyClick(pad, Qt::Key_W, Qt::AltModifier);
         QTRY_COMPARE(tonesSoundedSince(9), 9); // U, the newest: three tones
+        waitForTheSound(course);
         QCOMPARE(label(course, "heardPatternLabel"), QString::fromUtf8("U   · · −"));
         QTest::mouseClick(course->findChild<QToolButton *>(QStringLiteral("hear_77")),
                           Qt::LeftButton);
+        waitForTheSound(course);
         QCOMPARE(tonesSoundedSince(18), 6); // M
 
         // A character of another lesson, or a key while a lesson is under way, sounds
         // nothing of its own.
         QTest::keyClick(pad, Qt::Key_R);
+        waitForTheSound(course);
         QCOMPARE(tonesSoundedSince(24), 0);
         bool heardDuringLesson = true;
+        bool shownDuringLesson = true;
         QTimer::singleShot(0, course, [&] {
             const std::size_t before = clock().segments().size();
             course->hear(u'K');
             heardDuringLesson = clock().segments().size() != before &&
                                 label(course, "heardPatternLabel").startsWith(u'K');
+            // The character would sound later, as the lesson does; its pattern is shown
+            // at once.
+            shownDuringLesson = label(course, "heardPatternLabel").startsWith(u'K');
             QTest::keyClick(copyBox(course), Qt::Key_Escape);
         });
         course->findChild<QLabel *>(QStringLiteral("heardPatternLabel"))->clear();
         pressEnter(course);
         QVERIFY(!heardDuringLesson);
+        QVERIFY(!shownDuringLesson);
     }
 
     // Export Lesson writes lesson-NN.ogg and the text it sends beside it.
@@ -529,9 +541,17 @@ private:
             QTest::keyClicks(copyBox(course), copy);
         });
     }
+    // Enter in the copy box; a lesson it starts is let sound to its end.
     static void pressEnter(CourseWindow *course)
     {
         QTest::keyClick(copyBox(course), Qt::Key_Return);
+        waitForTheSound(course);
+    }
+    // The lesson or the character sounding has ended: the virtual clock's keying goes
+    // on as the event loop runs.
+    static void waitForTheSound(CourseWindow *course)
+    {
+        QVERIFY(QTest::qWaitFor([course] { return !course->isPlaying(); }, kSoundPatienceMs));
     }
 };
 

@@ -168,6 +168,7 @@ private slots:
 
         QTest::mouseClick(drill->findChild<QToolButton *>(QStringLiteral("hear_77")),
                           Qt::LeftButton);
+        QTRY_VERIFY(!drill->isHearing());
         int tones = 0;
         for (const auto &segment : clock().segments())
             tones += segment.tone ? 1 : 0;

@@ -261,6 +261,9 @@ QWidget *PracticeWindowsTest::openFilled(const QString &item, const QString &tab
             QTest::keyClicks(copy, typed);
         });
         QTest::keyClick(copy, Qt::Key_Return);
+        // The lesson sounds on the virtual clock as the event loop runs.
+        if (!QTest::qWaitFor([course] { return !course->isPlaying(); }, 60000))
+            return nullptr;
         // The copy is done: Enter checks it.
         QTest::keyClick(copy, Qt::Key_Return);
         if (course->findChild<QTableWidget *>(QStringLiteral("characterTable"))->rowCount() == 0)

@@ -1,27 +1,21 @@
 #include "gatedclock.h"
 #include "keying/characterfeed.h"
-#include "keying/guithreadlink.h"
 #include "keying/morsesender.h"
 #include "keying/sendercontrols.h"
 #include "keying/soundposition.h"
 #include "keying/threadedkeyer.h"
 #include "keying/virtualclock.h"
+#include "testlink.h"
 
 #include <QStringList>
 #include <QTest>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <functional>
-#include <mutex>
 
 using keyloft::keying::FedCharacter;
 using keyloft::keying::ThreadedKeyer;
 
 namespace {
-
-using namespace std::chrono_literals;
 
 struct KeyerControls final : keyloft::keying::SenderControls
 {
@@ -31,41 +25,6 @@ struct KeyerControls final : keyloft::keying::SenderControls
     int speedPosition() const override { return speed; }
     int pitchHz() const override { return pitch; }
     int spacingFactor() const override { return spacing; }
-};
-
-// The window thread's event loop: posted work waits until the test's thread handles
-// it, as it would in the window's event loop.
-class TestLink final : public keyloft::keying::GuiThreadLink
-{
-public:
-    void post(std::function<void()> work) override
-    {
-        const std::lock_guard lock(m_mutex);
-        m_posted.push_back(std::move(work));
-        m_arrived.notify_all();
-    }
-    // Handles the work posted, waiting for some if there is none.
-    void waitForEvents()
-    {
-        std::unique_lock lock(m_mutex);
-        m_arrived.wait_for(lock, 5s, [&] { return !m_posted.empty(); });
-        auto posted = std::exchange(m_posted, {});
-        lock.unlock();
-        for (const auto &work : posted)
-            work();
-    }
-    // Handles posted work until done() holds (a real wait, bounded).
-    bool handleUntil(const std::function<bool()> &done)
-    {
-        for (int turn = 0; turn < 1000 && !done(); ++turn)
-            waitForEvents();
-        return done();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_arrived;
-    std::deque<std::function<void()>> m_posted;
 };
 
 // A run over a fixed text: "!" joins the next two characters. Each character's work

@@ -9,15 +9,14 @@
 #include "practice/courseverdict.h"
 #include "practice/lessonplayer.h"
 #include "scriptedrandom.h"
+#include "testlink.h"
 
 #include <QHash>
 #include <QTest>
-#include <QThread>
-#include <QTimer>
 #include <algorithm>
 #include <condition_variable>
-#include <functional>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 #include <vector>
@@ -49,18 +48,27 @@ CourseLesson lessonOf(int number, int minutes = 1, bool randomLengths = false)
     return lesson;
 }
 
-// Calls back at every event point, as the window's event loop would run there.
-struct CallbackPump final : keyloft::keying::EventPump
+// A lesson played to its end, as the window's event loop (link) delivers it.
+struct PlayedLesson
 {
-    std::function<void()> onEvents;
-    int calls = 0;
-    void processEvents() override
+    std::optional<keyloft::practice::LessonPlayer::Sounded> sounded;
+
+    void play(keyloft::practice::LessonPlayer &player, const CourseLesson &lesson,
+              const QString &text)
     {
-        ++calls;
-        if (onEvents)
-            onEvents();
+        sounded.reset();
+        player.play(lesson, text, [this](const auto &ended) { sounded = ended; });
     }
+    bool ended() const { return sounded.has_value(); }
 };
+
+// The tones on a virtual clock.
+int tonesOn(const keyloft::keying::VirtualClock &clock)
+{
+    const auto &segments = clock.segments();
+    return int(
+        std::count_if(segments.begin(), segments.end(), [](const auto &s) { return s.tone; }));
+}
 
 // A clock that keys in real time, as a sound path does: it records each element on a
 // virtual clock with the thread that keyed it, and holds the keying after its
@@ -285,8 +293,10 @@ private slots:
         QVERIFY(counts.value(u'R') > 0);
     }
 
-    // The player sounds exactly what the standard sender sounds, its silences in pieces
-    // of 40 ms at most with events between, and reports what it sent.
+    // The player sounds exactly what the standard sender sounds, and reports what it
+    // sent. On a clock that only records it keys on the window thread, a character each
+    // time the event loop comes round, so that the window's events are handled between
+    // any two characters: play() returns before anything sounds.
     void player_soundsTheLessonWithEventsBetween()
     {
         CourseLesson lesson = lessonOf(1);
@@ -300,93 +310,141 @@ private slots:
         sender.finish();
 
         keyloft::keying::VirtualClock clock;
-        CallbackPump pump;
-        keyloft::practice::LessonPlayer player(clock, pump);
-        QCOMPARE(player.play(lesson, text), QStringLiteral("KMKMM MMKKM KK"));
-        QCOMPARE(clock.nowSamples(), straight.nowSamples());
-        QCOMPARE(player.lastToneEnd(), sender.lastToneEnd());
-        for (const keyloft::keying::SampleSegment &s : clock.segments()) {
-            QVERIFY(s.tone ? s.freqHz == 600 : s.length <= 48000 * 40 / 1000);
+        TestLink link;
+        keyloft::practice::LessonPlayer player(clock, link);
+        PlayedLesson played;
+        played.play(player, lesson, text);
+        QVERIFY(player.isPlaying());
+        QCOMPARE(clock.nowSamples(), std::int64_t{0});
+        int turns = 0;
+        while (!played.ended() && link.hasPosted()) {
+            const int before = tonesOn(clock);
+            link.waitForEvents();
+            ++turns;
+            // K, the longest character here, is three tones.
+            QVERIFY(tonesOn(clock) - before <= 3);
         }
-        QVERIFY(pump.calls > int(clock.segments().size()));
+        QVERIFY(played.ended());
+        QVERIFY(!player.isPlaying());
+        QVERIFY(turns > int(text.size()));
+        QCOMPARE(played.sounded->sent, QStringLiteral("KMKMM MMKKM KK"));
+        QVERIFY(!played.sounded->stoppedEarly);
+        QCOMPARE(clock.segments(), straight.segments());
+        QCOMPARE(played.sounded->lastToneEnd, sender.lastToneEnd());
     }
 
     // A stop takes effect before the next character; what sounded is what was sent.
     void player_stopsBeforeTheNextCharacter()
     {
         keyloft::keying::VirtualClock clock;
-        CallbackPump pump;
-        keyloft::practice::LessonPlayer player(clock, pump);
-        int tones = 0;
-        pump.onEvents = [&] {
-            const auto &segments = clock.segments();
-            tones = int(std::count_if(segments.begin(), segments.end(),
-                                      [](const auto &s) { return s.tone; }));
-            // K is three tones, M two: stop once the second character has sounded.
-            if (tones == 5)
-                player.requestStop();
-        };
-        QCOMPARE(player.play(lessonOf(1), QStringLiteral("KM KM")), QStringLiteral("KM"));
-        QCOMPARE(tones, 5);
+        TestLink link;
+        keyloft::practice::LessonPlayer player(clock, link);
+        PlayedLesson played;
+        played.play(player, lessonOf(1), QStringLiteral("KM KM"));
+        // K is three tones, M two: stop once the second character has sounded.
+        QVERIFY(link.handleUntil([&] { return tonesOn(clock) == 5 || played.ended(); }));
+        player.requestStop();
+        QVERIFY(link.handleUntil([&] { return played.ended(); }));
+        QCOMPARE(played.sounded->sent, QStringLiteral("KM"));
+        QCOMPARE(tonesOn(clock), 5);
         QVERIFY(!player.isPlaying());
-        QVERIFY(player.wasStoppedEarly());
+        QVERIFY(played.sounded->stoppedEarly);
 
         // A stop once the last character has sounded leaves nothing unsent: the lesson
         // was heard whole. A play after that starts afresh.
         keyloft::keying::VirtualClock second;
-        keyloft::practice::LessonPlayer whole(second, pump);
-        pump.onEvents = [&] {
-            const auto &segments = second.segments();
-            if (std::count_if(segments.begin(), segments.end(),
-                              [](const auto &s) { return s.tone; }) == 5)
-                whole.requestStop();
-        };
-        QCOMPARE(whole.play(lessonOf(1), QStringLiteral("KM  ")), QStringLiteral("KM"));
-        QVERIFY(!whole.wasStoppedEarly());
-        pump.onEvents = {};
-        QCOMPARE(player.play(lessonOf(1), QStringLiteral("KM")), QStringLiteral("KM"));
-        QVERIFY(!player.wasStoppedEarly());
+        keyloft::practice::LessonPlayer whole(second, link);
+        played.play(whole, lessonOf(1), QStringLiteral("KM  "));
+        QVERIFY(link.handleUntil([&] { return tonesOn(second) == 5 || played.ended(); }));
+        whole.requestStop();
+        QVERIFY(link.handleUntil([&] { return played.ended(); }));
+        QCOMPARE(played.sounded->sent, QStringLiteral("KM"));
+        QVERIFY(!played.sounded->stoppedEarly);
+        played.play(player, lessonOf(1), QStringLiteral("KM"));
+        QVERIFY(link.handleUntil([&] { return played.ended(); }));
+        QCOMPARE(played.sounded->sent, QStringLiteral("KM"));
+        QVERIFY(!played.sounded->stoppedEarly);
+    }
+
+    // One lesson or silence at a time: one asked for while another is keyed begins once
+    // that has ended, in the order asked; so does one that an end asks for, as the
+    // drill asks for its character at the end of its pause.
+    void player_keysOneThingAtATime()
+    {
+        keyloft::keying::VirtualClock clock;
+        TestLink link;
+        keyloft::practice::LessonPlayer player(clock, link);
+        QStringList ended;
+        player.keepSilence(100, [&] {
+            ended << QStringLiteral("pause");
+            player.play(lessonOf(1), QStringLiteral("M"),
+                        [&](const auto &sounded) { ended << sounded.sent; });
+        });
+        player.play(lessonOf(1), QStringLiteral("K"),
+                    [&](const auto &sounded) { ended << sounded.sent; });
+        QVERIFY(player.isPlaying());
+        QVERIFY(link.handleUntil([&] { return ended.size() == 3; }));
+        QCOMPARE(ended, QStringList({"pause", "K", "M"}));
+        QVERIFY(!player.isPlaying());
+        // The pause, then K (dash dot dash) and M (dash dash) at 20 wpm: 60 ms a dot.
+        const std::vector<keyloft::keying::SampleSegment> joined = joinedSilences(clock.segments());
+        QVERIFY(!joined.front().tone);
+        QCOMPARE(joined.front().length, std::int64_t{4800});
+        std::vector<std::int64_t> tones;
+        for (const keyloft::keying::SampleSegment &segment : joined) {
+            if (segment.tone)
+                tones.push_back(segment.length);
+        }
+        QCOMPARE(tones, std::vector<std::int64_t>({8640, 2880, 8640, 8640, 8640}));
     }
 
     // On a clock that keys in real time the lesson is keyed on a thread of its own while
-    // this thread's events go on: a timer here stops it while the keying is held after
-    // the second character. It keys the same time line as on the calling thread.
+    // this thread's events go on: it is stopped here while the keying is held after the
+    // second character, and its end is told here. It keys the same time line as on this
+    // thread. Gone while it sounds, the player tells no end of it.
     void player_keysOnItsOwnThreadWhereTheClockKeysInRealTime()
     {
         // K is three tones, M two.
         RealTimeClock clock(5);
-        CallbackPump pump;
-        keyloft::practice::LessonPlayer player(clock, pump);
-        QTimer watch;
-        bool stoppedHere = false;
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (clock.isHeld()) {
-                QVERIFY(player.isPlaying());
-                player.requestStop();
-                stoppedHere = true;
-                clock.letGo();
-            }
-        });
-        watch.start(1);
-        QCOMPARE(player.play(lessonOf(1), QStringLiteral("KM KM")), QStringLiteral("KM"));
-        watch.stop();
-        QVERIFY(stoppedHere);
+        TestLink link;
+        keyloft::practice::LessonPlayer player(clock, link);
+        PlayedLesson played;
+        played.play(player, lessonOf(1), QStringLiteral("KM KM"));
+        QTRY_VERIFY_WITH_TIMEOUT(clock.isHeld(), 5000);
+        QVERIFY(player.isPlaying());
+        player.requestStop();
+        clock.letGo();
+        QVERIFY(link.handleUntil([&] { return played.ended(); }));
+        QCOMPARE(played.sounded->sent, QStringLiteral("KM"));
         QVERIFY(!player.isPlaying());
-        QCOMPARE(pump.calls, 0);
         QCOMPARE(clock.threads().size(), std::size_t{1});
         QVERIFY(!clock.threads().contains(std::this_thread::get_id()));
 
         keyloft::keying::VirtualClock here;
-        CallbackPump herePump;
-        keyloft::practice::LessonPlayer herePlayer(here, herePump);
-        QCOMPARE(herePlayer.play(lessonOf(1), QStringLiteral("KM")), QStringLiteral("KM"));
+        keyloft::practice::LessonPlayer herePlayer(here, link);
+        PlayedLesson heardHere;
+        heardHere.play(herePlayer, lessonOf(1), QStringLiteral("KM"));
+        QVERIFY(link.handleUntil([&] { return heardHere.ended(); }));
         QCOMPARE(joinedSilences(clock.record().segments()), joinedSilences(here.segments()));
-        QCOMPARE(player.lastToneEnd(), herePlayer.lastToneEnd());
+        QCOMPARE(played.sounded->lastToneEnd, heardHere.sounded->lastToneEnd);
 
         // A silence alone, keyed there too, to the sample.
-        player.keepSilence(800);
+        bool silent = false;
+        player.keepSilence(800, [&] { silent = true; });
+        QVERIFY(link.handleUntil([&] { return silent; }));
         QCOMPARE(clock.record().segments().back().length, std::int64_t{48000 * 8 / 10});
         QVERIFY(!clock.threads().contains(std::this_thread::get_id()));
+
+        RealTimeClock closing;
+        bool toldAfterClosing = false;
+        {
+            keyloft::practice::LessonPlayer going(closing, link);
+            going.play(lessonOf(1), QStringLiteral("KMKMKMKMKM"),
+                       [&](const auto &) { toldAfterClosing = true; });
+        }
+        while (link.hasPosted())
+            link.waitForEvents();
+        QVERIFY(!toldAfterClosing);
     }
 
     // A character's dots and dashes, drawn for the eye and spoken for a screen reader;
@@ -453,9 +511,11 @@ private slots:
             QVERIFY2(qAbs(length - seconds) < 1e-9, qPrintable(QString::number(length, 'g', 12)));
 
         keyloft::keying::VirtualClock clock;
-        CallbackPump pump;
-        keyloft::practice::LessonPlayer player(clock, pump);
-        player.play(lesson, text);
+        TestLink link;
+        keyloft::practice::LessonPlayer player(clock, link);
+        PlayedLesson played;
+        played.play(player, lesson, text);
+        QVERIFY(link.handleUntil([&] { return played.ended(); }));
         QVERIFY2(
             qAbs(double(clock.nowSamples()) - length * clock.sampleRate()) <= 1.0,
             qPrintable(QStringLiteral("%1 samples for %2 s").arg(clock.nowSamples()).arg(length)));

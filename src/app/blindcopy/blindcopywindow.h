@@ -50,8 +50,9 @@ public:
                     QWidget *parent = nullptr);
     ~BlindCopyWindow() override;
 
-    // Makes the material chosen and sounds it, then checks the copy. Nothing while a
-    // text is under way; throws shell::UserError when no material can be made.
+    // Makes the material chosen and starts it sounding; the copy is checked after it.
+    // Nothing while a text is under way; throws shell::UserError when no material can
+    // be made.
     void start();
     // Stops the sound before its next character (Escape); checks at once a copy that
     // awaits its end.

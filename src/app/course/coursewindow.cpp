@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -271,17 +272,19 @@ void CourseWindow::hear(QChar character)
     const CourseLesson current = lesson().clamped();
     if (current.order.isEmpty())
         return;
-    QWidget *focus = focusWidget();
+    const QPointer<QWidget> focus = focusWidget();
     m_pad->showHeard(character);
     m_status->setText(
         tr("%1 sounds three times: %2.").arg(character).arg(practice::spokenPattern(character)));
-    m_round->audition(current, QStringLiteral("%1 %1 %1").arg(character));
-    m_status->setText(tr("That was %1. Press Enter to start lesson %2, or hear another "
-                         "character.")
-                          .arg(character)
-                          .arg(current.lesson));
-    if (focus && isVisible())
-        focus->setFocus();
+    m_round->audition(current, QStringLiteral("%1 %1 %1").arg(character),
+                      [this, character, focus, lesson = current.lesson] {
+                          m_status->setText(tr("That was %1. Press Enter to start lesson %2, "
+                                               "or hear another character.")
+                                                .arg(character)
+                                                .arg(lesson));
+                          if (focus && isVisible())
+                              focus->setFocus();
+                      });
 }
 
 void CourseWindow::start()

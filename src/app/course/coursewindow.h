@@ -53,15 +53,15 @@ public:
                  QWidget *parent = nullptr);
     ~CourseWindow() override;
 
-    // Sounds the lesson chosen, then checks the copy (Enter). Nothing while one sounds
-    // or when the own order cannot be used (the window says why).
+    // Starts the lesson chosen sounding (Enter); the copy is checked after it. Nothing
+    // while one is under way or when the own order cannot be used (the window says why).
     void start();
     // Stops a sounding lesson before its next character (Escape); checks at once a copy
     // that awaits its end.
     void stop();
-    // Sounds character three times at the lesson's speeds and tone, its dots and dashes
-    // shown, so that it is heard before it must be copied. Nothing while a lesson is
-    // under way or another sound owns the sound (the window says why).
+    // Starts character sounding three times at the lesson's speeds and tone, its dots
+    // and dashes shown, so that it is heard before it must be copied. Nothing while a
+    // lesson is under way or another sound owns the sound (the window says why).
     void hear(QChar character);
     bool isPlaying() const { return m_round->isPlaying(); }
     // The lesson has sounded to its end, and the check waits for the copy's last

@@ -13,7 +13,6 @@
 #include "scoring/copyscore.h"
 #include "shell/historyrecord.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
@@ -22,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -41,7 +41,7 @@ constexpr int kPauseMs = 800;
 DrillWindow::DrillWindow(QString settingsPath, int mainPitchHz, keying::SampleClock &clock,
                          QWidget *parent)
     : QDialog(parent), m_settingsPath(std::move(settingsPath)), m_mainPitchHz(mainPitchHz),
-      m_clock(clock), m_player(clock, *this),
+      m_clock(clock), m_player(clock, m_link),
       m_random(std::make_unique<practice::ClockSeededRandom>()), m_characters(new QComboBox),
       m_pad(new CharacterPad),
       m_length(namedSpinBox(QStringLiteral("lengthSpin"), 5, 500, tr(" characters"))),
@@ -205,36 +205,33 @@ void DrillWindow::hear(QChar character)
     practice::CourseLesson sound;
     sound.characterWpm = sound.effectiveWpm = m_startWpm->value();
     sound.pitchHz = m_pitchHz;
-    QWidget *focus = focusWidget();
+    const QPointer<QWidget> focus = focusWidget();
     m_pad->showHeard(character);
     m_settingsBox->setEnabled(false);
     m_start->setEnabled(false);
     emit soundingChanged(true);
     m_status->setText(
         tr("%1 sounds three times: %2.").arg(character).arg(practice::spokenPattern(character)));
-    m_player.play(sound, QStringLiteral("%1 %1 %1").arg(character));
-    m_settingsBox->setEnabled(true);
-    m_start->setEnabled(true);
-    emit soundingChanged(false);
-    m_status->setText(tr("That was %1. Press Enter to start the drill, or hear another "
-                         "character.")
-                          .arg(character));
-    if (focus)
-        focus->setFocus();
-    if (m_closeAfterStop) {
-        m_closeAfterStop = false;
-        close();
-    }
+    m_player.play(sound, QStringLiteral("%1 %1 %1").arg(character),
+                  [this, character, focus](const practice::LessonPlayer::Sounded &) {
+                      m_settingsBox->setEnabled(true);
+                      m_start->setEnabled(true);
+                      emit soundingChanged(false);
+                      m_status->setText(tr("That was %1. Press Enter to start the drill, or "
+                                           "hear another character.")
+                                            .arg(character));
+                      if (focus)
+                          focus->setFocus();
+                      if (m_closeAfterStop) {
+                          m_closeAfterStop = false;
+                          close();
+                      }
+                  });
 }
 
 void DrillWindow::setBandSummary(const QString &summary)
 {
     showBand(m_band, summary);
-}
-
-void DrillWindow::processEvents()
-{
-    QApplication::processEvents();
 }
 
 void DrillWindow::start()
@@ -274,25 +271,41 @@ void DrillWindow::next()
         finish();
         return;
     }
-    practice::CourseLesson sound;
-    sound.characterWpm = sound.effectiveWpm = m_drill->wpm();
-    sound.pitchHz = m_pitchHz;
-    const QChar character(m_drill->current());
-
     m_phase = Phase::Pausing;
     m_status->setText(tr("Character %1 of %2 at %3 wpm. Escape ends the drill.")
                           .arg(m_drill->answered() + 1)
                           .arg(m_drill->length())
                           .arg(m_drill->wpm()));
-    m_player.keepSilence(kPauseMs);
+    // A drill ended meanwhile (each end moves the generation on) takes nothing from it.
+    const int generation = m_generation;
+    m_player.keepSilence(kPauseMs, [this, generation] {
+        if (generation == m_generation)
+            paused();
+    });
+}
+
+void DrillWindow::paused()
+{
     if (m_stopRequested || !m_drill) {
         finish();
         return;
     }
+    practice::CourseLesson sound;
+    sound.characterWpm = sound.effectiveWpm = m_drill->wpm();
+    sound.pitchHz = m_pitchHz;
     m_phase = Phase::Sounding;
     m_early.reset();
     m_shown->setText(QStringLiteral("?"));
-    m_player.play(sound, QString(character));
+    const int generation = m_generation;
+    m_player.play(sound, QString(QChar(m_drill->current())),
+                  [this, generation](const practice::LessonPlayer::Sounded &) {
+                      if (generation == m_generation)
+                          sounded();
+                  });
+}
+
+void DrillWindow::sounded()
+{
     // Stopped, or closed, while it sounded.
     if (m_stopRequested || !m_drill) {
         finish();

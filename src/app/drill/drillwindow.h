@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/practiceparts/practicesettings.h"
-#include "keying/keyingclock.h"
+#include "app/qtguithreadlink.h"
 #include "practice/characterdrill.h"
 #include "practice/characterweights.h"
 #include "practice/lessonplayer.h"
@@ -37,7 +37,9 @@ class CharacterPad;
 // drill and keeps its record. The window does not block the others; while a drill
 // runs (soundingChanged) the Practice menu keeps the main window's runs from starting,
 // and keeps a drill from starting while another sound is under way (setStartBlocked).
-class DrillWindow final : public QDialog, private keying::EventPump
+// Each step of the drill (the pause, the character, the wait for its answer) follows
+// from the end of the one before, while the window's event loop goes on.
+class DrillWindow final : public QDialog
 {
     Q_OBJECT
 
@@ -59,8 +61,8 @@ public:
     void start();
     // Ends the drill after the character sounding (Escape); its answers are kept.
     void stop();
-    // Sounds character three times at the start speed and the tone, its dots and dashes
-    // shown; nothing while a drill runs or another sound owns the sound.
+    // Starts character sounding three times at the start speed and the tone, its dots
+    // and dashes shown; nothing while a drill runs or another sound owns the sound.
     void hear(QChar character);
     // While why is not empty, Start does nothing but say why (another sound is under
     // way); a drill running goes on.
@@ -69,6 +71,8 @@ public:
     // BandSettings::summary); empty hides the line.
     void setBandSummary(const QString &summary);
     bool isRunning() const { return m_drill.has_value(); }
+    // A character being heard (see hear()).
+    bool isHearing() const { return !isRunning() && m_player.isPlaying(); }
     // The drill running or the last one; nullptr before the first.
     const practice::CharacterDrill *drill() const { return m_drill ? &*m_drill : m_last.get(); }
     // When the character that awaits its answer was heard to end; none while none does.
@@ -103,8 +107,12 @@ private:
         std::chrono::steady_clock::time_point at;
     };
 
-    void processEvents() override;
+    // The pause before the next character, then the character.
     void next();
+    // The pause has passed: the character sounds.
+    void paused();
+    // The character has sounded: its answer is awaited.
+    void sounded();
     void take(const Press &press);
     void finish();
     void setRunning(bool running);
@@ -118,6 +126,7 @@ private:
     const int m_mainPitchHz;
     int m_pitchHz = 0;
     keying::SampleClock &m_clock;
+    QtGuiThreadLink m_link;
     practice::LessonPlayer m_player;
     practice::CharacterWeights m_weights;
     std::unique_ptr<practice::RandomSource> m_random;

@@ -2,7 +2,6 @@
 
 #include "practice/courselesson.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -11,7 +10,7 @@
 namespace keyloft::app {
 
 CopyRound::CopyRound(keying::SampleClock &clock, QDialog &window, QPlainTextEdit &copy)
-    : QObject(&window), m_window(window), m_copy(copy), m_player(clock, *this)
+    : QObject(&window), m_window(window), m_copy(copy), m_player(clock, m_link)
 {
     m_copy.installEventFilter(this);
     m_quietTimer.setSingleShot(true);
@@ -23,18 +22,19 @@ CopyRound::CopyRound(keying::SampleClock &clock, QDialog &window, QPlainTextEdit
     });
 }
 
-void CopyRound::processEvents()
-{
-    QApplication::processEvents();
-}
-
 void CopyRound::play(const practice::CourseLesson &lesson, const QString &text)
 {
     if (isUnderWay())
         return;
     m_copy.setFocus();
     emit underWayChanged(true);
-    Sounded sounded{m_player.play(lesson, text), m_player.wasStoppedEarly()};
+    m_player.play(lesson, text,
+                  [this](const practice::LessonPlayer::Sounded &sounded) { played(sounded); });
+}
+
+void CopyRound::played(const practice::LessonPlayer::Sounded &heard)
+{
+    Sounded sounded{heard.sent, heard.stoppedEarly};
     // A text heard whole waits for the learner to finish writing; one stopped is
     // checked at once, and so is any text when the window is closing.
     if (!sounded.stoppedEarly && !sounded.sent.isEmpty() && !m_closeAfterStop) {
@@ -45,19 +45,25 @@ void CopyRound::play(const practice::CourseLesson &lesson, const QString &text)
         return;
     }
     end(sounded);
-    if (m_closeAfterStop) {
-        m_closeAfterStop = false;
-        m_window.close();
-    }
+    closeIfAsked();
 }
 
-void CopyRound::audition(const practice::CourseLesson &lesson, const QString &text)
+void CopyRound::audition(const practice::CourseLesson &lesson, const QString &text,
+                         std::function<void()> heard)
 {
     if (isUnderWay())
         return;
     emit underWayChanged(true);
-    m_player.play(lesson, text);
-    emit underWayChanged(false);
+    m_player.play(lesson, text, [this, heard = std::move(heard)](const auto &) {
+        emit underWayChanged(false);
+        closeIfAsked();
+        if (heard)
+            heard();
+    });
+}
+
+void CopyRound::closeIfAsked()
+{
     if (m_closeAfterStop) {
         m_closeAfterStop = false;
         m_window.close();

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "keying/keyingclock.h"
+#include "app/qtguithreadlink.h"
 #include "practice/lessonplayer.h"
 
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <functional>
 #include <optional>
 
 class QDialog;
@@ -29,8 +30,10 @@ namespace keyloft::app {
 // next character, and a text stopped early is checked at once. After the last
 // character the check waits for the learner to finish writing: until Enter, or until
 // the quiet time passes with no key (each key and each change of the copy starts it
-// again). Closing the window stops the sound and checks what was sent first.
-class CopyRound final : public QObject, private keying::EventPump
+// again). Closing the window stops the sound and checks what was sent first. The text
+// sounds while the window's event loop goes on: each step of the round follows from
+// the end of the sound.
+class CopyRound final : public QObject
 {
     Q_OBJECT
 
@@ -46,13 +49,16 @@ public:
     // window: the dialog that holds copy, closed after a stop that a close asked for.
     CopyRound(keying::SampleClock &clock, QDialog &window, QPlainTextEdit &copy);
 
-    // Sounds text at the lesson's speeds and pitch, then awaits the last of the copy,
-    // or, stopped early or closing, has it checked at once. Returns once it has sounded.
+    // Starts text sounding at the lesson's speeds and pitch and returns; once it has
+    // sounded, the round awaits the last of the copy, or, stopped early or closing, has
+    // it checked at once.
     void play(const practice::CourseLesson &lesson, const QString &text);
-    // Sounds text for the learner to hear, with nothing to copy or check: the round is
-    // under way while it sounds, and Stop or Escape ends it before its next character.
-    // Nothing when a round is under way.
-    void audition(const practice::CourseLesson &lesson, const QString &text);
+    // Starts text sounding for the learner to hear, with nothing to copy or check, and
+    // returns: the round is under way while it sounds, and Stop or Escape ends it before
+    // its next character; heard is called once it has ended. Nothing when a round is
+    // under way.
+    void audition(const practice::CourseLesson &lesson, const QString &text,
+                  std::function<void()> heard);
     // Stops a sounding text before its next character; checks at once a copy that
     // awaits its end.
     void stop();
@@ -91,11 +97,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void processEvents() override;
+    // The text of play() has sounded.
+    void played(const practice::LessonPlayer::Sounded &sounded);
     void end(const Sounded &sounded);
+    // Closes the window once the sound a close stopped has ended.
+    void closeIfAsked();
 
     QDialog &m_window;
     QPlainTextEdit &m_copy;
+    QtGuiThreadLink m_link;
     practice::LessonPlayer m_player;
     std::optional<Sounded> m_awaiting;
     QTimer m_quietTimer;
