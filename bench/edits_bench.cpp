@@ -135,7 +135,8 @@ EditResult editOnce(audio::ToneOutput &tones, int aheadMs, const QString &wavPat
         overdue.start();
         while (window.session().runs().isRunActive() && overdue.elapsed() < 60'000) {
             if (!edited && mark.firstTone() >= 0) {
-                const double heardMs = (engine.audiblePosition() - mark.firstTone()) / perMs;
+                const double heardMs =
+                    static_cast<double>(engine.audiblePosition() - mark.firstTone()) / perMs;
                 if (heardMs >= double(lazyMs - aheadMs)) {
                     // A click before LAZY and a paste, in one go, as the user's edit.
                     auto *memo = window.findChild<QPlainTextEdit *>(QStringLiteral("Memo"));

@@ -52,7 +52,7 @@ void RandomRun::btnMixedClick()
 void RandomRun::setAdaptiveWeights(std::optional<CharacterWeights> weights)
 {
     const std::lock_guard lock(m_weightsMutex);
-    m_weights = std::move(weights);
+    m_weights = weights;
 }
 
 std::optional<CharacterWeights> RandomRun::adaptiveWeights() const

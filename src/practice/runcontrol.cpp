@@ -86,10 +86,10 @@ void RunControl::execute(std::function<KeyedRun *()> start)
             m_queued = std::move(start);
         return;
     }
-    begin(std::move(start));
+    begin(start);
 }
 
-void RunControl::begin(std::function<KeyedRun *()> start)
+void RunControl::begin(const std::function<KeyedRun *()> &start)
 {
     m_active = true;
     InactiveOnLeaving guard(m_active);
@@ -118,7 +118,7 @@ void RunControl::finishRun()
         emit runEnded();
     }
     if (auto next = std::exchange(m_queued, nullptr)) {
-        begin(std::move(next));
+        begin(next);
         return;
     }
     emit settled();

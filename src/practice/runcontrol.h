@@ -122,7 +122,7 @@ signals:
     void settled();
 
 private:
-    void begin(std::function<KeyedRun *()> start);
+    void begin(const std::function<KeyedRun *()> &start);
     void finishRun();
     void finishClose();
 
