@@ -103,7 +103,8 @@ QString AudioEngine::openSink(int timeoutMs, int takeOverAfterMs)
 }
 
 // Sleeps until sound goes; then drops the sink that had it (a lost one, or one whose
-// server stopped taking sound) and seeks a server every retryMs until one plays.
+// server stopped taking sound) and seeks a server until one plays, the attempts
+// starting retryMs apart at least.
 // The new sink takes the stream off the clock only once its server plays, so a
 // server that answers but plays nothing never holds the keying up.
 void AudioEngine::seekServer()
@@ -122,6 +123,7 @@ void AudioEngine::seekServer()
                 m_underrunsBefore += gone->underruns();
         }
         gone.reset();
+        const auto attempted = std::chrono::steady_clock::now();
         const QString failure = openSink(m_options.retryTimeoutMs, m_options.playingMs);
         lock.lock();
         if (failure.isEmpty()) {
@@ -133,8 +135,9 @@ void AudioEngine::seekServer()
         }
         qCDebug(lcAudio).noquote()
             << "no server yet:" << (failure.isEmpty() ? QStringLiteral("lost") : failure);
-        m_workerWake.wait_for(lock, std::chrono::milliseconds(m_options.retryMs),
-                              [this] { return m_closing; });
+        // At once after an attempt that waited out a stopped server (see Options).
+        m_workerWake.wait_until(lock, attempted + std::chrono::milliseconds(m_options.retryMs),
+                                [this] { return m_closing; });
     }
 }
 

@@ -64,8 +64,10 @@ public:
         // the clock takes over from the server's last read (see
         // keying::ToneStream::switchToClock).
         int stallMs = 500;
-        // Once lost, how long between attempts to reach a server again, in ms, and
-        // how long each may take.
+        // Once lost, attempts to reach a server again start this far apart, in ms, and
+        // each may take retryTimeoutMs. One that took longer (a stopped server, which
+        // takes the connection but does not answer) is followed at once, so that an
+        // attempt is under way when that server goes on.
         int retryMs = 1000;
         int retryTimeoutMs = 2000;
         // How much a server reached again must have played before the sound goes

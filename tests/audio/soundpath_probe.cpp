@@ -10,16 +10,18 @@
 //   --pause-server-after    stopped, and continued 3 s later
 //   --halt-server-after     stopped, and continued 1.5 s later
 //   --suspend-sink-after    its sink "keyloft" suspended, and resumed 3 s later
-// The server is the one whose pid file KEYLOFT_PULSE_PID_FILE names. Prints, one per
-// line: sounding-at-start 0|1, sounding-at-end 0|1, expected-ms N (the sender's time
+// The server is the one whose pid file KEYLOFT_PULSE_PID_FILE names. Prints
+// trouble-ended the moment the trouble has ended, then at the end, one per line:
+// sounding-at-start 0|1, sounding-at-end 0|1, expected-ms N (the sender's time
 // line), elapsed-ms N, lead-ms N (how long before the end the last wait returned),
-// restored N (times the sound came back), back-after-ms N (from the trouble's end,
-// the server started or continued or the sink resumed, to the sound's return; -1
-// when it did not come back), late-before-ms N and late-after-ms N: how much later
-// than their schedule the tones are heard, before the trouble began and from then
-// on, at most. A tone's schedule is the first tone's time plus its place on the
-// sender's time line; its time is when the engine reckons its first sample heard (on
-// the monotonic clock while there is no sound).
+// restored N (times the sound came back), back-after-ms N (from the trouble's end:
+// the restart command done, its new server's sink caught up; the server continued;
+// the sink resumed; to the sound's return; -1 when it did not come back),
+// late-before-ms N and late-after-ms N: how much later than their schedule the tones
+// are heard, before the trouble began and from then on, at most. A tone's schedule is
+// the first tone's time plus its place on the sender's time line; its time is when
+// the engine reckons its first sample heard (on the monotonic clock while there is no
+// sound).
 #include "audio/audioengine.h"
 #include "keying/bandconditions.h"
 #include "keyingtimeline.h"
@@ -254,6 +256,9 @@ int main(int argc, char *argv[])
             troubleBegan = std::chrono::steady_clock::now();
             troubled = act();
             troubleEndMs = sinceStart();
+            // At once, for a benchmark that acts from that moment.
+            std::printf("trouble-ended\n");
+            std::fflush(stdout);
         });
     }
 
