@@ -57,11 +57,13 @@ int main(int argc, char *argv[])
     const std::unique_ptr<keyloft::app::KeyingThread> keyingThread =
         keyloft::app::keyOnThread(window, tones, hand);
     window.practiceTools().setCourseClock(hand);
-    window.practiceTools().setBandOutput(
-        [&tones, &hand](const keyloft::keying::BandConditions &conditions) {
-            tones.engine().setConditions(conditions);
-            hand.setFist(conditions.fist, conditions.seed);
-        });
+    const auto hearBand = [&tones, &hand](const keyloft::keying::BandConditions &conditions) {
+        tones.engine().setConditions(conditions);
+        hand.setFist(conditions.fist, conditions.seed);
+    };
+    hearBand(window.practiceTools().bandSettings().conditions());
+    QObject::connect(&window.practiceTools(), &keyloft::app::PracticeTools::bandConditionsChanged,
+                     &window, hearBand);
     window.FormCreate(settingsPath, stored);
     // Killed politely (log-off, the terminal closing, kill): closed as by its close box.
     keyloft::app::TerminationSignals termination([&window] { window.close(); });

@@ -96,8 +96,10 @@ private:
 void BandConditionsWindowTest::window_offUntilSwitchedOnAndEachChangeHeardAndKept()
 {
     std::vector<BandConditions> heard;
-    tools().setBandOutput([&heard](const BandConditions &c) { heard.push_back(c); });
-    // Told at once: nothing is on.
+    heard.push_back(tools().bandSettings().conditions());
+    connect(&tools(), &keyloft::app::PracticeTools::bandConditionsChanged, this,
+            [&heard](const BandConditions &c) { heard.push_back(c); });
+    // Nothing is on at first.
     QCOMPARE(heard.size(), std::size_t{1});
     QVERIFY(heard.back().isOff());
 

@@ -284,13 +284,6 @@ void PracticeTools::openStatistics()
     m_statistics->activateWindow();
 }
 
-void PracticeTools::setBandOutput(BandOutput output)
-{
-    m_bandOutput = std::move(output);
-    if (m_bandOutput)
-        m_bandOutput(m_band.conditions());
-}
-
 void PracticeTools::applyBand(const BandSettings &band)
 {
     if (band == m_band)
@@ -298,8 +291,7 @@ void PracticeTools::applyBand(const BandSettings &band)
     m_band = band;
     PracticeSettings(settingsPath()).setBand(m_band);
     m_export->setConditions(m_band.conditions());
-    if (m_bandOutput)
-        m_bandOutput(m_band.conditions());
+    emit bandConditionsChanged(m_band.conditions());
     if (m_course)
         m_course->setBandSummary(m_band.summary());
     if (m_drill)

@@ -73,11 +73,8 @@ public:
     // course, the drill and Blind Copy cannot be opened.
     void setCourseClock(keying::SampleClock &clock);
 
-    // Where the band conditions go to be heard: the sound and the keying beneath every
-    // run, lesson and drill. Called at once with the conditions kept, then at each change.
-    using BandOutput = std::function<void(const keying::BandConditions &conditions)>;
-    void setBandOutput(BandOutput output);
-    // The band conditions in force, kept in the tools' settings file.
+    // The band conditions in force, kept in the tools' settings file; a change is told
+    // by bandConditionsChanged.
     const BandSettings &bandSettings() const { return m_band; }
 
     void openCheckCopy();
@@ -94,6 +91,11 @@ public:
     // material the Practice Text window wrote, while the text area still held exactly
     // what it held after the writing. Its check is kept as of the material's kind.
     std::optional<practice::MaterialKind> lastRunMaterial() const { return m_lastRunMaterial; }
+
+signals:
+    // The band conditions changed: the sound and the keying beneath every run, lesson
+    // and drill take them from here.
+    void bandConditionsChanged(const keyloft::keying::BandConditions &conditions);
 
 private:
     // What the Practice Text window wrote last, and the text area's text just after.
@@ -157,7 +159,6 @@ private:
     BandSettings m_band;
     // The noise the run under way (or the last) was heard through.
     std::optional<int> m_runSnrTenthsDb;
-    BandOutput m_bandOutput;
     BandConditionsWindow *m_bandWindow = nullptr;
 };
 
