@@ -6,7 +6,6 @@
 #include "export/soundexport.h"
 #include "shell/usererror.h"
 
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -174,11 +173,11 @@ void ExportSoundCommand::showProgress(exporting::ExportJob &job, const QString &
     progress.setAutoReset(false);
     progress.setRange(0, kProgressSteps);
     progress.setCancelButtonText(tr("Cancel"));
-    QEventLoop loop;
+    // The dialog's own modal loop runs until the job has ended or is cancelled.
     QTimer poll;
     const auto update = [&] {
         if (job.isFinished()) {
-            loop.quit();
+            progress.accept();
             return;
         }
         const std::int64_t total = job.totalMs();
@@ -191,15 +190,15 @@ void ExportSoundCommand::showProgress(exporting::ExportJob &job, const QString &
                                   .arg(fileName, clockTime(written), clockTime(total)));
         progress.setValue(static_cast<int>(written * kProgressSteps / total));
     };
-    QObject::connect(&poll, &QTimer::timeout, &loop, update);
-    QObject::connect(&progress, &QProgressDialog::canceled, &loop, [&] {
+    QObject::connect(&poll, &QTimer::timeout, &progress, update);
+    QObject::connect(&progress, &QProgressDialog::canceled, &progress, [&] {
         job.cancel();
-        progress.hide();
+        progress.reject();
     });
     update();
-    progress.show();
     poll.start(kPollMs);
-    loop.exec();
+    if (!job.isFinished())
+        progress.exec();
     // The job has ended; a cancelled one has dropped its file.
     job.wait();
 }
