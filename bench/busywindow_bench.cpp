@@ -59,7 +59,6 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -309,15 +308,9 @@ int main(int argc, char *argv[])
     const int busyLoops = std::max(0, intOption(args, QStringLiteral("--busy-loops"), 0));
     const qsizetype onlyAt = args.indexOf(QStringLiteral("--only"));
     const QString only = onlyAt >= 0 && onlyAt + 1 < args.size() ? args.at(onlyAt + 1) : QString();
-    if (qEnvironmentVariableIsEmpty("PULSE_SERVER") || qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::fprintf(stderr, "run under scripts/with-pulse.sh and xvfb-run (or a desktop)\n");
+    if (const QString why = bench::whyWindowBenchCannotRun(); !why.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(why));
         return 2;
-    }
-    for (const QString &tool : {QStringLiteral("parec"), QStringLiteral("paplay")}) {
-        if (QStandardPaths::findExecutable(tool).isEmpty()) {
-            std::fprintf(stderr, "missing: %s (scripts/install-deps.sh test)\n", qPrintable(tool));
-            return 2;
-        }
     }
 
     const QString dataFolder = app::PracticeTools::defaultDataFolder();

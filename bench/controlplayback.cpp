@@ -6,6 +6,7 @@
 #include "wavfile.h"
 
 #include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 #include <cmath>
 #include <cstdint>
@@ -19,6 +20,17 @@ namespace {
 constexpr int kSampleRate = 48000;
 
 } // namespace
+
+QString whyWindowBenchCannotRun()
+{
+    if (qEnvironmentVariableIsEmpty("PULSE_SERVER") || qEnvironmentVariableIsEmpty("DISPLAY"))
+        return QStringLiteral("run under scripts/with-pulse.sh and xvfb-run (or a desktop)");
+    for (const QString &tool : {QStringLiteral("parec"), QStringLiteral("paplay")}) {
+        if (QStandardPaths::findExecutable(tool).isEmpty())
+            return QStringLiteral("missing: %1 (scripts/install-deps.sh test)").arg(tool);
+    }
+    return {};
+}
 
 std::vector<keying::KeyingEvent> renderControl(std::string_view text, int speedPosition,
                                                int pitchHz, const QString &path)

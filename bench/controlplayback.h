@@ -19,6 +19,10 @@ namespace keyloft::bench {
 // monitor now and then showed the first tone up to 2.5 ms short, or split in two.
 constexpr int kControlLeadInMs = 500;
 
+// Why a benchmark of the real window through the server cannot run here (no server,
+// no display, parec or paplay missing), as a line for the user; empty when it can.
+QString whyWindowBenchCannotRun();
+
 // Keys text into samples as the sound path renders them (48 kHz mono, the lead-in
 // before the first tone and 300 ms of silence after the last) and writes them as a
 // WAV file at path. Returns the sender's time line of it, lead-in included, or

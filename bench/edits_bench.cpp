@@ -39,7 +39,6 @@
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
@@ -170,15 +169,9 @@ int main(int argc, char *argv[])
     app::installDesignFontFallbacks();
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int runs = std::max(1, intOption(application.arguments(), QStringLiteral("--runs"), 2));
-    if (qEnvironmentVariableIsEmpty("PULSE_SERVER") || qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::fprintf(stderr, "run under scripts/with-pulse.sh and xvfb-run (or a desktop)\n");
+    if (const QString why = bench::whyWindowBenchCannotRun(); !why.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(why));
         return 2;
-    }
-    for (const QString &tool : {QStringLiteral("parec"), QStringLiteral("paplay")}) {
-        if (QStandardPaths::findExecutable(tool).isEmpty()) {
-            std::fprintf(stderr, "missing: %s (scripts/install-deps.sh test)\n", qPrintable(tool));
-            return 2;
-        }
     }
     audio::ToneOutput tones(audio::ToneOutput::Path::ToneService);
     if (!tones.isSounding()) {
