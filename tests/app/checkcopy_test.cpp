@@ -1,6 +1,6 @@
 #include "app/checkcopy/checkcopywindow.h"
-#include "app/designfonts.h"
 #include "app/practicemenu/practicetools.h"
+#include "app/widgets/designfonts.h"
 #include "filesizelimit.h"
 #include "modalscript.h"
 #include "shell/historyfile.h"

@@ -1,7 +1,7 @@
 #include "app/checkcopy/checkcopywindow.h"
-#include "app/designfonts.h"
 #include "app/practicemenu/practicetools.h"
 #include "app/statistics/statisticswindow.h"
+#include "app/widgets/designfonts.h"
 #include "export/soundexport.h"
 #include "modalscript.h"
 #include "practice/characterweights.h"

@@ -6,10 +6,10 @@
 // KEYLOFT_WINDOW_PICTURES=FOLDER keeps a picture of the screen for each row there.
 #include "app/checkcopy/checkcopywindow.h"
 #include "app/course/coursewindow.h"
-#include "app/designfonts.h"
-#include "app/nosoundnotice.h"
 #include "app/practicemenu/practicetools.h"
+#include "app/sound/nosoundnotice.h"
 #include "app/statistics/statisticswindow.h"
+#include "app/widgets/designfonts.h"
 #include "modalscript.h"
 #include "readable.h"
 #include "shell/historyfile.h"

@@ -1,9 +1,9 @@
 #include "app/drill/drillwindow.h"
 
 #include "app/drill/keypressmoment.h"
-#include "app/errorbox.h"
 #include "app/practiceparts/characterpad.h"
 #include "app/practiceparts/formparts.h"
+#include "app/widgets/errorbox.h"
 #include "keying/sampleclock.h"
 #include "practice/characterpattern.h"
 #include "practice/clockseededrandom.h"

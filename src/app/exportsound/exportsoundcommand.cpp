@@ -1,7 +1,7 @@
 #include "app/exportsound/exportsoundcommand.h"
 
+#include "app/controls/windowhost.h"
 #include "app/practiceparts/practicesettings.h"
-#include "app/windowhost.h"
 #include "export/exportjob.h"
 #include "export/soundexport.h"
 #include "shell/usererror.h"

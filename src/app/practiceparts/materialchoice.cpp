@@ -1,7 +1,7 @@
 #include "app/practiceparts/materialchoice.h"
 
-#include "app/errorbox.h"
 #include "app/practiceparts/formparts.h"
+#include "app/widgets/errorbox.h"
 #include "practice/material/commonwords.h"
 #include "practice/material/owncallsigns.h"
 #include "shell/textfile.h"
