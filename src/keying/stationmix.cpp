@@ -147,7 +147,8 @@ void StationMix::render(std::int16_t *out, std::size_t count)
         renderBlock(n);
         // Rounded once, from the sum.
         for (std::size_t i = 0; i < n; ++i)
-            out[i] = static_cast<std::int16_t>(std::lround(std::clamp(m_air[i], -1.0, 1.0) * 32767.0));
+            out[i] =
+                static_cast<std::int16_t>(std::lround(std::clamp(m_air[i], -1.0, 1.0) * 32767.0));
         out += n;
         count -= n;
     }

@@ -66,8 +66,7 @@ CallsignMatch matchCallsign(QStringView sent, const QStringList &calls)
         return match;
     }
     const bool wildcard = text.contains(u'?');
-    if (!wildcard && *nearest <= nearEdits(calls.at(first)) &&
-        distances.count(*nearest) == 1) {
+    if (!wildcard && *nearest <= nearEdits(calls.at(first)) && distances.count(*nearest) == 1) {
         match.kind = CallsignMatch::Kind::Near;
         match.callers = {first};
         return match;

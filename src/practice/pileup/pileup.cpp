@@ -217,9 +217,8 @@ void Pileup::callCq(std::int64_t now)
     const std::int64_t start = learnerStart(now);
     if (!m_firstCq)
         m_firstCq = start;
-    const std::int64_t end =
-        transmit(PileupTransmission::kLearner, start,
-                 withOwnCall(QStringLiteral("CQ TEST"), m_settings.ownCall));
+    const std::int64_t end = transmit(PileupTransmission::kLearner, start,
+                                      withOwnCall(QStringLiteral("CQ TEST"), m_settings.ownCall));
     m_learnerFree = end;
     // A QSO left unfinished: its station calls again with the rest.
     if (m_qsoCaller >= 0) {
@@ -249,8 +248,7 @@ CallsignMatch::Kind Pileup::answer(std::int64_t now, const QString &call)
         calls << m_callers.at(static_cast<std::size_t>(i)).call;
     const CallsignMatch match = matchCallsign(typed, calls);
 
-    const QString serial =
-        QString::number(m_log.size() + 1).rightJustified(kSerialDigits, u'0');
+    const QString serial = QString::number(m_log.size() + 1).rightJustified(kSerialDigits, u'0');
     const std::int64_t end = transmit(PileupTransmission::kLearner, start,
                                       wildcard ? typed : typed + QStringLiteral(" 5NN ") + serial);
     m_learnerFree = end;
@@ -382,8 +380,9 @@ std::vector<PileupTransmission> Pileup::take(std::int64_t until)
 {
     if (!m_over)
         advance(until);
-    const auto due = std::find_if(m_pending.begin(), m_pending.end(),
-                                  [until](const PileupTransmission &t) { return t.start >= until; });
+    const auto due =
+        std::find_if(m_pending.begin(), m_pending.end(),
+                     [until](const PileupTransmission &t) { return t.start >= until; });
     std::vector<PileupTransmission> taken(std::make_move_iterator(m_pending.begin()),
                                           std::make_move_iterator(due));
     m_pending.erase(m_pending.begin(), due);
