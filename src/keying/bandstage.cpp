@@ -169,11 +169,17 @@ void BandStage::process(float *signal, std::size_t count, bool bandOpen)
     if (bandOpen || m_gate > 0) {
         std::array<float, kMaxBlock> gate{};
         const double target = bandOpen ? 1.0 : 0.0;
-        for (std::size_t i = 0; i < count; ++i) {
-            m_gate = m_gate < target ? std::min(target, m_gate + m_gateStep)
-                                     : std::max(target, m_gate - m_gateStep);
-            // Raised-cosine shape of the linear ramp: no corner at either end.
-            gate[i] = static_cast<float>(0.5 - 0.5 * std::cos(std::numbers::pi * m_gate));
+        if (m_gate == target) {
+            // Open all through the block: the same value for each sample, reckoned once.
+            std::fill_n(gate.begin(), count,
+                        static_cast<float>(0.5 - 0.5 * std::cos(std::numbers::pi * m_gate)));
+        } else {
+            for (std::size_t i = 0; i < count; ++i) {
+                m_gate = m_gate < target ? std::min(target, m_gate + m_gateStep)
+                                         : std::max(target, m_gate - m_gateStep);
+                // Raised-cosine shape of the linear ramp: no corner at either end.
+                gate[i] = static_cast<float>(0.5 - 0.5 * std::cos(std::numbers::pi * m_gate));
+            }
         }
         if (m_conditions.noise)
             addNoise(signal, count, gate.data());

@@ -90,6 +90,16 @@ void StationMix::renderBlock(std::size_t count)
     std::fill_n(m_local.begin(), count, 0.0);
     bool anyLocal = false;
     for (const auto &voice : m_stations) {
+        // Most of the time most callers are silent: nothing to add.
+        if (voice->renderer.isSilentFor(static_cast<std::int64_t>(count))) {
+            voice->renderer.skip(static_cast<std::int64_t>(count));
+            const std::int64_t end = m_position + static_cast<std::int64_t>(count);
+            while (!voice->changes.empty() && voice->changes.front().at < end) {
+                voice->gain = voice->changes.front().gain;
+                voice->changes.pop_front();
+            }
+            continue;
+        }
         voice->renderer.render(m_scratch.data(), count);
         double *sum = voice->onAir ? m_air.data() : m_local.data();
         anyLocal = anyLocal || !voice->onAir;
