@@ -209,8 +209,8 @@ std::optional<CpuUse> playCw(int seconds)
     for (int i = 0; i < std::max(1, seconds / 10); ++i)
         text += "PARIS CQ TEST 73 ";
     text += '\n';
-    const bool written = write(textFile, text.constData(), static_cast<std::size_t>(text.size())) ==
-                         text.size();
+    const bool written =
+        write(textFile, text.constData(), static_cast<std::size_t>(text.size())) == text.size();
     close(textFile);
     if (!written) {
         unlink(textPath);
@@ -218,10 +218,12 @@ std::optional<CpuUse> playCw(int seconds)
     }
     const QByteArray wpm = "--wpm=" + QByteArray::number(kCwWpm);
     const QByteArray tone = "--tone=" + QByteArray::number(kPitch);
-    std::vector<char *> argv{const_cast<char *>("cw"), const_cast<char *>("--system=pulseaudio"),
+    std::vector<char *> argv{const_cast<char *>("cw"),
+                             const_cast<char *>("--system=pulseaudio"),
                              const_cast<char *>(wpm.constData()),
                              const_cast<char *>(tone.constData()),
-                             const_cast<char *>("--noecho"), nullptr};
+                             const_cast<char *>("--noecho"),
+                             nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, textPath, O_RDONLY, 0);
