@@ -23,6 +23,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -76,8 +77,8 @@ public:
         if (pileup.callersOnAir(now).isEmpty() && !pileup.nextStart() && now >= m_quietFrom) {
             pileup.callCq(now);
             m_quietFrom = pileup.lastEnd();
-            m_answerAt = now + 4 * kRate;
-            m_logAt = now + 8 * kRate;
+            m_answerAt = now + std::int64_t{4} * kRate;
+            m_logAt = now + std::int64_t{8} * kRate;
         }
         if (now >= m_answerAt && !pileup.callersOnAir(now).isEmpty()) {
             const int caller = pileup.callersOnAir(now).constLast();
@@ -200,7 +201,9 @@ std::optional<CpuUse> playPileup(int seconds)
 // cw sending a text of about `seconds` through the same server, as peer_bench.sh runs it.
 std::optional<CpuUse> playCw(int seconds)
 {
-    char textPath[] = "/tmp/keyloft-pileup-cw.XXXXXX";
+    std::array<char, 32> path{};
+    std::snprintf(path.data(), path.size(), "/tmp/keyloft-pileup-cw.XXXXXX");
+    char *textPath = path.data();
     const int textFile = mkstemp(textPath);
     if (textFile < 0)
         return std::nullopt;
@@ -259,7 +262,8 @@ int main(int argc, char *argv[])
     const QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     const bool cpu = !args.contains(QStringLiteral("--no-cpu"));
-    if (cpu && !std::getenv("KEYLOFT_PULSE_PID_FILE")) {
+    // Read once, before any thread starts.
+    if (cpu && !std::getenv("KEYLOFT_PULSE_PID_FILE")) { // NOLINT(concurrency-mt-unsafe)
         // The cost is measured on a private server's null sink, as peer_bench.sh does.
         const QByteArray script = KEYLOFT_SOURCE_DIR "/scripts/with-pulse.sh";
         std::vector<char *> again{const_cast<char *>(script.constData())};
@@ -276,7 +280,7 @@ int main(int argc, char *argv[])
     int exact = 0;
     long worst = 0;
     for (int i = 0; i < pileups; ++i) {
-        const long error = mixError(static_cast<std::uint32_t>(1000 + i), 20 * kRate);
+        const long error = mixError(static_cast<std::uint32_t>(1000 + i), std::int64_t{20} * kRate);
         worst = std::max(worst, error);
         exact += error <= 1 ? 1 : 0;
     }

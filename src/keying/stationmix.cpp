@@ -34,7 +34,7 @@ std::int64_t lengthOf(std::span<const KeyedSegment> segments)
     return length;
 }
 
-StationMix::StationMix(int sampleRate, std::vector<Station> stations,
+StationMix::StationMix(int sampleRate, const std::vector<Station> &stations,
                        const BandConditions &conditions, int receiverPitchHz)
     : m_sampleRate(std::max(sampleRate, 1)), m_scratch(BandStage::kMaxBlock),
       m_air(BandStage::kMaxBlock), m_local(BandStage::kMaxBlock)
@@ -110,12 +110,14 @@ void StationMix::renderBlock(std::size_t count)
             std::size_t next = count;
             if (!voice->changes.empty()) {
                 const std::int64_t at = voice->changes.front().at - m_position;
-                if (at <= static_cast<std::int64_t>(i)) {
+                const auto here = static_cast<std::int64_t>(i);
+                if (at <= here) {
                     voice->gain = voice->changes.front().gain;
                     voice->changes.pop_front();
                     continue;
                 }
-                next = static_cast<std::size_t>(std::min<std::int64_t>(at, count));
+                next = static_cast<std::size_t>(
+                    std::min<std::int64_t>(at, static_cast<std::int64_t>(count)));
             }
             if (voice->gain != 0) {
                 for (; i < next; ++i)

@@ -71,8 +71,8 @@ public:
 
     // sampleRate > 0; receiverPitchHz: the centre of the band's noise and the second
     // station's reference.
-    StationMix(int sampleRate, std::vector<Station> stations, const BandConditions &conditions = {},
-               int receiverPitchHz = 750);
+    StationMix(int sampleRate, const std::vector<Station> &stations,
+               const BandConditions &conditions = {}, int receiverPitchHz = 750);
     ~StationMix();
     StationMix(const StationMix &) = delete;
     StationMix &operator=(const StationMix &) = delete;

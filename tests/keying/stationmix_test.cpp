@@ -179,7 +179,8 @@ private slots:
         const std::vector<std::int16_t> out = mixed(mix, placements, endOf(placements));
         const int peak = *std::max_element(out.begin(), out.end());
         // One tone alone keeps its level, as ToneRenderer's.
-        const double expected = std::min(stations * ToneRenderer::kToneLevel, 0.98f) * 32767;
+        const double expected =
+            std::min(stations * static_cast<double>(ToneRenderer::kToneLevel), 0.98) * 32767;
         QVERIFY2(std::abs(peak - expected) < 0.002 * 32767,
                  qPrintable(QStringLiteral("peak %1, expected %2").arg(peak).arg(expected)));
     }

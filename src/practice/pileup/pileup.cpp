@@ -71,7 +71,8 @@ std::int64_t Pileup::transmit(int caller, std::int64_t start, const QString &tex
         sending.gain = who.gain();
         wpm = who.wpm;
     }
-    sending.segments = m_keyers.at(static_cast<std::size_t>(caller + 1))->key(text, wpm);
+    // The learner's keyer comes first, then one per caller.
+    sending.segments = m_keyers.at(static_cast<std::size_t>(caller) + 1)->key(text, wpm);
     sending.end = start + keying::lengthOf(sending.segments);
     if (caller != PileupTransmission::kLearner)
         m_stations.at(static_cast<std::size_t>(caller)).busyUntil = sending.end;
