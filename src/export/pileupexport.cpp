@@ -16,10 +16,10 @@ namespace keyloft::exporting {
 
 namespace {
 
-// After the last call the file holds this much more of the band, in seconds.
+// After the last call the file runs on for a second over this.
 constexpr int kTailDivisor = 2;
 
-ExportResult failed(const QString &error)
+ExportResult pileupFailure(const QString &error)
 {
     return {ExportResult::Outcome::Failed, error, 0};
 }
@@ -111,18 +111,18 @@ ExportResult exportPileup(const PileupExportOptions &options, const QString &pat
                           const ExportProgress &progress)
 {
     if (const QString error = settingsError(options.settings); !error.isEmpty())
-        return failed(error);
+        return pileupFailure(error);
     if (const QString error = conditionsError(options.conditions); !error.isEmpty())
-        return failed(error);
+        return pileupFailure(error);
     if (path == SoundFileWriter::kStandardOutput)
-        return failed(QStringLiteral("A pileup's callers are written beside its sound: give "
-                                     "the sound a file, not standard output"));
+        return pileupFailure(QStringLiteral("A pileup's callers are written beside its sound: give "
+                                            "the sound a file, not standard output"));
     ExportOptions fileOptions;
     fileOptions.sampleRate = options.settings.sampleRate;
     fileOptions.format = options.format;
     const FormatChoice choice = chooseFormat(path, fileOptions);
     if (!choice.format)
-        return failed(choice.error);
+        return pileupFailure(choice.error);
 
     practice::PileupSettings settings = options.settings;
     settings.activityPercent = practice::PileupSettings::kMaxActivity;
@@ -135,26 +135,26 @@ ExportResult exportPileup(const PileupExportOptions &options, const QString &pat
 
     SoundFileWriter writer(path, *choice.format, settings.sampleRate);
     if (!writer.open())
-        return failed(writer.error());
+        return pileupFailure(writer.error());
     std::vector<std::int16_t> piece(static_cast<std::size_t>(settings.sampleRate));
     while (sound.position() < total) {
         const auto count = static_cast<std::size_t>(
             std::min<std::int64_t>(total - sound.position(), settings.sampleRate));
         sound.render(piece.data(), count);
         if (!writer.write(piece.data(), count))
-            return failed(writer.error());
+            return pileupFailure(writer.error());
         if (progress && !progress({sound.position(), total})) {
             writer.discard();
             return {ExportResult::Outcome::Cancelled, {}, 0};
         }
     }
     if (!writer.commit())
-        return failed(writer.error());
+        return pileupFailure(writer.error());
     const shell::TextSaveResult saved =
         shell::saveTextFile(pileupTextPath(path), callerText(pileup), shell::TextEncoding::Latin1);
     if (!saved.ok()) {
         QFile::remove(path);
-        return failed(saved.error);
+        return pileupFailure(saved.error);
     }
     return {ExportResult::Outcome::Written, {}, total};
 }

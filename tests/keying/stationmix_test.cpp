@@ -20,7 +20,7 @@ using keyloft::keying::ToneRenderer;
 
 namespace {
 
-constexpr int kRate = 48000;
+constexpr int kMixRate = 48000;
 
 struct Placement
 {
@@ -35,7 +35,7 @@ using Placements = QList<Placement>;
 
 std::vector<KeyedSegment> keyedText(const QString &text, int wpm)
 {
-    SegmentRecorder recorder(kRate);
+    SegmentRecorder recorder(kMixRate);
     StandardSender sender(StandardTiming(wpm), recorder);
     sender.sendText(std::u16string_view(reinterpret_cast<const char16_t *>(text.utf16()),
                                         static_cast<std::size_t>(text.size())));
@@ -47,14 +47,14 @@ std::int64_t endOf(const Placements &placements)
     std::int64_t end = 0;
     for (const Placement &p : placements)
         end = std::max(end, p.start + keyloft::keying::lengthOf(keyedText(p.text, p.wpm)));
-    return end + kRate / 10;
+    return end + kMixRate / 10;
 }
 
 // One station alone, through a plain ToneRenderer, each sample at the gain of the
 // transmission it belongs to.
 std::vector<double> alone(const Placements &placements, int station, std::int64_t length)
 {
-    ToneRenderer renderer(kRate);
+    ToneRenderer renderer(kMixRate);
     std::vector<std::pair<std::int64_t, double>> gains;
     for (const Placement &p : placements) {
         if (p.station != station)
@@ -133,7 +133,8 @@ private slots:
     {
         QFETCH(int, stations);
         QFETCH(Placements, placements);
-        StationMix mix(kRate, std::vector<StationMix::Station>(static_cast<std::size_t>(stations)));
+        StationMix mix(kMixRate,
+                       std::vector<StationMix::Station>(static_cast<std::size_t>(stations)));
         const std::int64_t length = endOf(placements);
         const std::vector<std::int16_t> out = mixed(mix, placements, length);
 
@@ -172,7 +173,8 @@ private slots:
     void loudestMix_reachesTheHeadroomAndNoFurther()
     {
         QFETCH(int, stations);
-        StationMix mix(kRate, std::vector<StationMix::Station>(static_cast<std::size_t>(stations)));
+        StationMix mix(kMixRate,
+                       std::vector<StationMix::Station>(static_cast<std::size_t>(stations)));
         Placements placements;
         for (int station = 0; station < stations; ++station)
             placements << Placement{station, 0, 600, 1.0, "T", 5};
@@ -203,8 +205,8 @@ private slots:
         fading.fading = BandConditions::Fading{30, 1};
         const Placements placements{{0, 0, 750, 0.5, "CQ TEST", 20}};
         const std::int64_t length = endOf(placements);
-        StationMix plain(kRate, {{0.5, onAir}});
-        StationMix faded(kRate, {{0.5, onAir}}, fading);
+        StationMix plain(kMixRate, {{0.5, onAir}});
+        StationMix faded(kMixRate, {{0.5, onAir}}, fading);
         QCOMPARE(faded.mixScale(), plain.mixScale());
         const auto clean = mixed(plain, placements, length);
         const auto heard = mixed(faded, placements, length);
@@ -224,9 +226,9 @@ private slots:
                                     {0, 9000, 750, 0.5, "TU", 25}};
         const std::vector<StationMix::Station> stations{{0.5, false}, {1, true}, {1, true}};
         const std::int64_t length = endOf(placements);
-        StationMix withStations(kRate, stations, band);
-        StationMix bandAlone(kRate, stations, band);
-        StationMix clean(kRate, stations);
+        StationMix withStations(kMixRate, stations, band);
+        StationMix bandAlone(kMixRate, stations, band);
+        StationMix clean(kMixRate, stations);
         const auto heard = mixedFloat(withStations, placements, length);
         const auto noise = mixedFloat(bandAlone, {}, length);
         const auto keyed = mixedFloat(clean, placements, length);

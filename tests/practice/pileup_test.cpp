@@ -77,7 +77,7 @@ PileupTransmission lastOfLearner(const Pileup &pileup)
     return sentBy(pileup, PileupTransmission::kLearner).back();
 }
 
-QStringList describe(const std::vector<PileupTransmission> &sent)
+QStringList describeSent(const std::vector<PileupTransmission> &sent)
 {
     QStringList lines;
     for (const PileupTransmission &t : sent) {
@@ -261,10 +261,10 @@ private slots:
         Pileup other(fullPileup(6, seed + 1));
         for (Pileup *pileup : {&first, &again, &other})
             workFirstCaller(*pileup);
-        QCOMPARE(describe(again.sent()), describe(first.sent()));
+        QCOMPARE(describeSent(again.sent()), describeSent(first.sent()));
         for (std::size_t i = 0; i < first.sent().size(); ++i)
             QVERIFY(again.sent()[i].segments == first.sent()[i].segments);
-        QVERIFY(describe(other.sent()) != describe(first.sent()));
+        QVERIFY(describeSent(other.sent()) != describeSent(first.sent()));
     }
 
     void callers_keepToTheSettings_data()
