@@ -96,6 +96,8 @@ public:
     std::optional<std::int64_t> nextStart() const;
     // The end of the last transmission so far (taken or not).
     std::int64_t lastEnd() const { return m_lastEnd; }
+    // Where the learner's last sending ends: the next begins there at the earliest.
+    std::int64_t learnerFreeAt() const { return m_learnerFree; }
 
     bool isOver() const { return m_over; }
     // Every caller so far, in the order they came.
