@@ -8,8 +8,8 @@
 //
 // Cost: a pileup of 8 callers through noise at +6 dB, fading and a second station,
 // played through the sound server for S seconds (the learner calling CQ again whenever
-// the callers have gone), and libcw's cw sending "PARIS CQ TEST 73" for as long at
-// 20 wpm, one after the other into the same null sink of a private PulseAudio server:
+// the callers have gone), the same without the band, and libcw's cw sending "PARIS CQ TEST 73" for
+// as long at 20 wpm, one after the other into the same null sink of a private PulseAudio server:
 // each process's user + system time over the time it ran.
 //
 // Usage: pileup_bench [--pileups N] [--seconds S] [--no-cpu]   (default 20 and 30)
@@ -147,8 +147,9 @@ double cpuOf(const rusage &usage)
     return secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime);
 }
 
-// This process playing a pileup through the server for `seconds`.
-std::optional<CpuUse> playPileup(int seconds)
+// This process playing a pileup through the server for `seconds`, through the band or
+// not.
+std::optional<CpuUse> playPileup(int seconds, bool throughBand)
 {
     const pa_sample_spec spec{PA_SAMPLE_S16LE, kRate, 1};
     pa_buffer_attr attr{};
@@ -164,10 +165,12 @@ std::optional<CpuUse> playPileup(int seconds)
         return std::nullopt;
     }
     keying::BandConditions band;
-    band.noise = keying::BandConditions::Noise{6, 500};
-    band.fading = keying::BandConditions::Fading{10, 8};
-    band.interference = keying::BandConditions::Interference{300, 25, -6};
-    band.seed = 7;
+    if (throughBand) {
+        band.noise = keying::BandConditions::Noise{6, 500};
+        band.fading = keying::BandConditions::Fading{10, 8};
+        band.interference = keying::BandConditions::Interference{300, 25, -6};
+        band.seed = 7;
+    }
     const PileupSettings settings = benchSettings(7);
     Pileup pileup(settings);
     PileupSound sound(settings, band);
@@ -290,15 +293,19 @@ int main(int argc, char *argv[])
     if (!cpu)
         return exact == pileups ? 0 : 1;
 
-    const std::optional<CpuUse> keyloft = playPileup(seconds);
+    const std::optional<CpuUse> keyloft = playPileup(seconds, true);
+    const std::optional<CpuUse> plain = playPileup(seconds, false);
     const std::optional<CpuUse> cw = playCw(seconds);
     if (keyloft)
         std::printf("pileup cpu: %.2f %% of a core with %d callers\n", keyloft->percent(),
                     kCallers);
+    if (plain)
+        std::printf("pileup cpu without the band: %.2f %% of a core with %d callers\n",
+                    plain->percent(), kCallers);
     if (cw)
         std::printf("cw cpu: %.2f %% of a core for one station\n", cw->percent());
     if (keyloft && cw && cw->percent() > 0)
         std::printf("pileup with %d callers / cw with one: %.2f\n", kCallers,
                     keyloft->percent() / cw->percent());
-    return exact == pileups && keyloft && cw ? 0 : 1;
+    return exact == pileups && keyloft && plain && cw ? 0 : 1;
 }
