@@ -4,6 +4,7 @@
 #include "app/practiceparts/checkresultpanel.h"
 #include "app/practiceparts/formparts.h"
 #include "app/practiceparts/materialchoice.h"
+#include "app/widgets/announcer.h"
 #include "practice/copycheck.h"
 #include "practice/material/material.h"
 #include "progress/checkhistory.h"
@@ -48,7 +49,7 @@ BlindCopyWindow::BlindCopyWindow(QString settingsPath, int mainPitchHz, keying::
       m_length(new QLabel), m_copy(new QPlainTextEdit), m_status(new QLabel), m_band(bandLabel()),
       m_start(new QPushButton(tr("&Start"))), m_stop(new QPushButton(tr("S&top"))),
       m_result(new CheckResultPanel), m_settingsBox(new QWidget),
-      m_round(new CopyRound(clock, *this, *m_copy))
+      m_round(new CopyRound(clock, *this, *m_copy)), m_announcer(new Announcer(this))
 {
     setObjectName(QStringLiteral("BlindCopyWindow"));
     setWindowTitle(tr("Blind Copy"));
@@ -158,6 +159,7 @@ BlindCopyWindow::BlindCopyWindow(QString settingsPath, int mainPitchHz, keying::
         m_status->setText(tr("The material has ended. Finish your copy: it is checked when you "
                              "press Enter, or after %1 s without a key.")
                               .arg(m_round->quietSeconds()));
+        m_announcer->announce(m_status->text());
     });
     connect(m_round, &CopyRound::ended, this, &BlindCopyWindow::check);
 
@@ -228,6 +230,7 @@ void BlindCopyWindow::start()
         return;
     if (!m_startBlocked.isEmpty()) {
         m_status->setText(m_startBlocked);
+        m_announcer->announce(m_startBlocked);
         return;
     }
     const practice::MaterialRequest request = m_material->request();
@@ -254,6 +257,7 @@ void BlindCopyWindow::check(const CopyRound::Sounded &sounded)
 {
     if (sounded.sent.isEmpty()) {
         m_status->setText(tr("Stopped before anything was sent. Press Enter to start again."));
+        m_announcer->announce(m_status->text());
         return;
     }
     const practice::CheckResult result = practice::checkCopy(sounded.sent, m_copy->toPlainText());
@@ -273,6 +277,7 @@ void BlindCopyWindow::check(const CopyRound::Sounded &sounded)
                          "back to %1.")
                           .arg(m_seed);
     m_status->setText(verdict);
+    m_announcer->announce(verdict);
     saveSettings();
 
     if (!keep)

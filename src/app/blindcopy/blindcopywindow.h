@@ -24,6 +24,7 @@ struct HistoryRecord;
 
 namespace keyloft::app {
 
+class Announcer;
 class CheckResultPanel;
 class MaterialChoice;
 
@@ -112,6 +113,8 @@ private:
     CheckResultPanel *m_result;
     QWidget *m_settingsBox;
     CopyRound *m_round;
+    // Says the end of the material and the verdict to a screen reader.
+    Announcer *m_announcer;
     // Gathers the changes of one moment into one new length.
     QTimer m_lengthTimer;
     QString m_text;

@@ -4,6 +4,7 @@
 #include "app/practiceparts/characterpad.h"
 #include "app/practiceparts/checkresultpanel.h"
 #include "app/practiceparts/formparts.h"
+#include "app/widgets/announcer.h"
 #include "export/lessonexport.h"
 #include "practice/characterpattern.h"
 #include "practice/clockseededrandom.h"
@@ -61,7 +62,8 @@ CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::Sample
       m_copy(new QPlainTextEdit), m_status(new QLabel), m_band(bandLabel()),
       m_start(new QPushButton(tr("&Start"))), m_stop(new QPushButton(tr("S&top"))),
       m_export(new QPushButton(tr("&Export Lesson..."))), m_result(new CheckResultPanel),
-      m_settingsBox(new QWidget), m_round(new CopyRound(clock, *this, *m_copy))
+      m_settingsBox(new QWidget), m_round(new CopyRound(clock, *this, *m_copy)),
+      m_announcer(new Announcer(this))
 {
     setObjectName(QStringLiteral("CourseWindow"));
     setWindowTitle(tr("Course"));
@@ -173,6 +175,7 @@ CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::Sample
                              "press Enter, or after %2 s without a key.")
                               .arg(m_sounding.lesson)
                               .arg(m_round->quietSeconds()));
+        m_announcer->announce(m_status->text());
     });
     connect(m_round, &CopyRound::ended, this, &CourseWindow::check);
 
@@ -267,6 +270,7 @@ void CourseWindow::hear(QChar character)
         return;
     if (!m_startBlocked.isEmpty()) {
         m_status->setText(m_startBlocked);
+        m_announcer->announce(m_startBlocked);
         return;
     }
     const CourseLesson current = lesson().clamped();
@@ -293,6 +297,7 @@ void CourseWindow::start()
         return;
     if (!m_startBlocked.isEmpty()) {
         m_status->setText(m_startBlocked);
+        m_announcer->announce(m_startBlocked);
         return;
     }
     QString error;
@@ -320,6 +325,7 @@ void CourseWindow::check(const CopyRound::Sounded &sounded)
     const CourseLesson &current = m_sounding;
     if (sounded.sent.isEmpty()) {
         m_status->setText(tr("Stopped before anything was sent. Press Enter to start again."));
+        m_announcer->announce(m_status->text());
         return;
     }
     const practice::CheckResult result = practice::checkCopy(sounded.sent, m_copy->toPlainText());
@@ -358,6 +364,7 @@ void CourseWindow::check(const CopyRound::Sounded &sounded)
                               .arg(notKept)
                               .arg(current.lesson));
     }
+    m_announcer->announce(m_status->text());
     m_lesson->setValue(verdict.nextLesson);
     saveSettings();
 
@@ -410,6 +417,7 @@ void CourseWindow::exportLessonTo(const QString &folder)
         tr("Lesson %1 written: %2 and, with what it sends, %3.")
             .arg(current.lesson)
             .arg(QDir::toNativeSeparators(files.sound), QDir::toNativeSeparators(files.text)));
+    m_announcer->announce(m_status->text());
 }
 
 // Escape stops a sounding lesson, or checks a copy that awaits its end; otherwise it

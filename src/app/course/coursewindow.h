@@ -29,6 +29,7 @@ struct HistoryRecord;
 
 namespace keyloft::app {
 
+class Announcer;
 class CharacterPad;
 class CheckResultPanel;
 
@@ -135,6 +136,8 @@ private:
     CheckResultPanel *m_result;
     QWidget *m_settingsBox;
     CopyRound *m_round;
+    // Says the end of a lesson and its verdict to a screen reader.
+    Announcer *m_announcer;
 };
 
 } // namespace keyloft::app

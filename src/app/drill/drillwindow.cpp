@@ -4,6 +4,7 @@
 #include "app/errorbox.h"
 #include "app/practiceparts/characterpad.h"
 #include "app/practiceparts/formparts.h"
+#include "app/widgets/announcer.h"
 #include "keying/sampleclock.h"
 #include "practice/characterpattern.h"
 #include "practice/clockseededrandom.h"
@@ -52,7 +53,7 @@ DrillWindow::DrillWindow(QString settingsPath, int mainPitchHz, keying::SampleCl
       m_stepDown(namedSpinBox(QStringLiteral("stepDownSpin"), 0, 10, tr(" wpm"))),
       m_shown(new QLabel), m_verdict(new QLabel), m_status(new QLabel), m_band(bandLabel()),
       m_start(new QPushButton(tr("&Start"))), m_stop(new QPushButton(tr("S&top"))),
-      m_settingsBox(new QWidget)
+      m_settingsBox(new QWidget), m_announcer(new Announcer(this))
 {
     setObjectName(QStringLiteral("DrillWindow"));
     setWindowTitle(tr("Character Drill"));
@@ -200,6 +201,7 @@ void DrillWindow::hear(QChar character)
         return;
     if (!m_startBlocked.isEmpty()) {
         m_status->setText(m_startBlocked);
+        m_announcer->announce(m_startBlocked);
         return;
     }
     practice::CourseLesson sound;
@@ -240,6 +242,7 @@ void DrillWindow::start()
         return;
     if (!m_startBlocked.isEmpty()) {
         m_status->setText(m_startBlocked);
+        m_announcer->announce(m_startBlocked);
         return;
     }
     const DrillSettings s = settingsShown();
@@ -347,6 +350,8 @@ void DrillWindow::take(const Press &press)
         verdict = tr("Right");
     m_verdict->setText(tr("%1 (%2 ms)").arg(verdict).arg(answer.reactionMs));
     m_verdict->setProperty("right", answer.right);
+    // The character is only painted: the screen reader hears it with the verdict.
+    m_announcer->announce(tr("%1. %2").arg(QChar(answer.sent), m_verdict->text()));
     emit answered(answer);
     // From the event loop, so that no drill nests one call in another.
     m_phase = Phase::Pausing;
@@ -384,6 +389,7 @@ void DrillWindow::finish()
                 .arg(done.wpm()));
         emit drillFinished(progress::drillRecord(done, QDateTime::currentDateTimeUtc()));
     }
+    m_announcer->announce(m_status->text());
     m_start->setFocus();
     if (m_closeAfterStop) {
         m_closeAfterStop = false;

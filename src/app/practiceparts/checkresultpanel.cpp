@@ -6,6 +6,7 @@
 #include <QTableWidget>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -152,6 +153,11 @@ void CheckResultPanel::showNote(const QString &note)
 {
     clear();
     m_percent->setText(note);
+}
+
+QString CheckResultPanel::scoreSentence() const
+{
+    return QTextDocumentFragment::fromHtml(m_percent->text()).toPlainText();
 }
 
 void CheckResultPanel::showResult(const practice::CheckResult &result)

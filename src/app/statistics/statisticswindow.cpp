@@ -9,6 +9,7 @@
 #include "shell/historyfile.h"
 #include "shell/systemreason.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -84,8 +85,9 @@ QList<shell::HistoryRecord> widestHistory()
 
 StatisticsWindow::StatisticsWindow(QString historyPath, QWidget *parent)
     : QDialog(parent), m_historyPath(std::move(historyPath)), m_kind(new QComboBox),
-      m_lastChecks(new QSpinBox), m_summary(new QLabel), m_stack(new QStackedWidget),
-      m_emptyNote(new QLabel), m_tabs(new QTabWidget), m_characters(new CharacterAccuracyPage)
+      m_lastChecks(new QSpinBox), m_tables(new QCheckBox(tr("Show &as tables"))),
+      m_summary(new QLabel), m_stack(new QStackedWidget), m_emptyNote(new QLabel),
+      m_tabs(new QTabWidget), m_characters(new CharacterAccuracyPage)
 {
     setObjectName(QStringLiteral("StatisticsWindow"));
     setWindowTitle(tr("Statistics"));
@@ -108,6 +110,10 @@ StatisticsWindow::StatisticsWindow(QString historyPath, QWidget *parent)
     m_lastChecks->setObjectName(QStringLiteral("lastChecks"));
     m_lastChecks->setRange(1, 1000);
     m_lastChecks->setValue(10);
+    m_tables->setObjectName(QStringLiteral("tablesCheck"));
+    m_tables->setAccessibleDescription(
+        tr("Shows the figures of every chart as a table, which a screen reader reads cell by "
+           "cell"));
     m_summary->setObjectName(QStringLiteral("summary"));
     m_summary->setWordWrap(true);
     m_emptyNote->setObjectName(QStringLiteral("emptyNote"));
@@ -130,10 +136,15 @@ StatisticsWindow::StatisticsWindow(QString historyPath, QWidget *parent)
     auto *choices = new QFormLayout;
     choices->addRow(tr("&Runs:"), m_kind);
     choices->addRow(tr("R&ecent checks:"), m_lastChecks);
+    choices->addRow(QString(), m_tables);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
     connect(m_kind, &QComboBox::currentIndexChanged, this, &StatisticsWindow::redraw);
     connect(m_lastChecks, &QSpinBox::valueChanged, this, &StatisticsWindow::redraw);
+    connect(m_tables, &QCheckBox::toggled, this, [this](bool tables) {
+        for (StatisticsPage *page : std::as_const(m_pages))
+            page->showTables(tables);
+    });
     connect(&m_loading, &QFutureWatcher<shell::HistoryReadResult>::finished, this, [this] {
         m_reading = false;
         if (std::exchange(m_reloadPending, false)) {
