@@ -67,6 +67,8 @@ BlindCopyWindow::BlindCopyWindow(QString settingsPath, int mainPitchHz, keying::
     m_copy->setObjectName(QStringLiteral("copyEdit"));
     m_copy->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_copy->setAccessibleName(tr("Your copy"));
+    // Tab goes on to the next control: a copy has no use for tab characters.
+    m_copy->setTabChangesFocus(true);
     m_copy->setPlaceholderText(tr("Press Enter to start, then type what you hear"));
     m_status->setObjectName(QStringLiteral("statusLabel"));
     m_status->setWordWrap(true);

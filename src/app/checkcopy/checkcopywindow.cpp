@@ -51,6 +51,8 @@ CheckCopyWindow::CheckCopyWindow(QWidget *parent)
     m_copy->setPlaceholderText(tr("Type or paste what you copied here"));
     m_copy->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_copy->setAccessibleName(tr("Your copy"));
+    // Tab goes on to the next control: a copy has no use for tab characters.
+    m_copy->setTabChangesFocus(true);
     m_checkButton->setObjectName(QStringLiteral("btnCheck"));
 
     auto *copyLabel = new QLabel(tr("&Your copy:"));

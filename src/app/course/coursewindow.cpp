@@ -74,6 +74,7 @@ CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::Sample
     m_order->addItem(tr("My own"), int(CourseOrder::Kind::Own));
     m_ownOrder->setObjectName(QStringLiteral("ownOrderEdit"));
     m_ownOrder->setPlaceholderText(tr("Characters in the order to learn them"));
+    m_ownOrder->setAccessibleName(tr("Your own order"));
     m_characters->setObjectName(QStringLiteral("charactersLabel"));
     m_groups->setObjectName(QStringLiteral("groupsCombo"));
     m_groups->addItem(tr("5 characters"), false);
@@ -81,6 +82,8 @@ CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::Sample
     m_copy->setObjectName(QStringLiteral("copyEdit"));
     m_copy->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_copy->setAccessibleName(tr("Your copy"));
+    // Tab goes on to the next control: a copy has no use for tab characters.
+    m_copy->setTabChangesFocus(true);
     m_copy->setPlaceholderText(tr("Press Enter to start, then type what you hear"));
     m_status->setObjectName(QStringLiteral("statusLabel"));
     m_status->setWordWrap(true);

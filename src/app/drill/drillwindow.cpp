@@ -82,15 +82,16 @@ DrillWindow::DrillWindow(QString settingsPath, int mainPitchHz, keying::SampleCl
 
     auto *grid = new QGridLayout(m_settingsBox);
     grid->setContentsMargins(0, 0, 0, 0);
+    // Added in the order Tab takes them: row by row.
     addFieldRow(grid, 0, 0, tr("&Characters:"), m_characters);
     grid->addWidget(m_characters, 0, 1, 1, 3);
-    addFieldRow(grid, 4, 0, tr("Hea&r:"), m_pad);
-    grid->addWidget(m_pad, 4, 1, 1, 3);
     addFieldRow(grid, 1, 0, tr("&Length:"), m_length);
     addFieldRow(grid, 1, 2, tr("Start s&peed:"), m_startWpm);
     addFieldRow(grid, 2, 0, tr("Time li&mit:"), m_timeLimit);
     addFieldRow(grid, 3, 0, tr("&Faster by:"), m_stepUp);
     addFieldRow(grid, 3, 2, tr("Slo&wer by:"), m_stepDown);
+    addFieldRow(grid, 4, 0, tr("Hea&r:"), m_pad);
+    grid->addWidget(m_pad, 4, 1, 1, 3);
     // The fields keep their size; the room left goes to the right.
     grid->setColumnStretch(4, 1);
 

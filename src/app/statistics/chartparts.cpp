@@ -101,6 +101,9 @@ QChartView *makeChartView(const QString &name)
     auto *view = new QChartView(new QChart);
     view->setObjectName(name);
     view->setRenderHint(QPainter::Antialiasing);
+    // A chart takes no keys: Tab passes it by, on to the controls and the tables.
+    view->setFocusPolicy(Qt::NoFocus);
+    view->viewport()->setFocusPolicy(Qt::NoFocus);
     return view;
 }
 

@@ -121,6 +121,7 @@ StatisticsWindow::StatisticsWindow(QString historyPath, QWidget *parent)
     m_emptyNote->setAlignment(Qt::AlignCenter);
     m_emptyNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_tabs->setObjectName(QStringLiteral("statisticsPages"));
+    m_tabs->setAccessibleName(tr("Pages"));
     addPage(m_characters);
     addPage(new CheckAccuracyPage);
     addPage(new CourseCharts);
