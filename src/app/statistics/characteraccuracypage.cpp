@@ -32,7 +32,7 @@ CharacterAccuracyPage::CharacterAccuracyPage(QWidget *parent)
     : StatisticsPage(parent), m_views(new QStackedWidget),
       m_chart(new ScrollingBarChart(QStringLiteral("characterScroll"),
                                     QStringLiteral("characterChart"))),
-      m_table(makeChartTable(QStringLiteral("characterTable"),
+      m_table(makeChartTable(QStringLiteral("characterAccuracyTable"),
                              {tr("Character"), tr("Recent checks"), tr("All time")}))
 {
     m_views->addWidget(m_chart);

@@ -1,6 +1,5 @@
 #include "app/widgets/announcer.h"
 
-#include <QAccessible>
 #include <QAccessibleWidget>
 #include <QEvent>
 
@@ -61,13 +60,9 @@ void Announcer::say()
         return;
     setAccessibleName(m_waiting.join(u' '));
     m_waiting.clear();
-    if (isVisible()) {
-        QAccessibleEvent shown(this, QAccessible::ObjectShow);
-        QAccessible::updateAccessibility(&shown);
-    } else {
-        // Shows now, or with its window: either sends the event.
-        show();
-    }
+    // Shown anew, it is read anew: now, or when its hidden window shows.
+    hide();
+    show();
     m_reading.start();
 }
 

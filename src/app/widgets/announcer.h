@@ -12,7 +12,7 @@ namespace keyloft::app {
 // object:state-changed:showing, and Orca speaks a notification that shows, by its
 // name. So the announcer is a notification: a widget of its window out of every
 // layout, a pixel in the corner that paints nothing and takes neither focus nor mouse,
-// named after the last sentence, showing it anew for each. Sentences close together
+// named after the last sentence, hidden and shown again for each. Sentences close together
 // are said as one, once the one before has had time to be read: the reader reads the
 // name after the event. In a hidden window the sentence is said when it shows; a
 // window that hides takes the announcer with it, so that the next showing repeats
