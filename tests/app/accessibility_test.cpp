@@ -66,8 +66,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Show) {
-            if (const auto *announcer = qobject_cast<Announcer *>(watched))
-                m_said << announcer->accessibleName();
+            const auto *announcer = qobject_cast<Announcer *>(watched->parent());
+            if (announcer && watched == announcer->notification())
+                m_said << announcer->notification()->accessibleName();
         }
         return false;
     }
@@ -572,9 +573,9 @@ void AccessibilityTest::export_progressAnnounced()
 }
 
 // The announcer is what Orca speaks by itself: a notification, named after the
-// sentence, that shows for each sentence. It takes neither the focus nor a click, and
-// stays out of its window's layout. Sentences close together are said as one; in a
-// hidden window, a sentence is said when the window shows, and only then.
+// sentence, that shows for each sentence, in a window of its own. It takes neither the
+// focus nor a click, and stays out of its window's layout. Sentences close together are said as
+// one; in a hidden window, a sentence is said when the window shows, and only then.
 void AccessibilityTest::announcer_aNotificationThatTakesNothingAndSaysEachSentence()
 {
     const Announcements announcements;
@@ -582,9 +583,15 @@ void AccessibilityTest::announcer_aNotificationThatTakesNothingAndSaysEachSenten
     auto *layout = new QVBoxLayout(&window);
     layout->addWidget(new QPushButton(QStringLiteral("Go")));
     auto *announcer = new Announcer(&window);
-    QCOMPARE(QAccessible::queryAccessibleInterface(announcer)->role(), QAccessible::Notification);
-    QCOMPARE(announcer->focusPolicy(), Qt::NoFocus);
-    QVERIFY(announcer->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QWidget *notification = announcer->notification();
+    QCOMPARE(QAccessible::queryAccessibleInterface(notification)->role(),
+             QAccessible::Notification);
+    // Of a window of its own, so that Orca says the sentence alone.
+    QCOMPARE(QAccessible::queryAccessibleInterface(announcer)->role(), QAccessible::Window);
+    for (QWidget *part : {static_cast<QWidget *>(announcer), notification}) {
+        QCOMPARE(part->focusPolicy(), Qt::NoFocus);
+        QVERIFY(part->testAttribute(Qt::WA_TransparentForMouseEvents));
+    }
     QCOMPARE(layout->indexOf(announcer), -1);
 
     announcer->announce(QStringLiteral("Said while\nhidden."));
@@ -592,7 +599,7 @@ void AccessibilityTest::announcer_aNotificationThatTakesNothingAndSaysEachSenten
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(announcements.said(), QStringList{"Said while hidden."});
-    QCOMPARE(QAccessible::queryAccessibleInterface(announcer)->text(QAccessible::Name),
+    QCOMPARE(QAccessible::queryAccessibleInterface(notification)->text(QAccessible::Name),
              QStringLiteral("Said while hidden."));
 
     announcer->announce(QStringLiteral("One."));
