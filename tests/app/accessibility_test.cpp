@@ -1,6 +1,7 @@
 // The Practice windows as a screen reader meets them, on the real main window and a
 // virtual clock: every control that takes the focus has a name, Tab goes through each
-// window in the order of its work from where the focus lands, each chart of Statistics
+// window in the order of its work from where the focus lands (a combo box saying its
+// value as it takes the focus), each chart of Statistics
 // has its figures in a table, and what a window says on its own (a lesson's end and
 // verdict, a drill's answer, a check's result, the sound lost and back, an export's
 // progress) is announced as it appears. An announcement is a notification shown, which
@@ -25,6 +26,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
@@ -161,6 +163,19 @@ QSet<QString> tableValues(const QTableWidget *table)
         }
     }
     return values;
+}
+
+// The combo boxes of window that Tab has been to (tabStops) and that do not give the
+// value they show as their description: Orca reads none of it otherwise.
+QStringList undescribedComboBoxes(QWidget *window)
+{
+    QStringList undescribed;
+    for (QComboBox *box : window->findChildren<QComboBox *>()) {
+        if (box->isVisibleTo(window) && box->isEnabled() &&
+            box->accessibleDescription() != box->currentText())
+            undescribed << box->objectName();
+    }
+    return undescribed;
 }
 
 // A learner's history with something on every page of Statistics.
@@ -301,15 +316,18 @@ void AccessibilityTest::everyControl_namedAndTabbedInTheOrderOfTheWork()
         memoAdapter().setText(QStringLiteral("PARIS"));
         QStringList unnamed;
         QStringList shown;
+        QStringList undescribedChoices;
         ModalScript script([&](QWidget *dialog) {
             unnamed = unnamedControls(dialog);
             shown = tabStops(dialog);
+            undescribedChoices = undescribedComboBoxes(dialog);
             dialog->close();
         });
         child<QAction>(item)->trigger();
         QCOMPARE(script.seen(), QStringList{window});
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u'\n')));
         QCOMPARE(shown, stops);
+        QCOMPARE(undescribedChoices, QStringList());
         return;
     }
     for (const HistoryRecord &record : historyOfEveryKind())
@@ -321,6 +339,7 @@ void AccessibilityTest::everyControl_namedAndTabbedInTheOrderOfTheWork()
     const QStringList unnamed = unnamedControls(opened);
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u'\n')));
     QCOMPARE(tabStops(opened), stops);
+    QCOMPARE(undescribedComboBoxes(opened), QStringList());
 }
 
 // Show as tables (Alt+A) puts on every page, in the place of each chart, a table of the

@@ -5,6 +5,7 @@
 #include "app/practiceparts/formparts.h"
 #include "app/practiceparts/materialchoice.h"
 #include "app/widgets/announcer.h"
+#include "app/widgets/combovalue.h"
 #include "practice/copycheck.h"
 #include "practice/material/material.h"
 #include "progress/checkhistory.h"
@@ -170,6 +171,7 @@ BlindCopyWindow::BlindCopyWindow(QString settingsPath, int mainPitchHz, keying::
     m_status->setText(tr("Press Enter to sound the material. Its text stays hidden: type what "
                          "you hear, and your copy is checked at the end. Escape stops."));
     resize(680, 700);
+    describeComboValues(this);
 }
 
 BlindCopyWindow::~BlindCopyWindow() = default;

@@ -5,6 +5,7 @@
 #include "app/practiceparts/checkresultpanel.h"
 #include "app/practiceparts/formparts.h"
 #include "app/widgets/announcer.h"
+#include "app/widgets/combovalue.h"
 #include "export/lessonexport.h"
 #include "practice/characterpattern.h"
 #include "practice/clockseededrandom.h"
@@ -186,6 +187,7 @@ CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::Sample
     m_status->setText(tr("Press Enter to start the lesson. Copy while it sounds; Escape stops. "
                          "Alt+W plays the newest character first."));
     resize(620, 660);
+    describeComboValues(this);
 }
 
 CourseWindow::~CourseWindow() = default;

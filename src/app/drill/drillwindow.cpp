@@ -5,6 +5,7 @@
 #include "app/practiceparts/characterpad.h"
 #include "app/practiceparts/formparts.h"
 #include "app/widgets/announcer.h"
+#include "app/widgets/combovalue.h"
 #include "keying/sampleclock.h"
 #include "practice/characterpattern.h"
 #include "practice/clockseededrandom.h"
@@ -132,6 +133,7 @@ DrillWindow::DrillWindow(QString settingsPath, int mainPitchHz, keying::SampleCl
     m_status->setText(tr("Press Enter to start. Press the key of each character you hear; "
                          "Escape ends the drill."));
     resize(520, 420);
+    describeComboValues(this);
 }
 
 DrillWindow::~DrillWindow() = default;

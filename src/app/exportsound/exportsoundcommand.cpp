@@ -2,6 +2,7 @@
 
 #include "app/practiceparts/practicesettings.h"
 #include "app/widgets/announcer.h"
+#include "app/widgets/combovalue.h"
 #include "app/windowhost.h"
 #include "export/exportjob.h"
 #include "export/soundexport.h"
@@ -95,6 +96,8 @@ ExportSoundCommand::ExportSoundCommand(QWidget *window, const WindowHost &host,
         places->setMinimumWidth(places->sizeHintForColumn(0) + 2 * places->frameWidth() +
                                 places->verticalScrollBar()->sizeHint().width());
     }
+
+    describeComboValues(m_dialog);
 
     const std::optional<SoundFormat> format = PracticeSettings(m_settingsPath).exportFormat();
     selectFormat(format && exporting::canWrite(*format, keying::ToneRenderer::kDefaultSampleRate)

@@ -3,6 +3,7 @@
 #include "app/errorbox.h"
 #include "app/practiceparts/formparts.h"
 #include "app/practiceparts/materialchoice.h"
+#include "app/widgets/combovalue.h"
 #include "shell/usererror.h"
 
 #include <QCheckBox>
@@ -91,6 +92,7 @@ PracticeTextWindow::PracticeTextWindow(QString settingsPath, QWidget *parent)
         emit blindCopyRequested();
     });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    describeComboValues(this);
 }
 
 PracticeTextSettings PracticeTextWindow::settings() const

@@ -5,6 +5,7 @@
 #include "app/statistics/coursecharts.h"
 #include "app/statistics/reactiontimepage.h"
 #include "app/statistics/snraccuracypage.h"
+#include "app/widgets/combovalue.h"
 #include "keying/bandconditions.h"
 #include "shell/historyfile.h"
 #include "shell/systemreason.h"
@@ -161,6 +162,7 @@ StatisticsWindow::StatisticsWindow(QString historyPath, QWidget *parent)
     layout->addWidget(m_stack, 1);
     layout->addWidget(buttons);
     resize(720, 640);
+    describeComboValues(this);
 }
 
 void StatisticsWindow::addPage(StatisticsPage *page)
