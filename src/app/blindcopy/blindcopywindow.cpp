@@ -136,6 +136,8 @@ BlindCopyWindow::BlindCopyWindow(QString settingsPath, int mainPitchHz, keying::
     // How it sounds as kept; the tone follows the main window's until chosen here.
     m_characterWpm->setValue(m_settings.characterWpm);
     m_effectiveWpm->setMaximum(m_characterWpm->value());
+    m_effectiveWpm->setAccessibleDescription(
+        tr("The speed with the longer pauses between characters and words"));
     m_effectiveWpm->setValue(m_settings.effectiveWpm);
     m_tone->setValue(m_settings.pitchHz.value_or(mainPitchHz));
     m_quiet->setValue(m_settings.quietSeconds);

@@ -158,6 +158,8 @@ CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::Sample
     connect(m_characterWpm, &QSpinBox::valueChanged, this,
             [this](int wpm) { m_effectiveWpm->setMaximum(wpm); });
     m_effectiveWpm->setMaximum(m_characterWpm->value());
+    m_effectiveWpm->setAccessibleDescription(
+        tr("The speed with the longer pauses between characters and words"));
     connect(m_tone, &QSpinBox::valueChanged, this, [this](int hz) { m_settings.pitchHz = hz; });
     connect(m_start, &QPushButton::clicked, this,
             [this] { runGuarded(this, [this] { start(); }); });

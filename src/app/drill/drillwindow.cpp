@@ -62,6 +62,10 @@ DrillWindow::DrillWindow(QString settingsPath, int mainPitchHz, keying::SampleCl
 
     m_characters->setObjectName(QStringLiteral("charactersCombo"));
     m_timeLimit->setSingleStep(100);
+    m_timeLimit->setAccessibleDescription(tr("A right answer slower than this counts as slow"));
+    m_stepUp->setAccessibleDescription(
+        tr("The speed goes up by this after a right answer in time"));
+    m_stepDown->setAccessibleDescription(tr("The speed goes down by this after a wrong answer"));
     m_shown->setObjectName(QStringLiteral("shownLabel"));
     m_shown->setAlignment(Qt::AlignCenter);
     m_shown->setMinimumHeight(120);
@@ -72,6 +76,7 @@ DrillWindow::DrillWindow(QString settingsPath, int mainPitchHz, keying::SampleCl
     // Keys go to the window, not to a field, while a drill runs.
     m_shown->setFocusPolicy(Qt::StrongFocus);
     m_shown->setAccessibleName(tr("The character"));
+    m_shown->setAccessibleDescription(tr("Press the key of the character you hear"));
     m_verdict->setObjectName(QStringLiteral("verdictLabel"));
     m_verdict->setAlignment(Qt::AlignCenter);
     m_status->setObjectName(QStringLiteral("statusLabel"));

@@ -87,6 +87,7 @@ MaterialChoice::MaterialChoice(QString settingsPath, QWidget *window)
     forgetOwn->setObjectName(QStringLiteral("btnForgetOwn"));
     forgetOwn->setAccessibleName(tr("Forget own callsigns"));
     seed->setAccessibleName(tr("Seed"));
+    seed->setAccessibleDescription(tr("The same seed makes the same text again"));
     newSeedButton->setObjectName(QStringLiteral("btnNewSeed"));
     for (QPushButton *button : {loadOwn, forgetOwn, newSeedButton})
         button->setAutoDefault(false);

@@ -111,6 +111,8 @@ StatisticsWindow::StatisticsWindow(QString historyPath, QWidget *parent)
     m_lastChecks->setObjectName(QStringLiteral("lastChecks"));
     m_lastChecks->setRange(1, 1000);
     m_lastChecks->setValue(10);
+    m_lastChecks->setAccessibleDescription(
+        tr("How many of the latest checks count as recent on the page of the characters"));
     m_tables->setObjectName(QStringLiteral("tablesCheck"));
     m_tables->setAccessibleDescription(
         tr("Shows the figures of every chart as a table, which a screen reader reads cell by "
