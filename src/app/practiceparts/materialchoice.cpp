@@ -226,6 +226,9 @@ void MaterialChoice::followCourse()
     lessonOnly->setText(tr("Only the course &lesson's characters (lesson %1: %2)")
                             .arg(lesson.lesson)
                             .arg(spacedOut(m_lessonCharacters)));
+    // Its name is the short one; which characters they are, the screen reader says after.
+    lessonOnly->setAccessibleDescription(
+        tr("Lesson %1: %2").arg(lesson.lesson).arg(listed(m_lessonCharacters)));
 }
 
 void MaterialChoice::showOwnCallsigns()
@@ -233,6 +236,7 @@ void MaterialChoice::showOwnCallsigns()
     ownCallsigns->setText(m_ownCallsignsPath.isEmpty()
                               ? tr("none: callsigns are built")
                               : QDir::toNativeSeparators(m_ownCallsignsPath));
+    ownCallsigns->setAccessibleDescription(ownCallsigns->text());
     followKind();
 }
 
