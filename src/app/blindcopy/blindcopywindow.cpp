@@ -3,6 +3,8 @@
 #include "app/practiceparts/checkresultpanel.h"
 #include "app/practiceparts/formparts.h"
 #include "app/practiceparts/materialchoice.h"
+#include "app/widgets/announcer.h"
+#include "app/widgets/combovalue.h"
 #include "app/widgets/errorbox.h"
 #include "practice/copycheck.h"
 #include "practice/material/material.h"
@@ -46,7 +48,7 @@ BlindCopyWindow::BlindCopyWindow(QString settingsPath, int mainPitchHz, keying::
                            CourseSettings::kMaxQuietSeconds, tr(" s"))),
       m_length(new QLabel), m_copy(new QPlainTextEdit), m_status(new QLabel), m_band(bandLabel()),
       m_start(new QPushButton(tr("&Start"))), m_stop(new QPushButton(tr("S&top"))),
-      m_result(new CheckResultPanel), m_settingsBox(new QWidget)
+      m_result(new CheckResultPanel), m_settingsBox(new QWidget), m_announcer(new Announcer(this))
 {
     setRound(new CopyRound(clock, *this, *m_copy));
     setObjectName(QStringLiteral("BlindCopyWindow"));
@@ -65,6 +67,8 @@ BlindCopyWindow::BlindCopyWindow(QString settingsPath, int mainPitchHz, keying::
     m_copy->setObjectName(QStringLiteral("copyEdit"));
     m_copy->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_copy->setAccessibleName(tr("Your copy"));
+    // Tab goes on to the next control: a copy has no use for tab characters.
+    m_copy->setTabChangesFocus(true);
     m_copy->setPlaceholderText(tr("Press Enter to start, then type what you hear"));
     m_status->setObjectName(QStringLiteral("statusLabel"));
     m_status->setWordWrap(true);
@@ -131,6 +135,8 @@ BlindCopyWindow::BlindCopyWindow(QString settingsPath, int mainPitchHz, keying::
     // How it sounds as kept; the tone follows the main window's until chosen here.
     m_characterWpm->setValue(m_settings.characterWpm);
     m_effectiveWpm->setMaximum(m_characterWpm->value());
+    m_effectiveWpm->setAccessibleDescription(
+        tr("The speed with the longer pauses between characters and words"));
     m_effectiveWpm->setValue(m_settings.effectiveWpm);
     m_tone->setValue(m_settings.pitchHz.value_or(mainPitchHz));
     m_quiet->setValue(m_settings.quietSeconds);
@@ -157,6 +163,7 @@ BlindCopyWindow::BlindCopyWindow(QString settingsPath, int mainPitchHz, keying::
         m_status->setText(tr("The material has ended. Finish your copy: it is checked when you "
                              "press Enter, or after %1 s without a key.")
                               .arg(round().quietSeconds()));
+        m_announcer->announce(m_status->text());
     });
     connect(&round(), &CopyRound::ended, this, &BlindCopyWindow::check);
 
@@ -165,6 +172,7 @@ BlindCopyWindow::BlindCopyWindow(QString settingsPath, int mainPitchHz, keying::
     m_status->setText(tr("Press Enter to sound the material. Its text stays hidden: type what "
                          "you hear, and your copy is checked at the end. Escape stops."));
     resize(680, 700);
+    describeComboValues(this);
 }
 
 BlindCopyWindow::~BlindCopyWindow() = default;
@@ -227,6 +235,7 @@ void BlindCopyWindow::start()
         return;
     if (!m_startBlocked.isEmpty()) {
         m_status->setText(m_startBlocked);
+        m_announcer->announce(m_startBlocked);
         return;
     }
     const practice::MaterialRequest request = m_material->request();
@@ -253,6 +262,7 @@ void BlindCopyWindow::check(const CopyRound::Sounded &sounded)
 {
     if (sounded.sent.isEmpty()) {
         m_status->setText(tr("Stopped before anything was sent. Press Enter to start again."));
+        m_announcer->announce(m_status->text());
         return;
     }
     const practice::CheckResult result = practice::checkCopy(sounded.sent, m_copy->toPlainText());
@@ -272,6 +282,7 @@ void BlindCopyWindow::check(const CopyRound::Sounded &sounded)
                          "back to %1.")
                           .arg(m_seed);
     m_status->setText(verdict);
+    m_announcer->announce(verdict);
     saveSettings();
 
     if (!keep)

@@ -25,6 +25,7 @@ struct HistoryRecord;
 
 namespace keyloft::app {
 
+class Announcer;
 class CheckResultPanel;
 class MaterialChoice;
 
@@ -106,6 +107,8 @@ private:
     QPushButton *m_stop;
     CheckResultPanel *m_result;
     QWidget *m_settingsBox;
+    // Says the end of the material and the verdict to a screen reader.
+    Announcer *m_announcer;
     // Gathers the changes of one moment into one new length.
     QTimer m_lengthTimer;
     QString m_text;

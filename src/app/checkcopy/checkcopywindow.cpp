@@ -1,6 +1,7 @@
 #include "app/checkcopy/checkcopywindow.h"
 
 #include "app/practiceparts/checkresultpanel.h"
+#include "app/widgets/announcer.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -37,7 +38,8 @@ QString runName(practice::RunRecord::Kind kind)
 
 CheckCopyWindow::CheckCopyWindow(QWidget *parent)
     : QDialog(parent), m_runLabel(new QLabel), m_copy(new QPlainTextEdit),
-      m_checkButton(new QPushButton(tr("&Check"))), m_result(new CheckResultPanel)
+      m_checkButton(new QPushButton(tr("&Check"))), m_result(new CheckResultPanel),
+      m_announcer(new Announcer(this))
 {
     setObjectName(QStringLiteral("CheckCopyWindow"));
     setWindowTitle(tr("Check Copy"));
@@ -49,6 +51,8 @@ CheckCopyWindow::CheckCopyWindow(QWidget *parent)
     m_copy->setPlaceholderText(tr("Type or paste what you copied here"));
     m_copy->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_copy->setAccessibleName(tr("Your copy"));
+    // Tab goes on to the next control: a copy has no use for tab characters.
+    m_copy->setTabChangesFocus(true);
     m_checkButton->setObjectName(QStringLiteral("btnCheck"));
 
     auto *copyLabel = new QLabel(tr("&Your copy:"));
@@ -120,10 +124,12 @@ void CheckCopyWindow::check()
     // A check pressed before anything was typed says so, and counts for nothing.
     if (result.nothingWritten()) {
         m_result->showNote(tr("Nothing to check yet: type or paste your copy in the box above."));
+        m_announcer->announce(m_result->scoreSentence());
         m_copy->setFocus();
         return;
     }
     showResult(result);
+    m_announcer->announce(m_result->scoreSentence());
     emit checked(result, m_run.kind());
 }
 

@@ -11,6 +11,7 @@ class QPushButton;
 
 namespace keyloft::app {
 
+class Announcer;
 class CheckResultPanel;
 
 // Practice > Check Copy...: the student types or pastes what they copied of the last
@@ -53,6 +54,8 @@ private:
     QPlainTextEdit *m_copy;
     QPushButton *m_checkButton;
     CheckResultPanel *m_result;
+    // Says the result of a check to a screen reader.
+    Announcer *m_announcer;
 };
 
 } // namespace keyloft::app

@@ -3,6 +3,8 @@
 #include "app/practiceparts/characterpad.h"
 #include "app/practiceparts/checkresultpanel.h"
 #include "app/practiceparts/formparts.h"
+#include "app/widgets/announcer.h"
+#include "app/widgets/combovalue.h"
 #include "app/widgets/errorbox.h"
 #include "export/lessonexport.h"
 #include "practice/characterpattern.h"
@@ -60,7 +62,7 @@ CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::Sample
       m_copy(new QPlainTextEdit), m_status(new QLabel), m_band(bandLabel()),
       m_start(new QPushButton(tr("&Start"))), m_stop(new QPushButton(tr("S&top"))),
       m_export(new QPushButton(tr("&Export Lesson..."))), m_result(new CheckResultPanel),
-      m_settingsBox(new QWidget)
+      m_settingsBox(new QWidget), m_announcer(new Announcer(this))
 {
     setRound(new CopyRound(clock, *this, *m_copy));
     setObjectName(QStringLiteral("CourseWindow"));
@@ -72,6 +74,7 @@ CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::Sample
     m_order->addItem(tr("My own"), int(CourseOrder::Kind::Own));
     m_ownOrder->setObjectName(QStringLiteral("ownOrderEdit"));
     m_ownOrder->setPlaceholderText(tr("Characters in the order to learn them"));
+    m_ownOrder->setAccessibleName(tr("Your own order"));
     m_characters->setObjectName(QStringLiteral("charactersLabel"));
     m_groups->setObjectName(QStringLiteral("groupsCombo"));
     m_groups->addItem(tr("5 characters"), false);
@@ -79,6 +82,8 @@ CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::Sample
     m_copy->setObjectName(QStringLiteral("copyEdit"));
     m_copy->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_copy->setAccessibleName(tr("Your copy"));
+    // Tab goes on to the next control: a copy has no use for tab characters.
+    m_copy->setTabChangesFocus(true);
     m_copy->setPlaceholderText(tr("Press Enter to start, then type what you hear"));
     m_status->setObjectName(QStringLiteral("statusLabel"));
     m_status->setWordWrap(true);
@@ -152,6 +157,8 @@ CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::Sample
     connect(m_characterWpm, &QSpinBox::valueChanged, this,
             [this](int wpm) { m_effectiveWpm->setMaximum(wpm); });
     m_effectiveWpm->setMaximum(m_characterWpm->value());
+    m_effectiveWpm->setAccessibleDescription(
+        tr("The speed with the longer pauses between characters and words"));
     connect(m_tone, &QSpinBox::valueChanged, this, [this](int hz) { m_settings.pitchHz = hz; });
     connect(m_start, &QPushButton::clicked, this,
             [this] { runGuarded(this, [this] { start(); }); });
@@ -173,6 +180,7 @@ CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::Sample
                              "press Enter, or after %2 s without a key.")
                               .arg(m_sounding.lesson)
                               .arg(round().quietSeconds()));
+        m_announcer->announce(m_status->text());
     });
     connect(&round(), &CopyRound::ended, this, &CourseWindow::check);
 
@@ -180,6 +188,7 @@ CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::Sample
     m_status->setText(tr("Press Enter to start the lesson. Copy while it sounds; Escape stops. "
                          "Alt+W plays the newest character first."));
     resize(620, 660);
+    describeComboValues(this);
 }
 
 CourseWindow::~CourseWindow() = default;
@@ -267,6 +276,7 @@ void CourseWindow::hear(QChar character)
         return;
     if (!m_startBlocked.isEmpty()) {
         m_status->setText(m_startBlocked);
+        m_announcer->announce(m_startBlocked);
         return;
     }
     const CourseLesson current = lesson().clamped();
@@ -293,6 +303,7 @@ void CourseWindow::start()
         return;
     if (!m_startBlocked.isEmpty()) {
         m_status->setText(m_startBlocked);
+        m_announcer->announce(m_startBlocked);
         return;
     }
     QString error;
@@ -320,6 +331,7 @@ void CourseWindow::check(const CopyRound::Sounded &sounded)
     const CourseLesson &current = m_sounding;
     if (sounded.sent.isEmpty()) {
         m_status->setText(tr("Stopped before anything was sent. Press Enter to start again."));
+        m_announcer->announce(m_status->text());
         return;
     }
     const practice::CheckResult result = practice::checkCopy(sounded.sent, m_copy->toPlainText());
@@ -358,6 +370,7 @@ void CourseWindow::check(const CopyRound::Sounded &sounded)
                               .arg(notKept)
                               .arg(current.lesson));
     }
+    m_announcer->announce(m_status->text());
     m_lesson->setValue(verdict.nextLesson);
     saveSettings();
 
@@ -410,6 +423,7 @@ void CourseWindow::exportLessonTo(const QString &folder)
         tr("Lesson %1 written: %2 and, with what it sends, %3.")
             .arg(current.lesson)
             .arg(QDir::toNativeSeparators(files.sound), QDir::toNativeSeparators(files.text)));
+    m_announcer->announce(m_status->text());
 }
 
 // Reopened, the window is ready for the next lesson: Enter in the copy box starts it.

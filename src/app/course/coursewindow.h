@@ -30,6 +30,7 @@ struct HistoryRecord;
 
 namespace keyloft::app {
 
+class Announcer;
 class CharacterPad;
 class CheckResultPanel;
 
@@ -129,6 +130,8 @@ private:
     QPushButton *m_export;
     CheckResultPanel *m_result;
     QWidget *m_settingsBox;
+    // Says the end of a lesson and its verdict to a screen reader.
+    Announcer *m_announcer;
 };
 
 } // namespace keyloft::app

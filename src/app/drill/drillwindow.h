@@ -28,6 +28,7 @@ struct HistoryRecord;
 
 namespace keyloft::app {
 
+class Announcer;
 class CharacterPad;
 
 // Practice > Character Drill...: one character at a time in standard timing; the
@@ -154,6 +155,8 @@ private:
     QPushButton *m_start;
     QPushButton *m_stop;
     QWidget *m_settingsBox;
+    // Says each answer and the drill's result to a screen reader.
+    Announcer *m_announcer;
 };
 
 } // namespace keyloft::app

@@ -15,6 +15,7 @@ PracticeGuideWindow::PracticeGuideWindow(QWidget *parent) : QDialog(parent)
     setSizeGripEnabled(true);
     auto *text = new QTextBrowser;
     text->setObjectName(QStringLiteral("guideText"));
+    text->setAccessibleName(tr("Practice Guide"));
     text->setHtml(guideHtml());
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);

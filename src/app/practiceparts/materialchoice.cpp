@@ -87,6 +87,7 @@ MaterialChoice::MaterialChoice(QString settingsPath, QWidget *window)
     forgetOwn->setObjectName(QStringLiteral("btnForgetOwn"));
     forgetOwn->setAccessibleName(tr("Forget own callsigns"));
     seed->setAccessibleName(tr("Seed"));
+    seed->setAccessibleDescription(tr("The same seed makes the same text again"));
     newSeedButton->setObjectName(QStringLiteral("btnNewSeed"));
     for (QPushButton *button : {loadOwn, forgetOwn, newSeedButton})
         button->setAutoDefault(false);
@@ -225,6 +226,9 @@ void MaterialChoice::followCourse()
     lessonOnly->setText(tr("Only the course &lesson's characters (lesson %1: %2)")
                             .arg(lesson.lesson)
                             .arg(spacedOut(m_lessonCharacters)));
+    // Its name is the short one; which characters they are, the screen reader says after.
+    lessonOnly->setAccessibleDescription(
+        tr("Lesson %1: %2").arg(lesson.lesson).arg(listed(m_lessonCharacters)));
 }
 
 void MaterialChoice::showOwnCallsigns()
@@ -232,6 +236,7 @@ void MaterialChoice::showOwnCallsigns()
     ownCallsigns->setText(m_ownCallsignsPath.isEmpty()
                               ? tr("none: callsigns are built")
                               : QDir::toNativeSeparators(m_ownCallsignsPath));
+    ownCallsigns->setAccessibleDescription(ownCallsigns->text());
     followKind();
 }
 

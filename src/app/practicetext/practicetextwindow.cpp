@@ -2,6 +2,7 @@
 
 #include "app/practiceparts/formparts.h"
 #include "app/practiceparts/materialchoice.h"
+#include "app/widgets/combovalue.h"
 #include "app/widgets/errorbox.h"
 #include "shell/usererror.h"
 
@@ -91,6 +92,7 @@ PracticeTextWindow::PracticeTextWindow(QString settingsPath, QWidget *parent)
         emit blindCopyRequested();
     });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    describeComboValues(this);
 }
 
 PracticeTextSettings PracticeTextWindow::settings() const

@@ -1,5 +1,6 @@
 #include "app/sound/nosoundnotice.h"
 
+#include "app/widgets/announcer.h"
 #include "app/widgets/besidewindow.h"
 
 #include <QEvent>
@@ -89,10 +90,13 @@ void NoSoundNotice::tell(const QString &title, const QString &text, bool warning
         // nor does it take the keyboard from a user who is copying into the window.
         m_box->setWindowModality(Qt::NonModal);
         m_box->setAttribute(Qt::WA_ShowWithoutActivating);
+        // Never active, the message is not read out as a window: it is announced.
+        new Announcer(m_box);
     }
     m_box->setIcon(warning ? QMessageBox::Warning : QMessageBox::Information);
     m_box->setWindowTitle(title);
     m_box->setText(text);
+    m_box->findChild<Announcer *>()->announce(tr("%1. %2").arg(title, text));
     m_box->show();
 }
 

@@ -5,10 +5,12 @@
 #include "app/statistics/coursecharts.h"
 #include "app/statistics/reactiontimepage.h"
 #include "app/statistics/snraccuracypage.h"
+#include "app/widgets/combovalue.h"
 #include "keying/bandconditions.h"
 #include "shell/historyfile.h"
 #include "shell/systemreason.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -84,8 +86,9 @@ QList<shell::HistoryRecord> widestHistory()
 
 StatisticsWindow::StatisticsWindow(QString historyPath, QWidget *parent)
     : QDialog(parent), m_historyPath(std::move(historyPath)), m_kind(new QComboBox),
-      m_lastChecks(new QSpinBox), m_summary(new QLabel), m_stack(new QStackedWidget),
-      m_emptyNote(new QLabel), m_tabs(new QTabWidget), m_characters(new CharacterAccuracyPage)
+      m_lastChecks(new QSpinBox), m_tables(new QCheckBox(tr("Show &as tables"))),
+      m_summary(new QLabel), m_stack(new QStackedWidget), m_emptyNote(new QLabel),
+      m_tabs(new QTabWidget), m_characters(new CharacterAccuracyPage)
 {
     setObjectName(QStringLiteral("StatisticsWindow"));
     setWindowTitle(tr("Statistics"));
@@ -108,6 +111,12 @@ StatisticsWindow::StatisticsWindow(QString historyPath, QWidget *parent)
     m_lastChecks->setObjectName(QStringLiteral("lastChecks"));
     m_lastChecks->setRange(1, 1000);
     m_lastChecks->setValue(10);
+    m_lastChecks->setAccessibleDescription(
+        tr("How many of the latest checks count as recent on the page of the characters"));
+    m_tables->setObjectName(QStringLiteral("tablesCheck"));
+    m_tables->setAccessibleDescription(
+        tr("Shows the figures of every chart as a table, which a screen reader reads cell by "
+           "cell"));
     m_summary->setObjectName(QStringLiteral("summary"));
     m_summary->setWordWrap(true);
     m_emptyNote->setObjectName(QStringLiteral("emptyNote"));
@@ -115,6 +124,7 @@ StatisticsWindow::StatisticsWindow(QString historyPath, QWidget *parent)
     m_emptyNote->setAlignment(Qt::AlignCenter);
     m_emptyNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_tabs->setObjectName(QStringLiteral("statisticsPages"));
+    m_tabs->setAccessibleName(tr("Pages"));
     addPage(m_characters);
     addPage(new CheckAccuracyPage);
     addPage(new CourseCharts);
@@ -130,10 +140,15 @@ StatisticsWindow::StatisticsWindow(QString historyPath, QWidget *parent)
     auto *choices = new QFormLayout;
     choices->addRow(tr("&Runs:"), m_kind);
     choices->addRow(tr("R&ecent checks:"), m_lastChecks);
+    choices->addRow(QString(), m_tables);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
     connect(m_kind, &QComboBox::currentIndexChanged, this, &StatisticsWindow::redraw);
     connect(m_lastChecks, &QSpinBox::valueChanged, this, &StatisticsWindow::redraw);
+    connect(m_tables, &QCheckBox::toggled, this, [this](bool tables) {
+        for (StatisticsPage *page : std::as_const(m_pages))
+            page->showTables(tables);
+    });
     connect(&m_loading, &QFutureWatcher<shell::HistoryReadResult>::finished, this, [this] {
         m_reading = false;
         if (std::exchange(m_reloadPending, false)) {
@@ -149,6 +164,7 @@ StatisticsWindow::StatisticsWindow(QString historyPath, QWidget *parent)
     layout->addWidget(m_stack, 1);
     layout->addWidget(buttons);
     resize(720, 640);
+    describeComboValues(this);
 }
 
 void StatisticsWindow::addPage(StatisticsPage *page)
