@@ -130,7 +130,7 @@ CallsignRaceWindow::CallsignRaceWindow(QString settingsPath, int mainPitchHz,
     m_table->setHorizontalHeaderLabels(
         {tr("#"), tr("Sent"), tr("Typed"), tr("Speed"), tr("Reaction"), tr("Heard"), tr("Points")});
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->setWordWrap(false);
     m_table->verticalHeader()->hide();
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -451,9 +451,11 @@ void CallsignRaceWindow::fitTable()
 {
     QHeaderView *header = m_table->horizontalHeader();
     const QFontMetrics metrics = m_table->fontMetrics();
-    // A cell's text has a margin on either side, as the view draws it.
+    // A cell's text has a margin on either side, as the view draws it, and the grid's
+    // line takes a pixel of the cell.
     const int margins =
-        2 * (m_table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_table) + 1);
+        2 * (m_table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_table) + 1) +
+        2;
     int width = 0;
     for (int column = 0; column < kColumns; ++column) {
         int wanted = std::max(header->sectionSizeHint(column),

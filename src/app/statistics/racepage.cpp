@@ -43,7 +43,7 @@ RacePage::RacePage(QWidget *parent)
     m_table->setAccessibleName(tr("Races, best first"));
     m_table->setHorizontalHeaderLabels({tr("Date"), tr("Points"), tr("Right"), tr("Top speed")});
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->setWordWrap(false);
     m_table->verticalHeader()->hide();
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
