@@ -75,13 +75,13 @@ std::int64_t shortestPart(const std::vector<Tone> &tones)
 
 void tell(const std::vector<Tone> &tones)
 {
-    const double rough = double(shortestPart(tones));
+    const auto rough = double(shortestPart(tones));
     std::string text;
     std::string elements;
     int units = 0;
     for (std::size_t i = 0; i < tones.size(); ++i) {
         if (i > 0) {
-            const double gap = double(tones[i].start - tones[i - 1].end);
+            const auto gap = double(tones[i].start - tones[i - 1].end);
             if (gap > 5 * rough) {
                 text += characterOf(elements) + std::string(" ");
                 elements.clear();
