@@ -117,7 +117,8 @@ int main()
     bool inTone = false;
     std::vector<Tone> tones;
     for (;;) {
-        const std::size_t read = std::fread(chunk.data(), sizeof(std::int16_t), chunk.size(), stdin);
+        const std::size_t read =
+            std::fread(chunk.data(), sizeof(std::int16_t), chunk.size(), stdin);
         if (read == 0)
             break;
         for (std::size_t i = 0; i < read; ++i, ++at) {

@@ -454,8 +454,7 @@ void CallsignRaceWindow::fitTable()
     // A cell's text has a margin on either side, as the view draws it, and the grid's
     // line takes a pixel of the cell.
     const int margins =
-        2 * (m_table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_table) + 1) +
-        2;
+        2 * (m_table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_table) + 1) + 2;
     int width = 0;
     for (int column = 0; column < kColumns; ++column) {
         int wanted = std::max(header->sectionSizeHint(column),
