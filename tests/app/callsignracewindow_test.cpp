@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -317,6 +318,24 @@ private slots:
                      .value(QStringLiteral("Race/Callsigns"))
                      .toInt(),
                  6);
+    }
+
+    // Choose List... reads the list at once: it is chosen, named, and what was read of it
+    // is told; the lines that are no callsign are left out.
+    void chooseList_readsAndChoosesIt()
+    {
+        const QString list = m_dataHome->filePath(QStringLiteral("calls.txt"));
+        QVERIFY(testfiles::writeFile(list, "k1abc\nDL/W9XY/P\nnot a call\n"));
+        CallsignRaceWindow *race = openRace();
+        auto *source = race->findChild<QComboBox *>(QStringLiteral("sourceCombo"));
+        QCOMPARE(source->currentIndex(), 0);
+        ModalScript script({list});
+        QTest::mouseClick(race->findChild<QPushButton *>(QStringLiteral("btnChooseList")),
+                          Qt::LeftButton);
+        QCOMPARE(script.seen().size(), 1);
+        QCOMPARE(source->currentIndex(), 1);
+        QCOMPARE(label(race, "listLabel"), QDir::toNativeSeparators(list));
+        QCOMPARE(label(race, "statusLabel"), QStringLiteral("2 callsigns read from calls.txt."));
     }
 
     // The own list chosen, but no file to read: the race does not start, and says why.
