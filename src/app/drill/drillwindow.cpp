@@ -1,8 +1,8 @@
 #include "app/drill/drillwindow.h"
 
-#include "app/drill/keypressmoment.h"
 #include "app/practiceparts/characterpad.h"
 #include "app/practiceparts/formparts.h"
+#include "app/practiceparts/keypressmoment.h"
 #include "app/widgets/announcer.h"
 #include "app/widgets/combovalue.h"
 #include "app/widgets/errorbox.h"

@@ -1,4 +1,4 @@
-#include "app/drill/keypressmoment.h"
+#include "app/practiceparts/keypressmoment.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
