@@ -400,9 +400,12 @@ void CourseWindow::exportLessonTo(const QString &folder)
         throw shell::UserError(tr("Your order cannot be used: %1").arg(error));
     const CourseLesson current = lesson().clamped();
     const QString text = practice::drawLessonText(current, *m_random);
-    const exporting::ExportResult result = exporting::exportLesson(
-        text, folder,
-        {current.lesson, current.characterWpm, current.effectiveWpm, current.pitchHz});
+    exporting::LessonSound sound;
+    sound.lesson = current.lesson;
+    sound.characterWpm = current.characterWpm;
+    sound.effectiveWpm = current.effectiveWpm;
+    sound.pitchHz = current.pitchHz;
+    const exporting::ExportResult result = exporting::exportLesson(text, folder, sound);
     if (!result.ok())
         throw shell::UserError(result.error);
     const exporting::LessonFiles files = exporting::lessonFiles(folder, current.lesson);
