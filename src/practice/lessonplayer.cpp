@@ -152,13 +152,14 @@ LessonPlayer::LessonPlayer(keying::SampleClock &clock, keying::GuiThreadLink &li
 LessonPlayer::~LessonPlayer() = default;
 
 void LessonPlayer::play(const CourseLesson &lesson, const QString &text,
-                        std::function<void(const Sounded &)> ended)
+                        std::function<void(const Sounded &)> ended,
+                        const std::optional<HeadCopy> &headCopy)
 {
     m_stopRequested = false;
     ++m_plays;
     auto keyed = std::make_unique<Lesson>(lesson.clamped(), text, m_clock, m_stopRequested);
-    if (m_voice && m_headCopy)
-        keyed->speakGroups(*m_voice, *m_headCopy);
+    if (m_voice && headCopy)
+        keyed->speakGroups(*m_voice, *headCopy);
     const Lesson *played = keyed.get();
     begin({std::move(keyed), [this, played, ended = std::move(ended)] {
                --m_plays;

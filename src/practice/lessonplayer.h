@@ -66,18 +66,17 @@ public:
     LessonPlayer &operator=(const LessonPlayer &) = delete;
 
     // Starts text sounding and returns; ended is called on the window thread once it
-    // has sounded to its end or was stopped.
+    // has sounded to its end or was stopped. With headCopy (and a voice), each group is
+    // spoken after it has sounded.
     void play(const CourseLesson &lesson, const QString &text,
-              std::function<void(const Sounded &)> ended);
+              std::function<void(const Sounded &)> ended,
+              const std::optional<HeadCopy> &headCopy = std::nullopt);
     // Starts ms milliseconds of silence and returns; ended is called once they have
     // passed. A stop does not shorten it.
     void keepSilence(int ms, std::function<void()> ended);
     // The voice that speaks, which must outlive this; none by default, and then
     // nothing is spoken.
     void setVoice(speech::SpeechRenderer *voice) { m_voice = voice; }
-    // Speaks each group of the lessons played from now on after it has sounded; none
-    // (the default) speaks nothing, and a lesson sounds as it always has.
-    void setHeadCopy(std::optional<HeadCopy> headCopy) { m_headCopy = headCopy; }
     // Starts text spoken after leadMs of silence and returns; ended is called once it
     // has been said. Heard clear of the band unless throughBand. Only the silence when
     // there is no voice.
@@ -107,7 +106,6 @@ private:
 
     keying::SampleClock &m_clock;
     speech::SpeechRenderer *m_voice = nullptr;
-    std::optional<HeadCopy> m_headCopy;
     std::atomic<bool> m_stopRequested = false;
     int m_plays = 0;
     std::unique_ptr<Keyed> m_current;

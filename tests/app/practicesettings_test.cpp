@@ -15,6 +15,7 @@ using keyloft::app::CourseSettings;
 using keyloft::app::DrillSettings;
 using keyloft::app::PracticeSettings;
 using keyloft::app::PracticeTextSettings;
+using keyloft::app::VoiceSettings;
 using keyloft::exporting::SoundFormat;
 using keyloft::practice::ContestExchange;
 using keyloft::practice::CourseOrder;
@@ -83,6 +84,16 @@ LessonOnly=true
 OwnCallsigns=/home/ham/calls.txt
 Seed=4242
 Words=500
+
+[Voice]
+CheckScore=true
+CourseHeadCopy=true
+CourseVerdict=true
+DelayMs=750
+DrillCharacter=true
+DrillRightWrong=true
+PracticeTextHeadCopy=true
+ThroughBand=true
 )";
 
 QByteArray keptFileText()
@@ -98,6 +109,7 @@ struct PracticeFileValues
     PracticeTextSettings practiceText;
     BlindCopySettings blindCopy;
     BandSettings band;
+    VoiceSettings voice;
     bool adaptive = false;
     QString exportFolder;
     std::optional<SoundFormat> exportFormat;
@@ -107,10 +119,11 @@ struct PracticeFileValues
 PracticeFileValues readPracticeFile(const QString &path)
 {
     const PracticeSettings file(path);
-    return {
-        file.course(),       file.drill(),        file.practiceText(),
-        file.blindCopy(),    file.band(),         file.isAdaptive(),
-        file.exportFolder(), file.exportFormat(), file.windowGeometry(QStringLiteral("CheckCopy"))};
+    return {file.course(),       file.drill(),
+            file.practiceText(), file.blindCopy(),
+            file.band(),         file.voice(),
+            file.isAdaptive(),   file.exportFolder(),
+            file.exportFormat(), file.windowGeometry(QStringLiteral("CheckCopy"))};
 }
 
 // The values of kKeptPracticeFile.
@@ -150,6 +163,7 @@ PracticeFileValues keptValues()
     v.band.fist.jitterPercent = 7.5;
     v.band.fist.dashDotRatio = 3.5;
     v.band.seed = 18446744073709551615ULL;
+    v.voice = {true, true, true, true, true, true, 750, true};
     v.adaptive = true;
     v.exportFolder = QStringLiteral("/home/ham/sound");
     v.exportFormat = SoundFormat::Wav;
@@ -213,6 +227,14 @@ const QList<std::pair<const char *, ValueOf>> &practiceFileKeys()
          [](V v) { return QVariant(v.band.fist.jitterPercent); }},
         {"BandConditions/FistDashDotRatio", [](V v) { return QVariant(v.band.fist.dashDotRatio); }},
         {"BandConditions/Seed", [](V v) { return QVariant(qulonglong(v.band.seed)); }},
+        {"Voice/CourseHeadCopy", [](V v) { return QVariant(v.voice.courseHeadCopy); }},
+        {"Voice/CourseVerdict", [](V v) { return QVariant(v.voice.courseVerdict); }},
+        {"Voice/PracticeTextHeadCopy", [](V v) { return QVariant(v.voice.practiceTextHeadCopy); }},
+        {"Voice/DrillCharacter", [](V v) { return QVariant(v.voice.drillCharacter); }},
+        {"Voice/DrillRightWrong", [](V v) { return QVariant(v.voice.drillRightWrong); }},
+        {"Voice/CheckScore", [](V v) { return QVariant(v.voice.checkScore); }},
+        {"Voice/DelayMs", [](V v) { return QVariant(v.voice.delayMs); }},
+        {"Voice/ThroughBand", [](V v) { return QVariant(v.voice.throughBand); }},
         {"Practice/Adaptive", [](V v) { return QVariant(v.adaptive); }},
         {"Export/Folder", [](V v) { return QVariant(v.exportFolder); }},
         {"Export/Format",
@@ -304,6 +326,7 @@ void PracticeSettingsTest::written_isTheKeptFileAndReadsBack()
         file.setPracticeText(kept.practiceText);
         file.setBlindCopy(kept.blindCopy);
         file.setBand(kept.band);
+        file.setVoice(kept.voice);
         file.setAdaptive(kept.adaptive);
         file.setExport(kept.exportFolder, *kept.exportFormat);
         file.setWindowGeometry(QStringLiteral("CheckCopy"), kept.checkCopyGeometry);
@@ -395,6 +418,9 @@ void PracticeSettingsTest::storedValue_readByItsKeysRule_data()
     row("BandConditions/SecondStationOffsetHz", "1001", 300);
     row("BandConditions/Seed", "18446744073709551615", qulonglong(18446744073709551615ULL));
     row("BandConditions/Seed", "random", qulonglong(0));
+    row("Voice/DelayMs", "50", 100);
+    row("Voice/DelayMs", "9000", 5000);
+    row("Voice/DelayMs", "later", 100);
 }
 
 void PracticeSettingsTest::storedValue_readByItsKeysRule()

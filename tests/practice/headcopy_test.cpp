@@ -1,13 +1,12 @@
 // Head copy in the core: what the voice says for a group or word, and where a lesson
 // puts it: after the group's last tone and the delay, before the gap to the next, the
 // Morse around it keyed as without it.
+#include "countingvoice.h"
 #include "keying/standardsender.h"
 #include "keying/virtualclock.h"
 #include "practice/courselesson.h"
 #include "practice/headcopy.h"
 #include "practice/lessonplayer.h"
-#include "speech/speechrenderer.h"
-#include "speech/synthesizer.h"
 #include "testlink.h"
 
 #include <QTest>
@@ -26,25 +25,9 @@ using keyloft::practice::SpokenStyle;
 
 namespace {
 
-// A voice that says each text as 10 ms of sound a character, at 16 kHz, or is missing.
-class CountingVoice final : public keyloft::speech::Synthesizer
-{
-public:
-    explicit CountingVoice(bool missing = false) : m_missing(missing) {}
-    std::string load() override { return m_missing ? "no voice here" : ""; }
-    Speech speak(const std::string &text) override
-    {
-        return {std::vector<std::int16_t>(160 * text.size(), 8000), 16000};
-    }
-
-private:
-    bool m_missing;
-};
-
 std::shared_ptr<keyloft::speech::SpeechRenderer> countingRenderer(bool missing = false)
 {
-    return std::make_shared<keyloft::speech::SpeechRenderer>(
-        std::make_unique<CountingVoice>(missing));
+    return CountingVoice::renderer(missing);
 }
 
 CourseLesson lessonAt20(int effectiveWpm)
@@ -69,9 +52,9 @@ KeyedLesson keyLesson(const QString &text, const std::optional<HeadCopy> &headCo
     TestLink link;
     LessonPlayer player(clock, link);
     player.setVoice(voice);
-    player.setHeadCopy(headCopy);
     std::optional<LessonPlayer::Sounded> sounded;
-    player.play(lessonAt20(10), text, [&](const auto &ended) { sounded = ended; });
+    player.play(
+        lessonAt20(10), text, [&](const auto &ended) { sounded = ended; }, headCopy);
     if (stopAfterFirstGroup) {
         link.handleUntil([&] {
             return std::any_of(clock.segments().begin(), clock.segments().end(),
@@ -232,7 +215,8 @@ private slots:
             QVERIFY(link.handleUntil([&] { return said; }));
             std::vector<SampleSegment> expected{{false, 0, 0, 12000}};
             if (speaking)
-                expected.push_back({false, 0, 12000, 3 * 160 * 5, true});
+                expected.push_back(
+                    {false, 0, 12000, CountingVoice::kSamplesPerCharacter * 5, true});
             QCOMPARE(clock.segments(), expected);
         }
     }
