@@ -88,18 +88,6 @@ template <typename Clock, typename AfterCharacter>
 void sendText(const QString &text, const ExportOptions &options, Clock &clock,
               AfterCharacter afterCharacter);
 
-// The silence the window's sender has kept after a word's last tone when the break
-// after it comes: the gap after its last element and its letter gap.
-std::int64_t silenceAfterWord(const keying::CharacterSender &sender, const ExportOptions &options,
-                              int sampleRate)
-{
-    if (!sender.GapsEnabled())
-        return std::int64_t{sender.DotLength()} * sampleRate / 1000;
-    const std::int64_t ms =
-        std::int64_t{sender.DotLength()} * (1 + 3 * std::int64_t{options.spacingFactor});
-    return ms * sampleRate / 1000;
-}
-
 // The same through a hand's fist, with the random lengths drawn from the same seed
 // each time, so that the measured length is the written one.
 template <typename Clock, typename AfterCharacter>
@@ -155,21 +143,19 @@ void sendText(const QString &text, const ExportOptions &options, Clock &clock,
     NoEvents events;
     keying::MorseSender sender(controls, clock, events);
     sender.setGapsEnabled(true);
-    // The window's sender keeps the gaps after each character at once: the word's
-    // letter gap has passed when the break comes, and counts towards the delay.
+    // As the Text run speaks it (see practice::TextRun::setHeadCopy).
     for (int pos = practice::textRunStart(options.from, length); pos < length; ++pos) {
         if (voice) {
-            if (auto clip = voice->next(text.at(pos), QStringView(text).sliced(pos),
-                                        silenceAfterWord(sender, options, clock.sampleRate())))
-                clock.playClip(*clip);
+            if (auto clip = voice->next(text.at(pos), QStringView(text).sliced(pos)))
+                sender.speak(*clip);
         }
         practice::sendTextCharacter(sender, text.at(pos));
         if (!afterCharacter())
             return;
     }
     if (voice) {
-        if (auto clip = voice->end(silenceAfterWord(sender, options, clock.sampleRate())))
-            clock.playClip(*clip);
+        if (auto clip = voice->end())
+            sender.speak(*clip);
     }
 }
 

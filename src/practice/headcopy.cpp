@@ -89,11 +89,10 @@ HeadCopyVoice::HeadCopyVoice(speech::SpeechRenderer &voice, const HeadCopy &opti
     : m_voice(voice), m_options(options), m_sampleRate(sampleRate)
 {}
 
-std::optional<keying::SoundClip> HeadCopyVoice::next(QChar ch, QStringView ahead,
-                                                     std::int64_t keptSilence)
+std::optional<keying::SoundClip> HeadCopyVoice::next(QChar ch, QStringView ahead)
 {
     if (ch.isSpace())
-        return wordClip(keptSilence);
+        return wordClip();
     if (m_word.isEmpty() && !ahead.isEmpty()) {
         // The word begins: its spoken form is rendered while it sounds.
         m_voice.prefetch(spokenForm(leadingWord(ahead), m_options.style), m_sampleRate);
@@ -102,12 +101,12 @@ std::optional<keying::SoundClip> HeadCopyVoice::next(QChar ch, QStringView ahead
     return std::nullopt;
 }
 
-std::optional<keying::SoundClip> HeadCopyVoice::end(std::int64_t keptSilence)
+std::optional<keying::SoundClip> HeadCopyVoice::end()
 {
-    return wordClip(keptSilence);
+    return wordClip();
 }
 
-std::optional<keying::SoundClip> HeadCopyVoice::wordClip(std::int64_t keptSilence)
+std::optional<keying::SoundClip> HeadCopyVoice::wordClip()
 {
     const QString word = std::exchange(m_word, {});
     const std::string form = spokenForm(word, m_options.style);
@@ -117,8 +116,7 @@ std::optional<keying::SoundClip> HeadCopyVoice::wordClip(std::int64_t keptSilenc
     if (samples->empty())
         return std::nullopt;
     const std::int64_t delay = std::int64_t{m_sampleRate} * m_options.delayMs / 1000;
-    return keying::SoundClip{std::move(samples), std::max<std::int64_t>(delay - keptSilence, 0),
-                             m_options.throughBand};
+    return keying::SoundClip{std::move(samples), delay, m_options.throughBand};
 }
 
 } // namespace keyloft::practice

@@ -47,7 +47,8 @@ std::string spokenForm(QStringView word, SpokenStyle style);
 
 // Follows a text as it is keyed, a character at a time, and gives the spoken form of
 // each word once it has sounded, as a clip to be played before the break after it (or
-// at the end of the text). The next word is rendered ahead, while this one sounds.
+// at the end of the text), its lead the delay from the word's last tone. The next word
+// is rendered ahead, while this one sounds.
 class HeadCopyVoice
 {
 public:
@@ -56,15 +57,13 @@ public:
 
     // ch is keyed next; ahead is the text from ch on, as far as it is known, to render
     // the coming word early. When ch is a break after a word that sounded, returns that
-    // word's clip, to be played before ch. keptSilence: the silence the keying has
-    // already kept after the word's last tone, counted towards the delay.
-    std::optional<keying::SoundClip> next(QChar ch, QStringView ahead = {},
-                                          std::int64_t keptSilence = 0);
+    // word's clip, to be played before ch.
+    std::optional<keying::SoundClip> next(QChar ch, QStringView ahead = {});
     // The text has ended: the clip of its last word, when no break followed it.
-    std::optional<keying::SoundClip> end(std::int64_t keptSilence = 0);
+    std::optional<keying::SoundClip> end();
 
 private:
-    std::optional<keying::SoundClip> wordClip(std::int64_t keptSilence);
+    std::optional<keying::SoundClip> wordClip();
 
     speech::SpeechRenderer &m_voice;
     const HeadCopy m_options;

@@ -129,7 +129,7 @@ CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::Sample
     m_voice->addSwitch(&VoiceSettings::courseVerdict, QStringLiteral("sayVerdictBox"),
                        tr("Say the &verdict"),
                        tr("The score and whether the lesson passed are said when they show"));
-    m_voice->addTiming();
+    m_voice->addTiming(tr("Spoken &after:"), tr("Voice through the &band's noise"));
     m_round->setVoice(m_voice->voice().get());
     grid->setColumnStretch(3, 1);
 

@@ -4,11 +4,13 @@
 #include "app/errorbox.h"
 #include "app/practiceparts/characterpad.h"
 #include "app/practiceparts/formparts.h"
+#include "app/practiceparts/voicebox.h"
 #include "keying/sampleclock.h"
 #include "practice/characterpattern.h"
 #include "practice/clockseededrandom.h"
 #include "practice/courselesson.h"
 #include "practice/courseorder.h"
+#include "practice/headcopy.h"
 #include "progress/drillrecord.h"
 #include "scoring/copyscore.h"
 #include "shell/historyrecord.h"
@@ -51,8 +53,8 @@ DrillWindow::DrillWindow(QString settingsPath, int mainPitchHz, keying::SampleCl
       m_stepUp(namedSpinBox(QStringLiteral("stepUpSpin"), 0, 10, tr(" wpm"))),
       m_stepDown(namedSpinBox(QStringLiteral("stepDownSpin"), 0, 10, tr(" wpm"))),
       m_shown(new QLabel), m_verdict(new QLabel), m_status(new QLabel), m_band(bandLabel()),
-      m_start(new QPushButton(tr("&Start"))), m_stop(new QPushButton(tr("S&top"))),
-      m_settingsBox(new QWidget)
+      m_voice(new VoiceBox(m_settingsPath)), m_start(new QPushButton(tr("&Start"))),
+      m_stop(new QPushButton(tr("S&top"))), m_settingsBox(new QWidget)
 {
     setObjectName(QStringLiteral("DrillWindow"));
     setWindowTitle(tr("Character Drill"));
@@ -92,6 +94,22 @@ DrillWindow::DrillWindow(QString settingsPath, int mainPitchHz, keying::SampleCl
     addFieldRow(grid, 3, 2, tr("Slo&wer by:"), m_stepDown);
     // The fields keep their size; the room left goes to the right.
     grid->setColumnStretch(4, 1);
+    m_voice->addSwitch(&VoiceSettings::drillCharacter, QStringLiteral("sayCharacterBox"),
+                       tr("Sa&y the character after the answer"),
+                       tr("The character is said after your answer, or once the time limit "
+                          "has passed without one"));
+    m_voice->addSwitch(&VoiceSettings::drillRightWrong, QStringLiteral("sayRightWrongBox"),
+                       tr("Say ri&ght or wrong"),
+                       tr("Whether your answer was right is said after it"));
+    m_voice->addBand(tr("Voice through the &band's noise"));
+    m_player.setVoice(m_voice->voice().get());
+    m_sayAfterLimit.setSingleShot(true);
+    connect(&m_sayAfterLimit, &QTimer::timeout, this, [this] {
+        if (m_phase == Phase::Awaiting && m_drill && m_voice->settings().drillCharacter) {
+            m_said = true;
+            say(QChar(m_drill->current()), std::nullopt);
+        }
+    });
 
     auto *close = new QPushButton(tr("Close"));
     close->setObjectName(QStringLiteral("btnClose"));
@@ -104,6 +122,7 @@ DrillWindow::DrillWindow(QString settingsPath, int mainPitchHz, keying::SampleCl
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_settingsBox);
+    layout->addWidget(m_voice);
     layout->addWidget(m_shown, 1);
     layout->addWidget(m_verdict);
     layout->addWidget(m_band);
@@ -139,10 +158,18 @@ void DrillWindow::setRandomSource(std::unique_ptr<practice::RandomSource> random
     m_random = std::move(random);
 }
 
+void DrillWindow::setVoice(std::shared_ptr<speech::SpeechRenderer> voice)
+{
+    m_voice->setVoice(std::move(voice));
+    m_player.setVoice(m_voice->voice().get());
+}
+
 void DrillWindow::showEvent(QShowEvent *event)
 {
-    if (!isRunning())
+    if (!isRunning()) {
         followCourse();
+        m_voice->reload();
+    }
     QDialog::showEvent(event);
 }
 
@@ -181,6 +208,7 @@ DrillSettings DrillWindow::settingsShown() const
 void DrillWindow::setRunning(bool running)
 {
     m_settingsBox->setEnabled(!running);
+    m_voice->setEnabled(!running);
     m_start->setEnabled(!running);
     m_stop->setEnabled(running);
     if (running)
@@ -313,6 +341,11 @@ void DrillWindow::sounded()
     }
     m_heardEnd = m_clock.lastToneHeardAt().value_or(Clock::now());
     m_phase = Phase::Awaiting;
+    m_said = false;
+    // The limit counts from the heard end, which may lie ahead of now.
+    const auto untilHeard =
+        std::chrono::duration_cast<std::chrono::milliseconds>(m_heardEnd - Clock::now());
+    m_sayAfterLimit.start(std::max(0, m_timeLimit->value() + int(untilHeard.count())));
     emit awaitingAnswer();
     if (m_early)
         take(*m_early);
@@ -347,6 +380,8 @@ void DrillWindow::take(const Press &press)
         verdict = tr("Right");
     m_verdict->setText(tr("%1 (%2 ms)").arg(verdict).arg(answer.reactionMs));
     m_verdict->setProperty("right", answer.right);
+    m_sayAfterLimit.stop();
+    say(QChar(answer.sent), answer.right);
     emit answered(answer);
     // From the event loop, so that no drill nests one call in another.
     m_phase = Phase::Pausing;
@@ -357,10 +392,26 @@ void DrillWindow::take(const Press &press)
     });
 }
 
+// Said before the pause of the next character, which waits behind it.
+void DrillWindow::say(QChar character, std::optional<bool> right)
+{
+    const VoiceSettings &voice = m_voice->settings();
+    QStringList parts;
+    if (voice.drillCharacter && !m_said)
+        parts << QString::fromStdString(
+            practice::spokenForm(QString(character), practice::SpokenStyle::Spelled));
+    if (voice.drillRightWrong && right)
+        parts << (*right ? tr("right") : tr("wrong"));
+    if (parts.isEmpty())
+        return;
+    m_player.say(parts.join(QStringLiteral(", ")).toStdString(), 0, voice.throughBand, {});
+}
+
 void DrillWindow::finish()
 {
     if (!m_drill)
         return;
+    m_sayAfterLimit.stop();
     ++m_generation;
     // A character left unanswered is not shown.
     if (m_phase == Phase::Sounding || m_phase == Phase::Awaiting)

@@ -11,15 +11,18 @@
 #include "app/practicemenu/practiceguidewindow.h"
 #include "app/practiceparts/practicesettings.h"
 #include "app/practiceparts/toolwindowplace.h"
+#include "app/practiceparts/voicebox.h"
 #include "app/practicetext/practicetextwindow.h"
 #include "app/statistics/statisticswindow.h"
 #include "app/windowhost.h"
+#include "keying/sampleclock.h"
 #include "practice/characterweights.h"
 #include "practice/practicesession.h"
 #include "practice/textrun.h"
 #include "progress/checkhistory.h"
 #include "shell/historyfile.h"
 #include "shell/usererror.h"
+#include "speech/speechrenderer.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -48,6 +51,7 @@ PracticeTools::PracticeTools(QMainWindow &window, QMenu *helpMenu, WindowHost &h
       m_export(std::make_unique<ExportSoundCommand>(&window, host, settingsPath(),
                                                     std::move(documentPath)))
 {
+    m_voice = programVoice();
     m_menu.adaptive->setChecked(PracticeSettings(settingsPath()).isAdaptive());
     connect(m_weights, &AdaptiveWeightsReader::ready, this,
             [this](const practice::CharacterWeights &weights) {
@@ -89,6 +93,13 @@ PracticeTools::PracticeTools(QMainWindow &window, QMenu *helpMenu, WindowHost &h
         m_runSounding = true;
         shareTheSound();
         m_runMaterial = materialAtCaret();
+        // Practice Text's head copy: the words of its material spoken in the Text run.
+        const VoiceSettings voice = PracticeSettings(settingsPath()).voice();
+        const bool speaks = voice.practiceTextHeadCopy && m_runMaterial && m_courseClock;
+        m_session.setHeadCopy(m_voice.get(),
+                              speaks ? std::optional(voice.headCopy(practice::SpokenStyle::Words))
+                                     : std::nullopt,
+                              m_courseClock ? m_courseClock->sampleRate() : 0);
         if (m_checkCopy)
             m_checkCopy->showRunUnderWay();
     });
@@ -166,12 +177,24 @@ void PracticeTools::setCourseClock(keying::SampleClock &clock)
     m_courseClock = &clock;
 }
 
+void PracticeTools::setVoice(std::shared_ptr<speech::SpeechRenderer> voice)
+{
+    m_voice = std::move(voice);
+    if (m_course)
+        m_course->setVoice(m_voice);
+    if (m_drill)
+        m_drill->setVoice(m_voice);
+    if (m_practiceText)
+        m_practiceText->setVoice(m_voice);
+}
+
 void PracticeTools::openCourse()
 {
     if (!m_courseClock || m_session.runs().isRunActive())
         return;
     if (!m_course) {
         m_course = new CourseWindow(settingsPath(), m_host.pitchHz(), *m_courseClock, &m_window);
+        m_course->setVoice(m_voice);
         connect(m_course, &CourseWindow::lessonChecked, this,
                 [this](const shell::HistoryRecord &record) { storeRecord(m_course, record); });
         connect(m_course, &CourseWindow::soundingChanged, this, [this](bool sounding) {
@@ -193,6 +216,7 @@ void PracticeTools::openDrill()
         return;
     if (!m_drill) {
         m_drill = new DrillWindow(settingsPath(), m_host.pitchHz(), *m_courseClock, &m_window);
+        m_drill->setVoice(m_voice);
         connect(m_drill, &DrillWindow::drillFinished, this,
                 [this](const shell::HistoryRecord &record) { storeRecord(m_drill, record); });
         connect(m_drill, &DrillWindow::soundingChanged, this, [this](bool sounding) {
@@ -217,6 +241,7 @@ void PracticeTools::openPracticeText()
         return;
     if (!m_practiceText) {
         m_practiceText = new PracticeTextWindow(settingsPath(), &m_window);
+        m_practiceText->setVoice(m_voice);
         connect(m_practiceText, &PracticeTextWindow::writeRequested, this,
                 &PracticeTools::writeMaterial);
         shareTheSound();

@@ -28,6 +28,10 @@ namespace keyloft::shell {
 struct HistoryRecord;
 }
 
+namespace keyloft::speech {
+class SpeechRenderer;
+}
+
 namespace keyloft::app {
 
 class AdaptiveWeightsReader;
@@ -70,8 +74,11 @@ public:
     void setAdaptive(bool on);
 
     // What the course sounds on: lessons have lengths in samples. Until set, the
-    // course, the drill and Blind Copy cannot be opened.
+    // course, the drill and Blind Copy cannot be opened, and nothing is spoken.
     void setCourseClock(keying::SampleClock &clock);
+    // The voice of the Practice windows and of the Text run's head copy; the program's
+    // (programVoice()) unless set.
+    void setVoice(std::shared_ptr<speech::SpeechRenderer> voice);
 
     // The band conditions in force, kept in the tools' settings file; a change is told
     // by bandConditionsChanged.
@@ -144,6 +151,7 @@ private:
     StatisticsWindow *m_statistics = nullptr;
     PracticeGuideWindow *m_guide = nullptr;
     keying::SampleClock *m_courseClock = nullptr;
+    std::shared_ptr<speech::SpeechRenderer> m_voice;
     CourseWindow *m_course = nullptr;
     DrillWindow *m_drill = nullptr;
     // A run, a lesson or a drill under way: it owns the sound.

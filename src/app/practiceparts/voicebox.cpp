@@ -23,14 +23,9 @@ std::shared_ptr<speech::SpeechRenderer> programVoice()
 VoiceBox::VoiceBox(QString settingsPath, QWidget *parent)
     : QGroupBox(tr("Voice"), parent), m_settingsPath(std::move(settingsPath)),
       m_settings(PracticeSettings(m_settingsPath).voice()), m_voice(programVoice()),
-      m_delay(namedSpinBox(QStringLiteral("voiceDelaySpin"), practice::HeadCopy::kMinDelayMs,
-                           practice::HeadCopy::kMaxDelayMs, tr(" ms"))),
-      m_throughBand(new QCheckBox(tr("Voice through the &band's noise"))), m_missing(new QLabel)
+      m_throughBand(new QCheckBox), m_missing(new QLabel)
 {
     setObjectName(QStringLiteral("voiceBox"));
-    m_delay->setSingleStep(100);
-    m_delay->setAccessibleDescription(
-        tr("The silence between a word's last tone and the voice that says it"));
     m_throughBand->setObjectName(QStringLiteral("voiceThroughBandBox"));
     m_throughBand->setAccessibleDescription(
         tr("The voice is heard through the band's noise, fading and second station as the "
@@ -41,7 +36,6 @@ VoiceBox::VoiceBox(QString settingsPath, QWidget *parent)
     // Two columns: the switches side by side, then the delay beside the band.
     auto *grid = new QGridLayout(this);
     grid->setColumnStretch(1, 1);
-    connect(m_delay, &QSpinBox::valueChanged, this, &VoiceBox::keep);
     connect(m_throughBand, &QCheckBox::toggled, this, &VoiceBox::keep);
 }
 
@@ -61,17 +55,31 @@ QCheckBox *VoiceBox::addSwitch(bool VoiceSettings::*member, const QString &objec
     return box;
 }
 
-void VoiceBox::addTiming()
+void VoiceBox::addTiming(const QString &delayCaption, const QString &bandCaption)
 {
+    m_delay = namedSpinBox(QStringLiteral("voiceDelaySpin"), practice::HeadCopy::kMinDelayMs,
+                           practice::HeadCopy::kMaxDelayMs, tr(" ms"));
+    m_delay->setSingleStep(100);
+    m_delay->setAccessibleDescription(
+        tr("The silence between a word's last tone and the voice that says it"));
+    connect(m_delay, &QSpinBox::valueChanged, this, &VoiceBox::keep);
     auto *grid = static_cast<QGridLayout *>(layout());
     const auto row = static_cast<int>(m_switches.size() + 1) / 2;
     auto *delay = new QHBoxLayout;
-    auto *caption = new QLabel(tr("Spoken &after:"));
+    auto *caption = new QLabel(delayCaption);
     caption->setBuddy(m_delay);
     delay->addWidget(caption);
     delay->addWidget(m_delay);
     delay->addStretch();
     grid->addLayout(delay, row, 0);
+    addBand(bandCaption);
+}
+
+void VoiceBox::addBand(const QString &bandCaption)
+{
+    m_throughBand->setText(bandCaption);
+    auto *grid = static_cast<QGridLayout *>(layout());
+    const auto row = static_cast<int>(m_switches.size() + 1) / 2;
     grid->addWidget(m_throughBand, row, 1);
     grid->addWidget(m_missing, row + 1, 0, 1, 2);
     show(m_settings);
@@ -94,7 +102,8 @@ void VoiceBox::show(const VoiceSettings &settings)
     m_settings = settings;
     for (const auto &[box, member] : m_switches)
         box->setChecked(m_settings.*member);
-    m_delay->setValue(m_settings.delayMs);
+    if (m_delay)
+        m_delay->setValue(m_settings.delayMs);
     m_throughBand->setChecked(m_settings.throughBand);
     m_showing = false;
     checkVoice();
@@ -109,7 +118,8 @@ void VoiceBox::keep()
     VoiceSettings kept = file.voice();
     for (const auto &[box, member] : m_switches)
         kept.*member = box->isChecked();
-    kept.delayMs = m_delay->value();
+    if (m_delay)
+        kept.delayMs = m_delay->value();
     kept.throughBand = m_throughBand->isChecked();
     file.setVoice(kept);
     m_settings = kept;

@@ -36,8 +36,10 @@ public:
     // A switch of the window's, kept in member.
     QCheckBox *addSwitch(bool VoiceSettings::*member, const QString &objectName,
                          const QString &caption, const QString &description);
-    // The delay and the band, after the switches.
-    void addTiming();
+    // The delay and the band, after the switches, with captions whose access keys the
+    // window has free; the band alone where nothing is spoken after a word.
+    void addTiming(const QString &delayCaption, const QString &bandCaption);
+    void addBand(const QString &bandCaption);
 
     // The settings shown.
     const VoiceSettings &settings() const { return m_settings; }
@@ -60,7 +62,8 @@ private:
     VoiceSettings m_settings;
     std::shared_ptr<speech::SpeechRenderer> m_voice;
     std::vector<std::pair<QCheckBox *, bool VoiceSettings::*>> m_switches;
-    QSpinBox *m_delay;
+    // Where the window speaks after a word.
+    QSpinBox *m_delay = nullptr;
     QCheckBox *m_throughBand;
     QLabel *m_missing;
     bool m_showing = false;
