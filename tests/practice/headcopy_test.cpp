@@ -7,6 +7,7 @@
 #include "practice/courselesson.h"
 #include "practice/headcopy.h"
 #include "practice/lessonplayer.h"
+#include "runrig.h"
 #include "testlink.h"
 
 #include <QTest>
@@ -197,6 +198,64 @@ private slots:
         QCOMPARE(std::count_if(stopped.segments.begin(), stopped.segments.end(),
                                [](const SampleSegment &s) { return s.clip; }),
                  1);
+    }
+
+    // The Text run speaks each word after it (words of the common list whole), the last
+    // at the run's end; the lead is the delay less the gaps the window's sender had kept
+    // after the word's last tone (its last element's and the letter gap). The Morse
+    // is as without head copy; a run stopped in a word says nothing of it.
+    void textRun_speaksEachWordAfterIt_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("stop");
+        QTest::addColumn<QList<qint64>>("spokenCharacters");
+        QTest::newRow("a word and a callsign") << "the K1ABC" << "" << QList<qint64>{3, 9};
+        QTest::newRow("a break at the end, two in between")
+            << "qth  ur\r\n" << "" << QList<qint64>{5, 3};
+        QTest::newRow("stopped in the first word") << "the K1ABC" << "stop@3" << QList<qint64>{};
+    }
+    void textRun_speaksEachWordAfterIt()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, stop);
+        QFETCH(QList<qint64>, spokenCharacters);
+        RunRig plain;
+        plain.host.textArea = text;
+        plain.schedule(stop);
+        plain.click(QStringLiteral("text"));
+
+        RunRig rig;
+        const auto voice = countingRenderer();
+        HeadCopy headCopy;
+        headCopy.delayMs = 500;
+        headCopy.style = SpokenStyle::Words;
+        rig.session.setHeadCopy(voice.get(), headCopy, 48000);
+        rig.host.textArea = text;
+        rig.schedule(stop);
+        rig.click(QStringLiteral("text"));
+
+        // Tones and silences alike; the last word's turn, with nothing to sound, adds a
+        // look at the events.
+        const auto keyed = [](const RunRig &run) {
+            std::vector<keyloft::keying::KeyingEvent> events;
+            std::copy_if(run.clock.events().begin(), run.clock.events().end(),
+                         std::back_inserter(events), [](const auto &event) {
+                             return event.kind != keyloft::keying::KeyingEvent::Kind::Events;
+                         });
+            return events;
+        };
+        QCOMPARE(keyed(rig), keyed(plain));
+        const auto &segments = rig.clock.segments();
+        QList<qint64> spoken;
+        for (std::size_t i = 0; i < segments.size(); ++i) {
+            if (!segments[i].clip)
+                continue;
+            spoken << segments[i].length / CountingVoice::kSamplesPerCharacter;
+            QVERIFY(i > 0 && !segments[i - 1].tone);
+            QCOMPARE(segments[i - 1].length, std::int64_t{48} * (500 - 4 * RunRig::DotMs));
+        }
+        QCOMPARE(spoken, spokenCharacters);
+        QCOMPARE(rig.session.lastRun().text(), plain.session.lastRun().text());
     }
 
     // A saying of the player: its lead, then the text spoken; only the lead without a

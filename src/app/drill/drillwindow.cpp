@@ -106,8 +106,8 @@ DrillWindow::DrillWindow(QString settingsPath, int mainPitchHz, keying::SampleCl
     m_sayAfterLimit.setSingleShot(true);
     connect(&m_sayAfterLimit, &QTimer::timeout, this, [this] {
         if (m_phase == Phase::Awaiting && m_drill && m_voice->settings().drillCharacter) {
-            m_said = true;
             say(QChar(m_drill->current()), std::nullopt);
+            m_said = true;
         }
     });
 
