@@ -44,15 +44,6 @@ using practice::CourseOrder;
 // The silence before the verdict is said: the last key of the copy has just been typed.
 constexpr int kVerdictLeadMs = 300;
 
-// A percentage as the voice says it: "92.5", "100".
-QString spokenPercent(double percent)
-{
-    QString text = QString::number(percent, 'f', 1);
-    if (text.endsWith(QLatin1String(".0")))
-        text.chop(2);
-    return text;
-}
-
 } // namespace
 
 CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::SampleClock &clock,
@@ -380,7 +371,7 @@ void CourseWindow::check(const CopyRound::Sounded &sounded)
                               .arg(verdict.percent, 0, 'f', 1)
                               .arg(current.lesson)
                               .arg(notKept));
-        sayVerdict(tr("%1 percent. Stopped before its end.").arg(percent));
+        sayVerdict(tr("%1. Stopped before its end.").arg(percent));
     } else if (verdict.passed && verdict.nextLesson > current.lesson) {
         m_status->setText(tr("%1 %: lesson %2 passed. Press Enter for lesson %3, which brings "
                              "in %4; Alt+W plays it first.")
@@ -388,19 +379,19 @@ void CourseWindow::check(const CopyRound::Sounded &sounded)
                               .arg(current.lesson)
                               .arg(verdict.nextLesson)
                               .arg(current.order.at(verdict.nextLesson)));
-        sayVerdict(tr("%1 percent. Lesson %2 passed.").arg(percent).arg(current.lesson));
+        sayVerdict(tr("%1. Lesson %2 passed.").arg(percent).arg(current.lesson));
     } else if (verdict.passed) {
         m_status->setText(tr("%1 %: the last lesson passed. You copy every character of the "
                              "order; press Enter to practise it again.")
                               .arg(verdict.percent, 0, 'f', 1));
-        sayVerdict(tr("%1 percent. The last lesson passed.").arg(percent));
+        sayVerdict(tr("%1. The last lesson passed.").arg(percent));
     } else {
         m_status->setText(tr("%1 %: below 90 %. %2%3 Press Enter to take lesson %4 again.")
                               .arg(verdict.percent, 0, 'f', 1)
                               .arg(faults.join(u' '))
                               .arg(notKept)
                               .arg(current.lesson));
-        sayVerdict(tr("%1 percent. Below 90 percent.").arg(percent));
+        sayVerdict(tr("%1. Below 90 percent.").arg(percent));
     }
     m_lesson->setValue(verdict.nextLesson);
     saveSettings();

@@ -163,6 +163,12 @@ void PracticeTools::openCheckCopy()
         if (m_session.runs().isRunActive())
             m_checkCopy->showRunUnderWay();
         connect(m_checkCopy, &CheckCopyWindow::checked, this, &PracticeTools::storeCheck);
+        if (m_courseClock)
+            m_checkCopy->setVoice(settingsPath(), *m_courseClock, m_voice);
+        connect(m_checkCopy, &CheckCopyWindow::soundingChanged, this, [this](bool sounding) {
+            m_checkSounding = sounding;
+            shareTheSound();
+        });
         (new ToolWindowPlace(m_checkCopy, &m_window, settingsPath(), QStringLiteral("CheckCopy")))
             ->place();
     }
@@ -186,6 +192,8 @@ void PracticeTools::setVoice(std::shared_ptr<speech::SpeechRenderer> voice)
         m_drill->setVoice(m_voice);
     if (m_practiceText)
         m_practiceText->setVoice(m_voice);
+    if (m_checkCopy && m_courseClock)
+        m_checkCopy->setVoice(settingsPath(), *m_courseClock, m_voice);
 }
 
 void PracticeTools::openCourse()
@@ -345,7 +353,8 @@ void PracticeTools::enableActions(bool runActive)
 
 void PracticeTools::shareTheSound()
 {
-    m_host.holdSendPanel(m_courseSounding || m_drillSounding || m_blindCopySounding);
+    m_host.holdSendPanel(m_courseSounding || m_drillSounding || m_blindCopySounding ||
+                         m_checkSounding);
     if (m_practiceText)
         m_practiceText->setEnabled(!m_runSounding);
     // Why a window may not start now: the first other sound under way.
@@ -358,6 +367,8 @@ void PracticeTools::shareTheSound()
             return tr("The character drill is under way: end it first.");
         if (m_blindCopySounding && window != m_blindCopy)
             return tr("Blind Copy is under way: end it first.");
+        if (m_checkSounding)
+            return tr("Check Copy is saying the score: a moment.");
         return {};
     };
     if (m_course)

@@ -159,6 +159,8 @@ private:
     bool m_courseSounding = false;
     bool m_drillSounding = false;
     bool m_blindCopySounding = false;
+    // Check Copy saying a score.
+    bool m_checkSounding = false;
     PracticeTextWindow *m_practiceText = nullptr;
     BlindCopyWindow *m_blindCopy = nullptr;
     std::optional<MaterialMark> m_material;

@@ -20,6 +20,14 @@ std::shared_ptr<speech::SpeechRenderer> programVoice()
     return voice;
 }
 
+QString spokenPercent(double percent)
+{
+    QString figure = QString::number(percent, 'f', 1);
+    if (figure.endsWith(QLatin1String(".0")))
+        figure.chop(2);
+    return VoiceBox::tr("%1 percent").arg(figure);
+}
+
 VoiceBox::VoiceBox(QString settingsPath, QWidget *parent)
     : QGroupBox(tr("Voice"), parent), m_settingsPath(std::move(settingsPath)),
       m_settings(PracticeSettings(m_settingsPath).voice()), m_voice(programVoice()),

@@ -21,6 +21,9 @@ namespace keyloft::app {
 // when it is first asked to speak (see speech::FliteVoice).
 std::shared_ptr<speech::SpeechRenderer> programVoice();
 
+// A score as the voice says it: "92.5 percent", "100 percent".
+QString spokenPercent(double percent);
+
 // The voice's part of a Practice window: a group "Voice" with the window's own switches
 // (head copy, the verdict, ...), the delay from a word's last tone to its spoken form,
 // and whether the voice is heard through the band's noise. Each change is kept in
