@@ -55,7 +55,9 @@ double processorSeconds()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
+    const auto seconds = [](const timeval &t) {
+        return double(t.tv_sec) + double(t.tv_usec) / 1e6;
+    };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
@@ -93,7 +95,8 @@ std::vector<keying::SampleSegment> plannedSegments(const practice::CourseLesson 
     practice::HeadCopy headCopy;
     headCopy.delayMs = kDelayMs;
     bool ended = false;
-    player.play(lesson, text, [&](const auto &) { ended = true; }, headCopy);
+    player.play(
+        lesson, text, [&](const auto &) { ended = true; }, headCopy);
     if (!QTest::qWaitFor([&] { return ended; }, 60000))
         std::fputs("the plan was not keyed\n", stderr);
     return clock.segments();
@@ -233,8 +236,8 @@ int main(int argc, char *argv[])
         worstPlacementMs = std::max(worstPlacementMs, std::abs(double(bestLag)) * 1000.0 / kRate);
         // Cut out, so that only the Morse is left for the tones to be found in.
         const std::ptrdiff_t from = std::max<std::ptrdiff_t>(at - kSpeechMarginSamples, 0);
-        const std::ptrdiff_t to = std::min<std::ptrdiff_t>(
-            at + segment.length + kSpeechMarginSamples, std::ssize(morse));
+        const std::ptrdiff_t to =
+            std::min<std::ptrdiff_t>(at + segment.length + kSpeechMarginSamples, std::ssize(morse));
         std::fill(morse.begin() + from, morse.begin() + to, 0.0f);
     }
     std::printf("speech placement error: max %.3f ms over %d spoken groups\n", worstPlacementMs,
@@ -252,12 +255,12 @@ int main(int argc, char *argv[])
         worstMorseMs = 1e9;
     } else {
         for (std::size_t i = 0; i < found.size(); ++i) {
-            const double start = (found[i].start - found[0].start) -
-                                 double(planned[i].start - planned[0].start);
+            const double start =
+                (found[i].start - found[0].start) - double(planned[i].start - planned[0].start);
             const double end = (found[i].end - found[0].start) -
                                double(planned[i].start + planned[i].length - planned[0].start);
-            worstMorseMs = std::max({worstMorseMs, std::abs(start) * 1000.0 / kRate,
-                                     std::abs(end) * 1000.0 / kRate});
+            worstMorseMs = std::max(
+                {worstMorseMs, std::abs(start) * 1000.0 / kRate, std::abs(end) * 1000.0 / kRate});
         }
         std::printf("morse timing with speech max error: %.4f ms over %zu tones\n", worstMorseMs,
                     found.size());

@@ -35,19 +35,21 @@ FliteVoice::FliteVoice(std::string library, std::string registerName)
 
 std::string FliteVoice::load()
 {
-    // Each library is loaded and its voice made at most once, whoever asks.
+    // Each library is loaded and its voice made at most once, whoever asks. Never
+    // destroyed: a voice may still speak on another thread as the program ends.
     static std::mutex mutex;
-    static std::map<std::pair<std::string, std::string>, Api> loaded;
+    static auto *loaded = new std::map<std::pair<std::string, std::string>, Api>;
     const std::lock_guard lock(mutex);
-    auto [found, first] = loaded.try_emplace(std::make_pair(m_library, m_registerName));
+    auto [found, first] = loaded->try_emplace(std::make_pair(m_library, m_registerName));
     if (first) {
         Api &api = found->second;
-        const auto missing = [this](const std::string &what) {
+        const auto missing = [](const std::string &what) {
             return "The voice cannot be loaded (" + what + "): install the package " +
                    std::string(kPackage) + " to hear it";
         };
         void *handle = dlopen(m_library.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (handle == nullptr) {
+            // NOLINTNEXTLINE(concurrency-mt-unsafe): loading is locked, as above.
             const char *why = dlerror();
             api.error = missing(why ? why : m_library);
         } else {

@@ -38,7 +38,7 @@ std::vector<float> resample(std::span<const float> input, int fromRate, int toRa
     // The cut-off in cycles per input sample, and the filter's half width in input samples.
     const double cutoff = 0.5 * kPassFraction * std::min(1.0, double(toRate) / fromRate);
     const int half = static_cast<int>(std::ceil(kZeroCrossings / (2.0 * cutoff)));
-    const auto taps = static_cast<std::size_t>(2 * half);
+    const auto taps = 2 * static_cast<std::size_t>(half);
 
     // The filter for an output at `phase` / up past input sample i, over the input
     // samples i - half + 1 .. i + half.

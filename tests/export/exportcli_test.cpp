@@ -514,7 +514,8 @@ private slots:
         QVERIFY(written && expected && unspoken);
         QVERIFY(written->samples == expected->samples);
         // Three words spoken, each in a pause of its own.
-        QVERIFY(written->samples.size() > unspoken->samples.size() + 3 * 48 * delayMs);
+        QVERIFY(written->samples.size() >
+                unspoken->samples.size() + std::size_t{3} * 48 * std::size_t(delayMs));
     }
 
     // --wpm and --effective: every tone and gap of the file at half amplitude within a

@@ -91,6 +91,7 @@ std::vector<SpokenWord> wordsOf(const QString &text, const ExportOptions &option
 std::vector<std::int16_t> asSamples(const std::vector<float> &clip)
 {
     std::vector<std::int16_t> samples;
+    samples.reserve(clip.size());
     for (const float value : clip)
         samples.push_back(
             static_cast<std::int16_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f)));

@@ -33,7 +33,7 @@ double peakOf(const std::vector<float> &samples)
 // a tenth of the peak's level.
 double soundingShare(const std::vector<float> &samples, int rate)
 {
-    const std::size_t window = static_cast<std::size_t>(rate / 50);
+    const auto window = static_cast<std::size_t>(rate / 50);
     const double peak = peakOf(samples);
     std::size_t loud = 0;
     std::size_t windows = 0;
@@ -113,6 +113,7 @@ private slots:
         const auto reference = fliteRenderer();
         const std::vector<std::string> texts{"K M", "right", "wrong", "R S U"};
         std::vector<std::vector<float>> expected;
+        expected.reserve(texts.size());
         for (const std::string &text : texts)
             expected.push_back(*reference->render(text, 48000));
 
@@ -120,6 +121,7 @@ private slots:
         renderer->prefetch(texts.front(), 48000);
         std::vector<std::vector<float>> heard(texts.size());
         std::vector<std::thread> threads;
+        threads.reserve(texts.size());
         for (std::size_t i = 0; i < texts.size(); ++i)
             threads.emplace_back([&, i] { heard[i] = *renderer->render(texts[i], 48000); });
         for (std::thread &thread : threads)
