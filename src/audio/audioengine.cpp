@@ -214,6 +214,11 @@ std::int64_t AudioEngine::queueSilenceSamples(std::int64_t length)
     return m_stream->appendSilenceSamples(length);
 }
 
+std::int64_t AudioEngine::queueClip(const keying::SoundClip &clip)
+{
+    return m_stream->appendClip(clip);
+}
+
 void AudioEngine::waitForLead(std::int64_t end, std::optional<int> leadMs)
 {
     // Never less than what the server reads at once, and a request more for this

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "keying/soundclip.h"
 #include "keying/soundposition.h"
 
 #include <QObject>
@@ -101,6 +102,8 @@ public:
     // The same with the length in samples (standard timing, see StandardSender).
     std::int64_t queueToneSamples(int freqHz, std::int64_t length);
     std::int64_t queueSilenceSamples(std::int64_t length);
+    // A clip after the queue (see ToneRenderer::appendClip); returns where it ends.
+    std::int64_t queueClip(const keying::SoundClip &clip);
     // Blocks the calling thread, without using the processor, until the stream has
     // been rendered up to leadMs before `end` (a value returned by queueTone or
     // queueSilence). Silent, the same on the monotonic clock. leadMs: another lead than

@@ -54,6 +54,13 @@ std::int64_t ToneStream::appendSilenceSamples(std::int64_t length)
     return m_renderer.appendSilenceSamples(length);
 }
 
+std::int64_t ToneStream::appendClip(const SoundClip &clip)
+{
+    std::lock_guard lock(m_mutex);
+    catchUpLocked(Clock::now());
+    return m_renderer.appendClip(clip);
+}
+
 void ToneStream::setConditions(const BandConditions &conditions)
 {
     std::lock_guard lock(m_mutex);

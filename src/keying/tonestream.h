@@ -38,6 +38,8 @@ public:
     // The same with the length in samples (see ToneRenderer::appendToneSamples).
     std::int64_t appendToneSamples(int freqHz, std::int64_t length);
     std::int64_t appendSilenceSamples(std::int64_t length);
+    // A clip, as ToneRenderer::appendClip queues it.
+    std::int64_t appendClip(const SoundClip &clip);
 
     // The emulated speaker's square wave in hertz, 0 for silence, changed at `now`.
     // The change is placed where the sound will be squareLatency samples later, so

@@ -260,22 +260,27 @@ void AccessibilityTest::everyControl_namedAndTabbedInTheOrderOfTheWork_data()
     QTest::addColumn<QStringList>("stops");
     QTest::newRow("Course") << "mnuCourse"
                             << "CourseWindow"
-                            << QStringList{"copyEdit",         "btnStart",         "btnHearNew",
-                                           "btnExportLesson",  "btnClose",         "orderCombo",
-                                           "lessonSpin",       "minutesSpin",      "groupsCombo",
-                                           "characterWpmSpin", "effectiveWpmSpin", "toneSpin",
-                                           "quietSpin",        "characterPad"};
+                            << QStringList{
+                                   "copyEdit",         "btnStart",         "btnHearNew",
+                                   "btnExportLesson",  "btnClose",         "orderCombo",
+                                   "lessonSpin",       "minutesSpin",      "groupsCombo",
+                                   "characterWpmSpin", "effectiveWpmSpin", "toneSpin",
+                                   "quietSpin",        "characterPad",     "headCopyBox",
+                                   "sayVerdictBox",    "voiceDelaySpin",   "voiceThroughBandBox"};
     QTest::newRow("Character Drill")
         << "mnuCharacterDrill"
         << "DrillWindow"
-        << QStringList{"charactersCombo", "lengthSpin",   "startWpmSpin", "timeLimitSpin",
-                       "stepUpSpin",      "stepDownSpin", "characterPad", "shownLabel",
-                       "btnStart",        "btnClose"};
+        << QStringList{"charactersCombo",  "lengthSpin",          "startWpmSpin", "timeLimitSpin",
+                       "stepUpSpin",       "stepDownSpin",        "characterPad", "sayCharacterBox",
+                       "sayRightWrongBox", "voiceThroughBandBox", "shownLabel",   "btnStart",
+                       "btnClose"};
     QTest::newRow("Practice Text")
         << "mnuPracticeText"
         << "PracticeTextWindow"
-        << QStringList{"kindCombo",  "amountSpin",   "wordsCombo", "lessonOnlyCheck", "seedSpin",
-                       "btnNewSeed", "replaceRadio", "btnWrite",   "btnCopyBlind",    "btnClose"};
+        << QStringList{"kindCombo",      "amountSpin",          "wordsCombo",   "lessonOnlyCheck",
+                       "seedSpin",       "btnNewSeed",          "replaceRadio", "headCopyBox",
+                       "voiceDelaySpin", "voiceThroughBandBox", "btnWrite",     "btnCopyBlind",
+                       "btnClose"};
     QTest::newRow("Blind Copy") << "mnuBlindCopy"
                                 << "BlindCopyWindow"
                                 << QStringList{"copyEdit",         "btnStart",         "btnClose",
@@ -283,12 +288,19 @@ void AccessibilityTest::everyControl_namedAndTabbedInTheOrderOfTheWork_data()
                                                "lessonOnlyCheck",  "seedSpin",         "btnNewSeed",
                                                "characterWpmSpin", "effectiveWpmSpin", "toneSpin",
                                                "quietSpin"};
+    QTest::newRow("Callsign Race")
+        << "mnuCallsignRace"
+        << "CallsignRaceWindow" << QStringList{"sourceCombo",  "btnChooseList", "callsignsSpin",
+                                               "startWpmSpin", "stepUpSpin",    "stepDownSpin",
+                                               "resultTable",  "btnStart",      "btnClose"};
     QTest::newRow("Band Conditions")
         << "mnuBandConditions"
         << "BandConditionsWindow" << QStringList{"noiseGroup", "fadingGroup", "secondStationGroup",
                                                  "fistGroup",  "seedSpin",    "btnClose"};
     QTest::newRow("Check Copy") << "mnuCheckCopy"
-                                << "CheckCopyWindow" << QStringList{"copyEdit", "Close"};
+                                << "CheckCopyWindow"
+                                << QStringList{"copyEdit", "Close", "sayScoreBox",
+                                               "voiceThroughBandBox"};
     QTest::newRow("Statistics") << "mnuStatistics"
                                 << "StatisticsWindow"
                                 << QStringList{"kindFilter",      "lastChecks",

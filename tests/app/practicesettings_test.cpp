@@ -16,6 +16,7 @@ using keyloft::app::DrillSettings;
 using keyloft::app::PracticeSettings;
 using keyloft::app::PracticeTextSettings;
 using keyloft::app::RaceSettings;
+using keyloft::app::VoiceSettings;
 using keyloft::exporting::SoundFormat;
 using keyloft::practice::ContestExchange;
 using keyloft::practice::CourseOrder;
@@ -92,6 +93,16 @@ OwnList=true
 StartWpm=28
 StepDownWpm=3
 StepUpWpm=2
+
+[Voice]
+CheckScore=true
+CourseHeadCopy=true
+CourseVerdict=true
+DelayMs=750
+DrillCharacter=true
+DrillRightWrong=true
+PracticeTextHeadCopy=true
+ThroughBand=true
 )";
 
 QByteArray keptFileText()
@@ -108,6 +119,7 @@ struct PracticeFileValues
     BlindCopySettings blindCopy;
     RaceSettings race;
     BandSettings band;
+    VoiceSettings voice;
     bool adaptive = false;
     QString exportFolder;
     std::optional<SoundFormat> exportFormat;
@@ -117,11 +129,17 @@ struct PracticeFileValues
 PracticeFileValues readPracticeFile(const QString &path)
 {
     const PracticeSettings file(path);
-    return {file.course(),       file.drill(),
-            file.practiceText(), file.blindCopy(),
-            file.race(),         file.band(),
-            file.isAdaptive(),   file.exportFolder(),
-            file.exportFormat(), file.windowGeometry(QStringLiteral("CheckCopy"))};
+    return {file.course(),
+            file.drill(),
+            file.practiceText(),
+            file.blindCopy(),
+            file.race(),
+            file.band(),
+            file.voice(),
+            file.isAdaptive(),
+            file.exportFolder(),
+            file.exportFormat(),
+            file.windowGeometry(QStringLiteral("CheckCopy"))};
 }
 
 // The values of kKeptPracticeFile.
@@ -162,6 +180,7 @@ PracticeFileValues keptValues()
     v.band.fist.jitterPercent = 7.5;
     v.band.fist.dashDotRatio = 3.5;
     v.band.seed = 18446744073709551615ULL;
+    v.voice = {true, true, true, true, true, true, 750, true};
     v.adaptive = true;
     v.exportFolder = QStringLiteral("/home/ham/sound");
     v.exportFormat = SoundFormat::Wav;
@@ -231,6 +250,14 @@ const QList<std::pair<const char *, ValueOf>> &practiceFileKeys()
          [](V v) { return QVariant(v.band.fist.jitterPercent); }},
         {"BandConditions/FistDashDotRatio", [](V v) { return QVariant(v.band.fist.dashDotRatio); }},
         {"BandConditions/Seed", [](V v) { return QVariant(qulonglong(v.band.seed)); }},
+        {"Voice/CourseHeadCopy", [](V v) { return QVariant(v.voice.courseHeadCopy); }},
+        {"Voice/CourseVerdict", [](V v) { return QVariant(v.voice.courseVerdict); }},
+        {"Voice/PracticeTextHeadCopy", [](V v) { return QVariant(v.voice.practiceTextHeadCopy); }},
+        {"Voice/DrillCharacter", [](V v) { return QVariant(v.voice.drillCharacter); }},
+        {"Voice/DrillRightWrong", [](V v) { return QVariant(v.voice.drillRightWrong); }},
+        {"Voice/CheckScore", [](V v) { return QVariant(v.voice.checkScore); }},
+        {"Voice/DelayMs", [](V v) { return QVariant(v.voice.delayMs); }},
+        {"Voice/ThroughBand", [](V v) { return QVariant(v.voice.throughBand); }},
         {"Practice/Adaptive", [](V v) { return QVariant(v.adaptive); }},
         {"Export/Folder", [](V v) { return QVariant(v.exportFolder); }},
         {"Export/Format",
@@ -323,6 +350,7 @@ void PracticeSettingsTest::written_isTheKeptFileAndReadsBack()
         file.setBlindCopy(kept.blindCopy);
         file.setRace(kept.race);
         file.setBand(kept.band);
+        file.setVoice(kept.voice);
         file.setAdaptive(kept.adaptive);
         file.setExport(kept.exportFolder, *kept.exportFormat);
         file.setWindowGeometry(QStringLiteral("CheckCopy"), kept.checkCopyGeometry);
@@ -420,6 +448,9 @@ void PracticeSettingsTest::storedValue_readByItsKeysRule_data()
     row("BandConditions/SecondStationOffsetHz", "1001", 300);
     row("BandConditions/Seed", "18446744073709551615", qulonglong(18446744073709551615ULL));
     row("BandConditions/Seed", "random", qulonglong(0));
+    row("Voice/DelayMs", "50", 100);
+    row("Voice/DelayMs", "9000", 5000);
+    row("Voice/DelayMs", "later", 100);
 }
 
 void PracticeSettingsTest::storedValue_readByItsKeysRule()

@@ -28,6 +28,10 @@ namespace keyloft::shell {
 struct HistoryRecord;
 }
 
+namespace keyloft::speech {
+class SpeechRenderer;
+}
+
 namespace keyloft::app {
 
 class AdaptiveWeightsReader;
@@ -71,8 +75,11 @@ public:
     void setAdaptive(bool on);
 
     // What the course sounds on: lessons have lengths in samples. Until set, the
-    // course, the drill and Blind Copy cannot be opened.
+    // course, the drill and Blind Copy cannot be opened, and nothing is spoken.
     void setCourseClock(keying::SampleClock &clock);
+    // The voice of the Practice windows and of the Text run's head copy; the program's
+    // (programVoice()) unless set.
+    void setVoice(std::shared_ptr<speech::SpeechRenderer> voice);
 
     // The band conditions in force, kept in the tools' settings file; a change is told
     // by bandConditionsChanged.
@@ -146,6 +153,7 @@ private:
     StatisticsWindow *m_statistics = nullptr;
     PracticeGuideWindow *m_guide = nullptr;
     keying::SampleClock *m_courseClock = nullptr;
+    std::shared_ptr<speech::SpeechRenderer> m_voice;
     CourseWindow *m_course = nullptr;
     DrillWindow *m_drill = nullptr;
     // A run, a lesson or a drill under way: it owns the sound.
@@ -154,6 +162,8 @@ private:
     bool m_drillSounding = false;
     bool m_blindCopySounding = false;
     bool m_raceSounding = false;
+    // Check Copy saying a score.
+    bool m_checkSounding = false;
     PracticeTextWindow *m_practiceText = nullptr;
     BlindCopyWindow *m_blindCopy = nullptr;
     CallsignRaceWindow *m_race = nullptr;

@@ -169,6 +169,18 @@ const std::tuple kRaceKeys{
     SettingKey{"Race/OwnCallsigns", &RaceSettings::ownCallsignsPath},
 };
 
+const std::tuple kVoiceKeys{
+    SettingKey{"Voice/CourseHeadCopy", &VoiceSettings::courseHeadCopy},
+    SettingKey{"Voice/CourseVerdict", &VoiceSettings::courseVerdict},
+    SettingKey{"Voice/PracticeTextHeadCopy", &VoiceSettings::practiceTextHeadCopy},
+    SettingKey{"Voice/DrillCharacter", &VoiceSettings::drillCharacter},
+    SettingKey{"Voice/DrillRightWrong", &VoiceSettings::drillRightWrong},
+    SettingKey{"Voice/CheckScore", &VoiceSettings::checkScore},
+    SettingKey{"Voice/DelayMs", &VoiceSettings::delayMs,
+               clampedTo(practice::HeadCopy::kMinDelayMs, practice::HeadCopy::kMaxDelayMs)},
+    SettingKey{"Voice/ThroughBand", &VoiceSettings::throughBand},
+};
+
 // [BandConditions]: whether each condition is on, and the values of each, on or not.
 const std::tuple kBandKeys{
     SettingKey{"BandConditions/Noise", &BandSettings::noiseOn},
@@ -385,6 +397,18 @@ RaceSettings PracticeSettings::race() const
 void PracticeSettings::setRace(const RaceSettings &settings)
 {
     writeGroup(m_file, kRaceKeys, settings);
+}
+
+VoiceSettings PracticeSettings::voice() const
+{
+    VoiceSettings s;
+    readGroup(m_file, kVoiceKeys, s);
+    return s;
+}
+
+void PracticeSettings::setVoice(const VoiceSettings &settings)
+{
+    writeGroup(m_file, kVoiceKeys, settings);
 }
 
 BandSettings PracticeSettings::band() const
