@@ -28,6 +28,8 @@ public:
     QAction *practiceText = nullptr;
     // The same material sounded with its text hidden, copied and checked at the end.
     QAction *blindCopy = nullptr;
+    // Several stations calling at once, worked one by one, in a window of their own.
+    QAction *pileup = nullptr;
     // Noise, fading, a second station and a fist for everything the program sounds.
     QAction *bandConditions = nullptr;
     QAction *checkCopy = nullptr;

@@ -7,6 +7,7 @@
 #include "app/course/coursewindow.h"
 #include "app/drill/drillwindow.h"
 #include "app/exportsound/exportsoundcommand.h"
+#include "app/pileup/pileupwindow.h"
 #include "app/practicemenu/adaptiveweightsreader.h"
 #include "app/practicemenu/practiceguidewindow.h"
 #include "app/practiceparts/practicesettings.h"
@@ -70,6 +71,7 @@ PracticeTools::PracticeTools(QMainWindow &window, QMenu *helpMenu, WindowHost &h
     connect(m_menu.practiceText, &QAction::triggered, this,
             guarded(&PracticeTools::openPracticeText));
     connect(m_menu.blindCopy, &QAction::triggered, this, guarded(&PracticeTools::openBlindCopy));
+    connect(m_menu.pileup, &QAction::triggered, this, guarded(&PracticeTools::openPileup));
     connect(m_menu.bandConditions, &QAction::triggered, this,
             guarded(&PracticeTools::openBandConditions));
     m_band = PracticeSettings(settingsPath()).band();
@@ -164,6 +166,31 @@ void PracticeTools::openCheckCopy()
 void PracticeTools::setCourseClock(keying::SampleClock &clock)
 {
     m_courseClock = &clock;
+}
+
+void PracticeTools::setPileupPlayer(keying::SourcePlayer &player)
+{
+    m_pileupPlayer = &player;
+    enableActions(m_session.runs().isRunActive());
+}
+
+void PracticeTools::openPileup()
+{
+    if (!m_pileupPlayer || m_session.runs().isRunActive())
+        return;
+    if (!m_pileup) {
+        m_pileup = new PileupWindow(settingsPath(), m_host.pitchHz(), *m_pileupPlayer, &m_window);
+        connect(m_pileup, &PileupWindow::soundingChanged, this, [this](bool sounding) {
+            m_pileupSounding = sounding;
+            shareTheSound();
+        });
+        m_pileup->setBand(m_band.conditions(), m_band.summary());
+        shareTheSound();
+        placeBeside(m_pileup, QStringLiteral("PileupWindow"));
+    }
+    m_pileup->show();
+    m_pileup->raise();
+    m_pileup->activateWindow();
 }
 
 void PracticeTools::openCourse()
@@ -298,6 +325,8 @@ void PracticeTools::applyBand(const BandSettings &band)
         m_drill->setBandSummary(m_band.summary());
     if (m_blindCopy)
         m_blindCopy->setBandSummary(m_band.summary());
+    if (m_pileup)
+        m_pileup->setBand(m_band.conditions(), m_band.summary());
 }
 
 // The windows that block none open beside the main window, so that its text and
@@ -316,11 +345,13 @@ void PracticeTools::enableActions(bool runActive)
     m_menu.course->setEnabled(canSound);
     m_menu.drill->setEnabled(canSound);
     m_menu.blindCopy->setEnabled(canSound);
+    m_menu.pileup->setEnabled(!runActive && m_pileupPlayer != nullptr);
 }
 
 void PracticeTools::shareTheSound()
 {
-    m_host.holdSendPanel(m_courseSounding || m_drillSounding || m_blindCopySounding);
+    m_host.holdSendPanel(m_courseSounding || m_drillSounding || m_blindCopySounding ||
+                         m_pileupSounding);
     if (m_practiceText)
         m_practiceText->setEnabled(!m_runSounding);
     // Why a window may not start now: the first other sound under way.
@@ -333,6 +364,8 @@ void PracticeTools::shareTheSound()
             return tr("The character drill is under way: end it first.");
         if (m_blindCopySounding && window != m_blindCopy)
             return tr("Blind Copy is under way: end it first.");
+        if (m_pileupSounding && window != m_pileup)
+            return tr("The pileup is under way: end it first.");
         return {};
     };
     if (m_course)
@@ -341,6 +374,8 @@ void PracticeTools::shareTheSound()
         m_drill->setStartBlocked(otherSound(m_drill));
     if (m_blindCopy)
         m_blindCopy->setStartBlocked(otherSound(m_blindCopy));
+    if (m_pileup)
+        m_pileup->setStartBlocked(otherSound(m_pileup));
 }
 
 void PracticeTools::openBandConditions()

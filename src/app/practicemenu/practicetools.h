@@ -18,7 +18,8 @@ class QMenu;
 
 namespace keyloft::keying {
 class SampleClock;
-}
+class SourcePlayer;
+} // namespace keyloft::keying
 
 namespace keyloft::practice {
 class PracticeSession;
@@ -38,6 +39,7 @@ class CourseWindow;
 class DrillWindow;
 class ExportSoundCommand;
 class PracticeGuideWindow;
+class PileupWindow;
 class PracticeTextWindow;
 class StatisticsWindow;
 class WindowHost;
@@ -72,6 +74,8 @@ public:
     // What the course sounds on: lessons have lengths in samples. Until set, the
     // course, the drill and Blind Copy cannot be opened.
     void setCourseClock(keying::SampleClock &clock);
+    // Where the pileup sounds, live; until set, the pileup cannot be opened.
+    void setPileupPlayer(keying::SourcePlayer &player);
 
     // The band conditions in force, kept in the tools' settings file; a change is told
     // by bandConditionsChanged.
@@ -82,6 +86,7 @@ public:
     void openDrill();
     void openPracticeText();
     void openBlindCopy();
+    void openPileup();
     void openStatistics();
     void exportSound();
     void openGuide();
@@ -151,6 +156,9 @@ private:
     bool m_courseSounding = false;
     bool m_drillSounding = false;
     bool m_blindCopySounding = false;
+    bool m_pileupSounding = false;
+    keying::SourcePlayer *m_pileupPlayer = nullptr;
+    PileupWindow *m_pileup = nullptr;
     PracticeTextWindow *m_practiceText = nullptr;
     BlindCopyWindow *m_blindCopy = nullptr;
     std::optional<MaterialMark> m_material;

@@ -1,6 +1,7 @@
 #include "app/practiceparts/practicesettings.h"
 
 #include "practice/material/commonwords.h"
+#include "practice/pileup/pileupdraw.h"
 
 #include <algorithm>
 #include <array>
@@ -153,6 +154,25 @@ const std::tuple kBlindCopyKeys{
     SettingKey{"BlindCopy/Tone", &BlindCopySettings::pitchHz},
     SettingKey{"BlindCopy/CheckAfterQuietSeconds", &BlindCopySettings::quietSeconds,
                clampedTo(CourseSettings::kMinQuietSeconds, CourseSettings::kMaxQuietSeconds)},
+};
+
+// The lowest speed is, besides, at most the highest.
+const std::tuple kPileupKeys{
+    SettingKey{
+        "Pileup/Callers", &PileupWindowSettings::callers,
+        clampedTo(practice::PileupSettings::kMinCallers, practice::PileupSettings::kMaxCallers)},
+    SettingKey{"Pileup/MinWpm", &PileupWindowSettings::minWpm,
+               clampedTo(practice::PileupSettings::kMinWpm, practice::PileupSettings::kMaxWpm)},
+    SettingKey{"Pileup/MaxWpm", &PileupWindowSettings::maxWpm,
+               clampedTo(practice::PileupSettings::kMinWpm, practice::PileupSettings::kMaxWpm)},
+    SettingKey{
+        "Pileup/Activity", &PileupWindowSettings::activityPercent,
+        clampedTo(practice::PileupSettings::kMinActivity, practice::PileupSettings::kMaxActivity)},
+    SettingKey{"Pileup/Seed", &PileupWindowSettings::seed,
+               within(std::uint32_t(0), PileupWindowSettings::kMaxSeed)},
+    SettingKey{"Pileup/Minutes", &PileupWindowSettings::minutes,
+               clampedTo(PileupWindowSettings::kMinMinutes, PileupWindowSettings::kMaxMinutes)},
+    SettingKey{"Pileup/OwnCall", &PileupWindowSettings::ownCall},
 };
 
 // [BandConditions]: whether each condition is on, and the values of each, on or not.
@@ -359,6 +379,19 @@ BlindCopySettings PracticeSettings::blindCopy() const
 void PracticeSettings::setBlindCopy(const BlindCopySettings &settings)
 {
     writeGroup(m_file, kBlindCopyKeys, settings);
+}
+
+PileupWindowSettings PracticeSettings::pileup() const
+{
+    PileupWindowSettings s;
+    readGroup(m_file, kPileupKeys, s);
+    s.maxWpm = std::max(s.maxWpm, s.minWpm);
+    return s;
+}
+
+void PracticeSettings::setPileup(const PileupWindowSettings &settings)
+{
+    writeGroup(m_file, kPileupKeys, settings);
 }
 
 BandSettings PracticeSettings::band() const
