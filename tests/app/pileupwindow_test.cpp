@@ -7,6 +7,7 @@
 #include "app/practiceparts/practicesettings.h"
 #include "app/widgets/designfonts.h"
 #include "keying/samplesource.h"
+#include "pileupplayer.h"
 #include "practice/pileup/livepileup.h"
 #include "practice/pileup/pileup.h"
 #include "practice/pileup/pileupsound.h"
@@ -27,7 +28,6 @@
 using keyloft::app::PileupWindow;
 using keyloft::app::PileupWindowSettings;
 using keyloft::app::PracticeSettings;
-using keyloft::keying::SampleSource;
 using keyloft::practice::LivePileup;
 using keyloft::practice::Pileup;
 using keyloft::practice::PileupCaller;
@@ -37,55 +37,6 @@ using keyloft::practice::PileupSound;
 using keyloft::practice::PileupVerdict;
 
 namespace {
-
-constexpr int kPileupRate = 48000;
-// What the stand-in output reads at a time.
-constexpr std::int64_t kPileupPiece = 1024;
-
-std::int64_t pileupSamples(double s)
-{
-    return static_cast<std::int64_t>(s * kPileupRate) / kPileupPiece * kPileupPiece;
-}
-
-// A sound server's stream as the window sees it, without a server: samples are read,
-// and heard at once, only when play() says so.
-class PileupPlayer final : public keyloft::keying::SourcePlayer
-{
-public:
-    int sampleRate() const override { return kPileupRate; }
-    std::int64_t queuedEnd() const override { return m_position; }
-    std::int64_t audiblePosition() const override { return m_position; }
-    std::int64_t setSource(std::shared_ptr<SampleSource> source) override
-    {
-        m_source = std::move(source);
-        m_start = m_position;
-        return m_start;
-    }
-    void clearSource() override { m_source.reset(); }
-
-    // Reads `count` samples (a whole number of pieces), each heard as it is read.
-    void play(std::int64_t count)
-    {
-        std::vector<std::int16_t> piece(kPileupPiece);
-        for (std::int64_t done = 0; done < count; done += kPileupPiece) {
-            if (m_source) {
-                m_source->render(m_position - m_start, piece.data(), piece.size());
-                for (const std::int16_t s : piece)
-                    m_loudest = std::max<int>(m_loudest, std::abs(s));
-            }
-            m_position += kPileupPiece;
-        }
-    }
-    bool plays() const { return m_source != nullptr; }
-    std::int64_t heardInPileup() const { return m_position - m_start; }
-    int loudest() const { return m_loudest; }
-
-private:
-    std::shared_ptr<SampleSource> m_source;
-    std::int64_t m_position = 7 * kPileupPiece; // the stream ran before the pileup
-    std::int64_t m_start = 0;
-    int m_loudest = 0;
-};
 
 // One action of the learner, at the sample of the pileup heard then.
 struct LearnerAction
@@ -245,7 +196,6 @@ private slots:
         QCOMPARE(shown.score(), 0);
 
         auto *check = pileup->findChild<QTableWidget *>(QStringLiteral("checkTable"));
-        QVERIFY(check->isVisible());
         QCOMPARE(check->rowCount(), 3);
         QCOMPARE(check->item(0, 4)->text(), QStringLiteral("right"));
         QCOMPARE(check->item(1, 4)->text(), QStringLiteral("wrong exchange"));

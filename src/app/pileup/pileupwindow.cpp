@@ -14,9 +14,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace keyloft::app {
 
@@ -36,7 +38,8 @@ QTableWidget *table(const QString &name, const QStringList &headers, const QStri
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
     t->verticalHeader()->setVisible(false);
-    t->horizontalHeader()->setStretchLastSection(true);
+    // Every column in sight, as wide as its caption and cells need.
+    t->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     t->setAccessibleName(accessible);
     return t;
 }
@@ -45,6 +48,28 @@ void setRow(QTableWidget *t, int row, const QStringList &cells)
 {
     for (int column = 0; column < cells.size(); ++column)
         t->setItem(row, column, new QTableWidgetItem(cells[column]));
+}
+
+// The window is never made so narrow that a column is cut.
+void keepColumnsWhole(QTableWidget *t)
+{
+    t->horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
+    int columns = 0;
+    for (int column = 0; column < t->columnCount(); ++column)
+        columns += t->horizontalHeader()->sectionSize(column);
+    t->setMinimumWidth(std::max(t->minimumWidth(), columns + 2 * t->frameWidth() +
+                                                       t->verticalScrollBar()->sizeHint().width()));
+}
+
+// Wide enough from the start for the rows a pileup writes, so that the window, placed
+// as it opens, does not grow past the screen's edge when they come. (The check's table
+// is therefore shown, empty, from the start: a hidden one would not count.)
+void makeRoomFor(QTableWidget *t, const QStringList &widest)
+{
+    t->setRowCount(1);
+    setRow(t, 0, widest);
+    keepColumnsWhole(t);
+    t->setRowCount(0);
 }
 
 QString verdictText(PileupVerdict verdict)
@@ -146,6 +171,8 @@ PileupWindow::PileupWindow(QString settingsPath, int pitchHz, keying::SourcePlay
     entryLine->addWidget(m_entry, 1);
 
     auto *layout = new QVBoxLayout(this);
+    // The settings keep the height their fields ask for; the tables give way.
+    m_settingsBox->setMinimumHeight(m_settingsBox->sizeHint().height());
     layout->addWidget(m_settingsBox);
     layout->addWidget(m_band);
     layout->addLayout(buttons);
@@ -175,7 +202,10 @@ PileupWindow::PileupWindow(QString settingsPath, int pitchHz, keying::SourcePlay
     m_follow.setInterval(kFollowMs);
     connect(&m_follow, &QTimer::timeout, this, &PileupWindow::follow);
 
-    m_check->hide();
+    makeRoomFor(m_log, {QStringLiteral("DL/K1ABC/P"), QStringLiteral("5NN 12345")});
+    makeRoomFor(m_check, {QStringLiteral("DL/K1ABC/P"), QStringLiteral("5NN 12345"),
+                          QStringLiteral("DL/K1ABC/P"), QStringLiteral("5NN 12345"),
+                          verdictText(PileupVerdict::WrongExchange)});
     m_end->setEnabled(false);
     showEntry();
     m_status->setText(tr("Press F1 to call CQ. Type a callsign you hear and press Enter, then "
@@ -220,7 +250,6 @@ void PileupWindow::start()
     m_expectsExchange = false;
     m_log->setRowCount(0);
     m_check->setRowCount(0);
-    m_check->hide();
     m_summary->clear();
     m_settingsBox->setEnabled(false);
     m_end->setEnabled(true);
@@ -331,6 +360,7 @@ void PileupWindow::showLog()
     m_log->setRowCount(static_cast<int>(log.size()));
     for (int row = 0; row < log.size(); ++row)
         setRow(m_log, row, {log[row].call, log[row].exchange});
+    keepColumnsWhole(m_log);
     m_log->scrollToBottom();
 }
 
@@ -352,8 +382,7 @@ void PileupWindow::showResult()
                 caller ? QStringLiteral("5NN ") + caller->exchange : QString(),
                 verdictText(result.verdicts.value(row))});
     }
-    m_check->resizeColumnsToContents();
-    m_check->show();
+    keepColumnsWhole(m_check);
     m_summary->setText(tr("%n QSO(s): %1 right, %2 wrong callsign, %3 wrong exchange. "
                           "Rate: %4 QSOs per hour. Score: %5.",
                           nullptr, result.qsos())
