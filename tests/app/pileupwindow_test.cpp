@@ -202,6 +202,9 @@ private slots:
         QCOMPARE(check->item(2, 4)->text(), QStringLiteral("wrong callsign"));
         QCOMPARE(check->item(2, 2)->text(), QStringLiteral("nobody"));
         const QString summary = pileup->findChild<QLabel *>(QStringLiteral("summaryLabel"))->text();
+        QVERIFY2(summary.startsWith(
+                     QStringLiteral("3 QSOs: 1 right, 1 wrong callsign, 1 wrong exchange.")),
+                 qPrintable(summary));
         QVERIFY2(summary.contains(
                      QStringLiteral("Rate: %1 QSOs per hour").arg(qRound(core.ratePerHour()))),
                  qPrintable(summary));

@@ -383,9 +383,10 @@ void PileupWindow::showResult()
                 verdictText(result.verdicts.value(row))});
     }
     keepColumnsWhole(m_check);
-    m_summary->setText(tr("%n QSO(s): %1 right, %2 wrong callsign, %3 wrong exchange. "
-                          "Rate: %4 QSOs per hour. Score: %5.",
-                          nullptr, result.qsos())
+    const QString qsos = result.qsos() == 1 ? tr("1 QSO") : tr("%1 QSOs").arg(result.qsos());
+    m_summary->setText(tr("%1: %2 right, %3 wrong callsign, %4 wrong exchange. "
+                          "Rate: %5 QSOs per hour. Score: %6.")
+                           .arg(qsos)
                            .arg(result.right)
                            .arg(result.wrongCall)
                            .arg(result.wrongExchange)
