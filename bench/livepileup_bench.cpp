@@ -103,7 +103,8 @@ int main(int argc, char *argv[])
                     } else if (onAir.isEmpty()) {
                         timed([&](std::int64_t at) { live->callCq(at); });
                     } else {
-                        timed([&](std::int64_t at) { live->answer(at, onAir); });
+                        const QString call = onAir;
+                        timed([&](std::int64_t at) { live->answer(at, call); });
                         answered = true;
                     }
                 }
