@@ -52,6 +52,8 @@ namespace {
 
 // How long a window manager may take to frame a window on a busy machine.
 constexpr int kFramePatienceMs = 20000;
+// Each callsign sounds for a few seconds, and a slow build (sanitizers) keys them slower.
+constexpr int kRacePatienceMs = 30000;
 
 // The screens the windows are opened on, as three-screens.json has them.
 const QList<QSize> kScreenSizes = {QSize(1024, 768), QSize(1280, 800), QSize(1920, 1080)};
@@ -327,22 +329,25 @@ QWidget *PracticeWindowsTest::openFilled(const QString &item, const QString &tab
         auto *copy = race->findChild<QLineEdit *>(QStringLiteral("copyEdit"));
         const int answers = tab == QLatin1String("during play") ? 3 : 5;
         for (int i = 0; i < answers; ++i) {
-            if (!QTest::qWaitFor([race] { return race->awaitedSince().has_value(); }))
+            if (!QTest::qWaitFor([race] { return race->awaitedSince().has_value(); },
+                                 kRacePatienceMs))
                 return nullptr;
             const QString callsign = race->race()->current();
             if (i == 2) {
                 QTest::keyClick(copy, Qt::Key_F6);
-                if (!QTest::qWaitFor([race] { return race->awaitedSince().has_value(); }))
+                if (!QTest::qWaitFor([race] { return race->awaitedSince().has_value(); },
+                                     kRacePatienceMs))
                     return nullptr;
             }
             QTest::keyClicks(copy, i == 1 ? callsign.left(callsign.size() - 1) : callsign);
             QTest::keyClick(copy, Qt::Key_Return);
         }
         if (answers < 5) {
-            if (!QTest::qWaitFor([race] { return race->awaitedSince().has_value(); }))
+            if (!QTest::qWaitFor([race] { return race->awaitedSince().has_value(); },
+                                 kRacePatienceMs))
                 return nullptr;
             QTest::keyClicks(copy, race->race()->current().left(2));
-        } else if (!QTest::qWaitFor([race] { return !race->isRunning(); })) {
+        } else if (!QTest::qWaitFor([race] { return !race->isRunning(); }, kRacePatienceMs)) {
             return nullptr;
         }
     }
