@@ -2,9 +2,9 @@
 # Walks the course with Orca, from opening it to the verdict, and writes what Orca said
 # (its debug log's speech) to docs/orca-walk.txt: Practice > Course opened with its
 # keys, a character heard, a lesson of one minute started with Enter, copied, its end
-# announced, checked with Enter and its verdict announced. Needs Debian's orca (not
-# among the test packages). Run it under tests/app/with-openbox.sh and
-# scripts/with-pulse.sh, from a built tree:
+# announced, checked with Enter and its verdict announced, the result's table reached.
+# Needs Debian's orca (not among the test packages). Run it under
+# tests/app/with-openbox.sh and scripts/with-pulse.sh, from a built tree:
 #   tests/app/with-openbox.sh scripts/with-pulse.sh docs/take-orca-walk.sh build/src/app/keyloft
 # Without a speech synthesizer Orca still logs every sentence it would speak.
 # KEYLOFT_ORCA_LOG=FILE keeps Orca's whole debug log there.
@@ -72,8 +72,14 @@ sleep 45
 mark "Enter: the copy is finished"
 xdotool key Return
 sleep 4
-mark "Tab: on to the result"
-xdotool key Tab
+# Start, Hear the new one, Export Lesson, Close, and the result's table.
+mark "Tab five times: on to the result's table"
+for _ in $(seq 5); do
+    xdotool key Tab
+    sleep 1
+done
+mark "Down: the table's next row"
+xdotool key Down
 sleep 2
 mark "end"
 

@@ -534,6 +534,9 @@ void AccessibilityTest::checkCopy_resultAnnounced()
              QStringLiteral("88.9 % score: 8 of 9 characters copied right, 0 written extra (an "
                             "extra counts as an error)."));
     QCOMPARE(accessibleName(table), QStringLiteral("Per character"));
+    // No cell is current before Tab reaches it: Qt tells a cell made current as focused,
+    // which would take the screen reader from the copy box.
+    QVERIFY(!table->currentIndex().isValid());
     QVERIFY(tabStops(check).contains(QStringLiteral("characterTable")));
 }
 

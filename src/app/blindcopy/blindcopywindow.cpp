@@ -5,7 +5,7 @@
 #include "app/practiceparts/formparts.h"
 #include "app/practiceparts/materialchoice.h"
 #include "app/widgets/announcer.h"
-#include "app/widgets/combovalue.h"
+#include "app/widgets/screenreader.h"
 #include "practice/copycheck.h"
 #include "practice/material/material.h"
 #include "progress/checkhistory.h"

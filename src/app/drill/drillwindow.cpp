@@ -5,7 +5,7 @@
 #include "app/practiceparts/characterpad.h"
 #include "app/practiceparts/formparts.h"
 #include "app/widgets/announcer.h"
-#include "app/widgets/combovalue.h"
+#include "app/widgets/screenreader.h"
 #include "keying/sampleclock.h"
 #include "practice/characterpattern.h"
 #include "practice/clockseededrandom.h"

@@ -2,7 +2,7 @@
 
 #include "app/practiceparts/practicesettings.h"
 #include "app/widgets/announcer.h"
-#include "app/widgets/combovalue.h"
+#include "app/widgets/screenreader.h"
 #include "app/windowhost.h"
 #include "export/exportjob.h"
 #include "export/soundexport.h"

@@ -3,7 +3,7 @@
 #include "app/errorbox.h"
 #include "app/practiceparts/formparts.h"
 #include "app/practiceparts/materialchoice.h"
-#include "app/widgets/combovalue.h"
+#include "app/widgets/screenreader.h"
 #include "shell/usererror.h"
 
 #include <QCheckBox>

@@ -143,8 +143,6 @@ void fillChartTable(QTableWidget *table, const QString &title, const QList<QStri
             table->setItem(row, column, item);
         }
     }
-    if (!rows.isEmpty())
-        table->setCurrentCell(0, 0);
 }
 
 QValueAxis *percentAxis(const QString &title)

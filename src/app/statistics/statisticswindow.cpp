@@ -5,7 +5,7 @@
 #include "app/statistics/coursecharts.h"
 #include "app/statistics/reactiontimepage.h"
 #include "app/statistics/snraccuracypage.h"
-#include "app/widgets/combovalue.h"
+#include "app/widgets/screenreader.h"
 #include "keying/bandconditions.h"
 #include "shell/historyfile.h"
 #include "shell/systemreason.h"
