@@ -78,8 +78,10 @@ for _ in $(seq 5); do
     xdotool key Tab
     sleep 1
 done
-mark "Down: the table's next row"
+mark "Down, Up: the table's rows"
 xdotool key Down
+sleep 2
+xdotool key Up
 sleep 2
 mark "end"
 
