@@ -8,12 +8,12 @@
 // Qt's AT-SPI bridge passes on to Orca (accessibility_test.py follows it there).
 #include "app/checkcopy/checkcopywindow.h"
 #include "app/course/coursewindow.h"
-#include "app/designfonts.h"
 #include "app/drill/drillwindow.h"
-#include "app/nosoundnotice.h"
 #include "app/practicemenu/practicetools.h"
+#include "app/sound/nosoundnotice.h"
 #include "app/statistics/statisticswindow.h"
 #include "app/widgets/announcer.h"
+#include "app/widgets/designfonts.h"
 #include "modalscript.h"
 #include "shell/historyfile.h"
 #include "windowfixture.h"
@@ -392,11 +392,17 @@ void AccessibilityTest::statistics_everyChartAlsoATable()
     tables->click();
     for (int i = 0; i < pages->count(); ++i) {
         pages->setCurrentIndex(i);
-        for (const QTableWidget *table : pages->widget(i)->findChildren<QTableWidget *>())
-            QVERIFY2(!table->isVisibleTo(statistics), qPrintable(table->objectName()));
+        // A chart's table stands in for it only while tables are asked for; a list of
+        // its own (the races, best first) stays.
+        QSet<QString> chartTitles;
         for (const QChartView *chart : pages->widget(i)->findChildren<QChartView *>()) {
             QVERIFY2(chart->isVisibleTo(statistics), qPrintable(chart->objectName()));
             QCOMPARE(accessibleName(const_cast<QChartView *>(chart)), chart->chart()->title());
+            chartTitles << chart->chart()->title();
+        }
+        for (QTableWidget *table : pages->widget(i)->findChildren<QTableWidget *>()) {
+            if (chartTitles.contains(accessibleName(table)))
+                QVERIFY2(!table->isVisibleTo(statistics), qPrintable(table->objectName()));
         }
     }
 }

@@ -1,11 +1,11 @@
 #include "app/blindcopy/blindcopywindow.h"
 
-#include "app/errorbox.h"
 #include "app/practiceparts/checkresultpanel.h"
 #include "app/practiceparts/formparts.h"
 #include "app/practiceparts/materialchoice.h"
 #include "app/widgets/announcer.h"
 #include "app/widgets/screenreader.h"
+#include "app/widgets/errorbox.h"
 #include "practice/copycheck.h"
 #include "practice/material/material.h"
 #include "progress/checkhistory.h"
@@ -13,7 +13,6 @@
 #include "shell/usererror.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
 #include <QFontDatabase>
@@ -37,7 +36,7 @@ using practice::CourseLesson;
 
 BlindCopyWindow::BlindCopyWindow(QString settingsPath, int mainPitchHz, keying::SampleClock &clock,
                                  QWidget *parent)
-    : QDialog(parent), m_settingsPath(std::move(settingsPath)),
+    : CopyRoundWindow(parent), m_settingsPath(std::move(settingsPath)),
       m_settings(PracticeSettings(m_settingsPath).blindCopy()),
       m_material(new MaterialChoice(m_settingsPath, this)),
       m_characterWpm(namedSpinBox(QStringLiteral("characterWpmSpin"), CourseLesson::kMinWpm,
@@ -49,9 +48,9 @@ BlindCopyWindow::BlindCopyWindow(QString settingsPath, int mainPitchHz, keying::
                            CourseSettings::kMaxQuietSeconds, tr(" s"))),
       m_length(new QLabel), m_copy(new QPlainTextEdit), m_status(new QLabel), m_band(bandLabel()),
       m_start(new QPushButton(tr("&Start"))), m_stop(new QPushButton(tr("S&top"))),
-      m_result(new CheckResultPanel), m_settingsBox(new QWidget),
-      m_round(new CopyRound(clock, *this, *m_copy)), m_announcer(new Announcer(this))
+      m_result(new CheckResultPanel), m_settingsBox(new QWidget), m_announcer(new Announcer(this))
 {
+    setRound(new CopyRound(clock, *this, *m_copy));
     setObjectName(QStringLiteral("BlindCopyWindow"));
     setWindowTitle(tr("Blind Copy"));
     setSizeGripEnabled(true);
@@ -157,16 +156,16 @@ BlindCopyWindow::BlindCopyWindow(QString settingsPath, int mainPitchHz, keying::
             [this] { runGuarded(this, [this] { start(); }); });
     connect(m_stop, &QPushButton::clicked, this, &BlindCopyWindow::stop);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
-    connect(m_round, &CopyRound::startRequested, this,
+    connect(&round(), &CopyRound::startRequested, this,
             [this] { runGuarded(this, [this] { start(); }); });
-    connect(m_round, &CopyRound::underWayChanged, this, &BlindCopyWindow::setUnderWay);
-    connect(m_round, &CopyRound::awaitingCopy, this, [this] {
+    connect(&round(), &CopyRound::underWayChanged, this, &BlindCopyWindow::setUnderWay);
+    connect(&round(), &CopyRound::awaitingCopy, this, [this] {
         m_status->setText(tr("The material has ended. Finish your copy: it is checked when you "
                              "press Enter, or after %1 s without a key.")
-                              .arg(m_round->quietSeconds()));
+                              .arg(round().quietSeconds()));
         m_announcer->announce(m_status->text());
     });
-    connect(m_round, &CopyRound::ended, this, &BlindCopyWindow::check);
+    connect(&round(), &CopyRound::ended, this, &BlindCopyWindow::check);
 
     setUnderWay(false);
     showLength();
@@ -232,7 +231,7 @@ void BlindCopyWindow::showLength()
 
 void BlindCopyWindow::start()
 {
-    if (m_round->isUnderWay())
+    if (round().isUnderWay())
         return;
     if (!m_startBlocked.isEmpty()) {
         m_status->setText(m_startBlocked);
@@ -250,13 +249,13 @@ void BlindCopyWindow::start()
     m_result->clear();
     m_copy->clear();
     m_status->setText(tr("The material is sounding: type what you hear. Escape stops."));
-    m_round->setQuietSeconds(m_quiet->value());
-    m_round->play(sound(), m_text);
+    round().setQuietSeconds(m_quiet->value());
+    round().play(sound(), m_text);
 }
 
 void BlindCopyWindow::stop()
 {
-    m_round->stop();
+    round().stop();
 }
 
 void BlindCopyWindow::check(const CopyRound::Sounded &sounded)
@@ -302,25 +301,6 @@ void BlindCopyWindow::saveSettings()
     PracticeSettings file(m_settingsPath);
     file.setPracticeText(m_material->settings());
     file.setBlindCopy(m_settings);
-}
-
-// Escape stops the sounding material, or checks a copy that awaits its end; otherwise
-// it closes the window, as in any dialog.
-void BlindCopyWindow::reject()
-{
-    if (!m_round->escape())
-        QDialog::reject();
-}
-
-// Sounding material is stopped and checked first; material heard whole is checked and
-// kept before the window goes.
-void BlindCopyWindow::closeEvent(QCloseEvent *event)
-{
-    if (m_round->holdClose()) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
 }
 
 // Shown again, the window shows the material as last chosen, here or in Practice Text,

@@ -1,11 +1,11 @@
 #include "app/course/coursewindow.h"
 
-#include "app/errorbox.h"
 #include "app/practiceparts/characterpad.h"
 #include "app/practiceparts/checkresultpanel.h"
 #include "app/practiceparts/formparts.h"
 #include "app/widgets/announcer.h"
 #include "app/widgets/screenreader.h"
+#include "app/widgets/errorbox.h"
 #include "export/lessonexport.h"
 #include "practice/characterpattern.h"
 #include "practice/clockseededrandom.h"
@@ -16,7 +16,6 @@
 #include "shell/historyrecord.h"
 #include "shell/usererror.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
@@ -45,7 +44,7 @@ using practice::CourseOrder;
 
 CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::SampleClock &clock,
                            QWidget *parent)
-    : QDialog(parent), m_settingsPath(std::move(settingsPath)),
+    : CopyRoundWindow(parent), m_settingsPath(std::move(settingsPath)),
       m_settings(PracticeSettings(m_settingsPath).course()),
       m_random(std::make_unique<practice::ClockSeededRandom>()), m_order(new QComboBox),
       m_ownOrder(new QLineEdit), m_lesson(namedSpinBox(QStringLiteral("lessonSpin"), 1, 1, {})),
@@ -63,9 +62,9 @@ CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::Sample
       m_copy(new QPlainTextEdit), m_status(new QLabel), m_band(bandLabel()),
       m_start(new QPushButton(tr("&Start"))), m_stop(new QPushButton(tr("S&top"))),
       m_export(new QPushButton(tr("&Export Lesson..."))), m_result(new CheckResultPanel),
-      m_settingsBox(new QWidget), m_round(new CopyRound(clock, *this, *m_copy)),
-      m_announcer(new Announcer(this))
+      m_settingsBox(new QWidget), m_announcer(new Announcer(this))
 {
+    setRound(new CopyRound(clock, *this, *m_copy));
     setObjectName(QStringLiteral("CourseWindow"));
     setWindowTitle(tr("Course"));
     setSizeGripEnabled(true);
@@ -173,17 +172,17 @@ CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::Sample
     connect(m_export, &QPushButton::clicked, this,
             [this] { runGuarded(this, [this] { chooseExportFolder(); }); });
     connect(close, &QPushButton::clicked, this, &QDialog::close);
-    connect(m_round, &CopyRound::startRequested, this,
+    connect(&round(), &CopyRound::startRequested, this,
             [this] { runGuarded(this, [this] { start(); }); });
-    connect(m_round, &CopyRound::underWayChanged, this, &CourseWindow::setPlaying);
-    connect(m_round, &CopyRound::awaitingCopy, this, [this] {
+    connect(&round(), &CopyRound::underWayChanged, this, &CourseWindow::setPlaying);
+    connect(&round(), &CopyRound::awaitingCopy, this, [this] {
         m_status->setText(tr("Lesson %1 has ended. Finish your copy: it is checked when you "
                              "press Enter, or after %2 s without a key.")
                               .arg(m_sounding.lesson)
-                              .arg(m_round->quietSeconds()));
+                              .arg(round().quietSeconds()));
         m_announcer->announce(m_status->text());
     });
-    connect(m_round, &CopyRound::ended, this, &CourseWindow::check);
+    connect(&round(), &CopyRound::ended, this, &CourseWindow::check);
 
     setPlaying(false);
     m_status->setText(tr("Press Enter to start the lesson. Copy while it sounds; Escape stops. "
@@ -237,7 +236,7 @@ void CourseWindow::orderChanged()
 void CourseWindow::showLessonCharacters()
 {
     const CourseLesson current = lesson();
-    m_hearNew->setEnabled(!current.order.isEmpty() && !m_round->isUnderWay());
+    m_hearNew->setEnabled(!current.order.isEmpty() && !round().isUnderWay());
     if (current.order.isEmpty()) {
         m_pad->setCharacters(QString());
         return;
@@ -273,7 +272,7 @@ void CourseWindow::setBandSummary(const QString &summary)
 
 void CourseWindow::hear(QChar character)
 {
-    if (m_round->isUnderWay())
+    if (round().isUnderWay())
         return;
     if (!m_startBlocked.isEmpty()) {
         m_status->setText(m_startBlocked);
@@ -287,15 +286,15 @@ void CourseWindow::hear(QChar character)
     m_pad->showHeard(character);
     m_status->setText(
         tr("%1 sounds three times: %2.").arg(character).arg(practice::spokenPattern(character)));
-    m_round->audition(current, QStringLiteral("%1 %1 %1").arg(character),
-                      [this, character, focus, lesson = current.lesson] {
-                          m_status->setText(tr("That was %1. Press Enter to start lesson %2, "
-                                               "or hear another character.")
-                                                .arg(character)
-                                                .arg(lesson));
-                          if (focus && isVisible())
-                              focus->setFocus();
-                      });
+    round().audition(current, QStringLiteral("%1 %1 %1").arg(character),
+                     [this, character, focus, lesson = current.lesson] {
+                         m_status->setText(tr("That was %1. Press Enter to start lesson %2, "
+                                              "or hear another character.")
+                                               .arg(character)
+                                               .arg(lesson));
+                         if (focus && isVisible())
+                             focus->setFocus();
+                     });
 }
 
 void CourseWindow::start()
@@ -318,13 +317,13 @@ void CourseWindow::start()
     m_status->setText(
         tr("Lesson %1 is sounding: type what you hear. Escape stops.").arg(current.lesson));
     m_sounding = current;
-    m_round->setQuietSeconds(m_quiet->value());
-    m_round->play(current, m_lessonText);
+    round().setQuietSeconds(m_quiet->value());
+    round().play(current, m_lessonText);
 }
 
 void CourseWindow::stop()
 {
-    m_round->stop();
+    round().stop();
 }
 
 void CourseWindow::check(const CopyRound::Sounded &sounded)
@@ -425,25 +424,6 @@ void CourseWindow::exportLessonTo(const QString &folder)
             .arg(current.lesson)
             .arg(QDir::toNativeSeparators(files.sound), QDir::toNativeSeparators(files.text)));
     m_announcer->announce(m_status->text());
-}
-
-// Escape stops a sounding lesson, or checks a copy that awaits its end; otherwise it
-// closes the window, as in any dialog.
-void CourseWindow::reject()
-{
-    if (!m_round->escape())
-        QDialog::reject();
-}
-
-// A sounding lesson is stopped and checked first; one heard whole is checked and kept
-// before the window goes.
-void CourseWindow::closeEvent(QCloseEvent *event)
-{
-    if (m_round->holdClose()) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
 }
 
 // Reopened, the window is ready for the next lesson: Enter in the copy box starts it.

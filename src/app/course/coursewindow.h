@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/practiceparts/copyround.h"
+#include "app/practiceparts/copyroundwindow.h"
 #include "app/practiceparts/practicesettings.h"
 #include "practice/courselesson.h"
 
@@ -43,7 +44,7 @@ class CheckResultPanel;
 // Escape stops. The window does not block the others; while a lesson is under way
 // (soundingChanged) the Practice menu keeps the main window's runs from starting, and
 // keeps a lesson from starting while another sound is under way (setStartBlocked).
-class CourseWindow final : public QDialog
+class CourseWindow final : public CopyRoundWindow
 {
     Q_OBJECT
 
@@ -64,10 +65,6 @@ public:
     // and dashes shown, so that it is heard before it must be copied. Nothing while a
     // lesson is under way or another sound owns the sound (the window says why).
     void hear(QChar character);
-    bool isPlaying() const { return m_round->isPlaying(); }
-    // The lesson has sounded to its end, and the check waits for the copy's last
-    // characters: Enter, Escape, Stop or the quiet time end the wait.
-    bool isAwaitingCopy() const { return m_round->isAwaitingCopy(); }
 
     // The lesson as the controls set it.
     practice::CourseLesson lesson() const;
@@ -93,8 +90,6 @@ signals:
     void soundingChanged(bool sounding);
 
 protected:
-    void reject() override;
-    void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
@@ -135,7 +130,6 @@ private:
     QPushButton *m_export;
     CheckResultPanel *m_result;
     QWidget *m_settingsBox;
-    CopyRound *m_round;
     // Says the end of a lesson and its verdict to a screen reader.
     Announcer *m_announcer;
 };

@@ -1,11 +1,11 @@
 #include "app/drill/drillwindow.h"
 
-#include "app/drill/keypressmoment.h"
-#include "app/errorbox.h"
 #include "app/practiceparts/characterpad.h"
 #include "app/practiceparts/formparts.h"
+#include "app/practiceparts/keypressmoment.h"
 #include "app/widgets/announcer.h"
 #include "app/widgets/screenreader.h"
+#include "app/widgets/errorbox.h"
 #include "keying/sampleclock.h"
 #include "practice/characterpattern.h"
 #include "practice/clockseededrandom.h"

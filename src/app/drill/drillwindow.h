@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/practiceparts/practicesettings.h"
-#include "app/qtguithreadlink.h"
+#include "app/sound/qtguithreadlink.h"
 #include "practice/characterdrill.h"
 #include "practice/characterweights.h"
 #include "practice/lessonplayer.h"

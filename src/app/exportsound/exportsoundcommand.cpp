@@ -1,9 +1,9 @@
 #include "app/exportsound/exportsoundcommand.h"
 
+#include "app/controls/windowhost.h"
 #include "app/practiceparts/practicesettings.h"
 #include "app/widgets/announcer.h"
 #include "app/widgets/screenreader.h"
-#include "app/windowhost.h"
 #include "export/exportjob.h"
 #include "export/soundexport.h"
 #include "shell/usererror.h"

@@ -1,7 +1,7 @@
 #include "app/practiceparts/materialchoice.h"
 
-#include "app/errorbox.h"
 #include "app/practiceparts/formparts.h"
+#include "app/widgets/errorbox.h"
 #include "practice/material/commonwords.h"
 #include "practice/material/owncallsigns.h"
 #include "shell/textfile.h"
@@ -27,7 +27,8 @@ using practice::MaterialKind;
 // Bad lines named at most; the rest are counted.
 constexpr qsizetype kProblemsShown = 5;
 
-// The learner's list read from path; throws when there is no callsign to use.
+} // namespace
+
 practice::OwnCallsigns readOwnCallsigns(const QString &path)
 {
     const shell::TextLoadResult file = shell::loadTextFile(path);
@@ -45,8 +46,6 @@ practice::OwnCallsigns readOwnCallsigns(const QString &path)
     }
     return own;
 }
-
-} // namespace
 
 MaterialChoice::MaterialChoice(QString settingsPath, QWidget *window)
     : QObject(window), kind(new QComboBox),

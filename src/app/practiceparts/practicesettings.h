@@ -80,6 +80,21 @@ struct BlindCopySettings
     int quietSeconds = 3;
 };
 
+// [Race]: the callsign race's own settings; its tone is the course's.
+struct RaceSettings
+{
+    static constexpr int kMinCallsigns = 5;
+    static constexpr int kMaxCallsigns = 500;
+
+    int callsigns = 50;
+    int startWpm = 20;
+    int stepUpWpm = 1;
+    int stepDownWpm = 2;
+    // Drawn from the learner's own list (ownCallsignsPath) rather than built.
+    bool ownList = false;
+    QString ownCallsignsPath;
+};
+
 // The Practice menu's settings file, practice.ini in the tools' data folder; the main
 // settings file is not touched. Each group is read and written whole, every key of it
 // by one rule: a value missing takes the default its group's struct has, and one that
@@ -98,6 +113,8 @@ public:
     void setPracticeText(const PracticeTextSettings &settings);
     BlindCopySettings blindCopy() const;
     void setBlindCopy(const BlindCopySettings &settings);
+    RaceSettings race() const;
+    void setRace(const RaceSettings &settings);
     // [BandConditions]; everything off when the file holds none.
     BandSettings band() const;
     void setBand(const BandSettings &settings);

@@ -1,9 +1,9 @@
 #include "app/practicetext/practicetextwindow.h"
 
-#include "app/errorbox.h"
 #include "app/practiceparts/formparts.h"
 #include "app/practiceparts/materialchoice.h"
 #include "app/widgets/screenreader.h"
+#include "app/widgets/errorbox.h"
 #include "shell/usererror.h"
 
 #include <QCheckBox>

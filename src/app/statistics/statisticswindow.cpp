@@ -3,6 +3,7 @@
 #include "app/statistics/characteraccuracypage.h"
 #include "app/statistics/checkaccuracypage.h"
 #include "app/statistics/coursecharts.h"
+#include "app/statistics/racepage.h"
 #include "app/statistics/reactiontimepage.h"
 #include "app/statistics/snraccuracypage.h"
 #include "app/widgets/screenreader.h"
@@ -62,9 +63,9 @@ shell::HistoryRecord checkOfEach(const QDateTime &time, RunKind kind, const QStr
 
 // A history whose charts take the most room: the widest characters with figures of
 // the most digits, dates of a wide month, the course at a lesson of two digits, answers
-// as slow as the drill allows, and the band's whole range of noise. The pages draw it
-// until the history is read, so that the window opens at a size at which the charts
-// of a learner's history can be read; it is never shown.
+// as slow as the drill allows, a race of the most points, and the band's whole range
+// of noise. The pages draw it until the history is read, so that the window opens at a
+// size at which the charts of a learner's history can be read; it is never shown.
 QList<shell::HistoryRecord> widestHistory()
 {
     const QString widest = QStringLiteral("W@");
@@ -79,7 +80,10 @@ QList<shell::HistoryRecord> widestHistory()
     drill.drill = shell::DrillFields{20, 20};
     for (auto &[character, counts] : drill.characters)
         counts.reactionMs = 9999;
-    return {quiet, lesson, drill, loud};
+    shell::HistoryRecord race = checkOfEach(first.addDays(7), RunKind::Race, widest);
+    race.race = {
+        {QStringLiteral("DL/W9WWW/QRP"), QStringLiteral("DL/W9WWW/QRP"), 60, 9999, false, 99999}};
+    return {quiet, lesson, drill, race, loud};
 }
 
 } // namespace
@@ -108,6 +112,7 @@ StatisticsWindow::StatisticsWindow(QString historyPath, QWidget *parent)
     m_kind->addItem(tr("Callsigns"), int(RunKind::Callsigns));
     m_kind->addItem(tr("QSO texts"), int(RunKind::Qso));
     m_kind->addItem(tr("Contest exchanges"), int(RunKind::Contest));
+    m_kind->addItem(tr("Callsign races"), int(RunKind::Race));
     m_lastChecks->setObjectName(QStringLiteral("lastChecks"));
     m_lastChecks->setRange(1, 1000);
     m_lastChecks->setValue(10);
@@ -130,6 +135,7 @@ StatisticsWindow::StatisticsWindow(QString historyPath, QWidget *parent)
     addPage(new CourseCharts);
     addPage(new ReactionTimePage);
     addPage(new SnrAccuracyPage);
+    addPage(new RacePage);
     // Every tab's caption whole, never scrolled out of sight.
     m_tabs->tabBar()->setUsesScrollButtons(false);
     for (StatisticsPage *page : std::as_const(m_pages))
