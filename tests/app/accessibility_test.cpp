@@ -1,20 +1,23 @@
 // The Practice windows as a screen reader meets them, on the real main window and a
 // virtual clock: every control that takes the focus has a name, Tab goes through each
 // window in the order of its work from where the focus lands (a combo box saying its
-// value as it takes the focus), each chart of Statistics
-// has its figures in a table, and what a window says on its own (a lesson's end and
-// verdict, a drill's answer, a check's result, the sound lost and back, an export's
-// progress) is announced as it appears. An announcement is a notification shown, which
-// Qt's AT-SPI bridge passes on to Orca (accessibility_test.py follows it there).
+// value as it takes the focus), each chart of Statistics has its figures in a table,
+// and what a window says on its own (a lesson's end and verdict, a drill's answer, a
+// race's callsign, a check's result, the sound lost and back, an export's progress) is
+// announced as it appears. An announcement is a notification shown, which Qt's AT-SPI
+// bridge passes on to Orca (atspi_test.py follows it there).
 #include "app/checkcopy/checkcopywindow.h"
 #include "app/course/coursewindow.h"
 #include "app/drill/drillwindow.h"
 #include "app/practicemenu/practicetools.h"
+#include "app/race/callsignracewindow.h"
 #include "app/sound/nosoundnotice.h"
 #include "app/statistics/statisticswindow.h"
 #include "app/widgets/announcer.h"
 #include "app/widgets/designfonts.h"
 #include "modalscript.h"
+#include "practice/callsignrace.h"
+#include "progress/racerecord.h"
 #include "shell/historyfile.h"
 #include "windowfixture.h"
 
@@ -31,6 +34,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -209,6 +213,10 @@ QList<HistoryRecord> historyOfEveryKind()
     drill.sent = 6;
     drill.correct = 5;
     history << drill;
+    keyloft::practice::CallsignRace race({QStringLiteral("K1ABC"), QStringLiteral("G4Z")}, {});
+    race.answer(QStringLiteral("K1ABC"), 412);
+    race.answer(QStringLiteral("G4X"), 980);
+    history << keyloft::progress::raceRecord(race, start.addDays(4));
     return history;
 }
 
@@ -233,6 +241,7 @@ private slots:
     void lessonEnd_announcedWithItsVerdict_data();
     void lessonEnd_announcedWithItsVerdict();
     void drillAnswers_announcedWithTheirTimes();
+    void raceAnswers_announcedWithTheirPoints();
     void checkCopy_resultAnnounced();
     void noSoundNotice_lostAndBackAnnounced();
     void export_progressAnnounced();
@@ -271,6 +280,11 @@ void AccessibilityTest::everyControl_namedAndTabbedInTheOrderOfTheWork_data()
         << QStringList{"charactersCombo", "lengthSpin",   "startWpmSpin", "timeLimitSpin",
                        "stepUpSpin",      "stepDownSpin", "characterPad", "shownLabel",
                        "btnStart",        "btnClose"};
+    QTest::newRow("Callsign Race")
+        << "mnuCallsignRace"
+        << "CallsignRaceWindow" << QStringList{"sourceCombo",  "btnChooseList", "callsignsSpin",
+                                               "startWpmSpin", "stepUpSpin",    "stepDownSpin",
+                                               "resultTable",  "btnStart",      "btnClose"};
     QTest::newRow("Practice Text")
         << "mnuPracticeText"
         << "PracticeTextWindow"
@@ -387,7 +401,7 @@ void AccessibilityTest::statistics_everyChartAlsoATable()
         QTest::keyClick(pages->tabBar(), Qt::Key_Tab);
         QVERIFY2(qobject_cast<QTableWidget *>(QApplication::focusWidget()), qPrintable(page));
     }
-    QCOMPARE(pagesSeen, 5);
+    QCOMPARE(pagesSeen, 6);
 
     tables->click();
     for (int i = 0; i < pages->count(); ++i) {
@@ -507,6 +521,40 @@ void AccessibilityTest::drillAnswers_announcedWithTheirTimes()
     const QString result = drill->findChild<QLabel *>(QStringLiteral("statusLabel"))->text();
     QVERIFY2(result.startsWith(QStringLiteral("60.0 %: 3 of 5 right")), qPrintable(result));
     // The last answer and the result come together, and may be said as one.
+    expected << QRegularExpression::escape(result);
+    QTRY_VERIFY2(QRegularExpression(QLatin1Char('^') + expected.join(u' ') + QLatin1Char('$'))
+                     .match(announcements.said().join(u' '))
+                     .hasMatch(),
+                 qPrintable(announcements.said().join(u'|')));
+}
+
+// Each callsign of the race is said as it is logged, right with its points or wrong
+// with what it was, and the race's result at its end.
+void AccessibilityTest::raceAnswers_announcedWithTheirPoints()
+{
+    auto *race = qobject_cast<keyloft::app::CallsignRaceWindow *>(
+        openByMenu("mnuCallsignRace", "CallsignRaceWindow"));
+    QVERIFY(race);
+    race->findChild<QSpinBox *>(QStringLiteral("callsignsSpin"))->setValue(5);
+    auto *copy = race->findChild<QLineEdit *>(QStringLiteral("copyEdit"));
+    const Announcements announcements;
+    QTest::keyClick(race, Qt::Key_Return);
+    QStringList expected;
+    for (int i = 0; i < 5; ++i) {
+        QTRY_VERIFY(race->awaitedSince().has_value());
+        const QString callsign = race->race()->current();
+        const bool wrong = i % 2 == 1;
+        QTest::keyClicks(copy, wrong ? QStringLiteral("Q") : callsign);
+        QTest::keyClick(copy, Qt::Key_Return);
+        QTRY_COMPARE(race->race()->answered(), i + 1);
+        expected << (wrong ? QStringLiteral("Wrong: it was %1, you typed Q \\(-?\\d+ ms\\)")
+                                 .arg(QRegularExpression::escape(callsign))
+                           : QStringLiteral("%1 right: \\d+ points \\(-?\\d+ ms\\)")
+                                 .arg(QRegularExpression::escape(callsign)));
+    }
+    QTRY_VERIFY(!race->isRunning());
+    const QString result = race->findChild<QLabel *>(QStringLiteral("statusLabel"))->text();
+    QVERIFY2(result.startsWith(QStringLiteral("Race over: ")), qPrintable(result));
     expected << QRegularExpression::escape(result);
     QTRY_VERIFY2(QRegularExpression(QLatin1Char('^') + expected.join(u' ') + QLatin1Char('$'))
                      .match(announcements.said().join(u' '))

@@ -33,12 +33,13 @@ WINDOW_PATIENCE_S = 20
 EVENT_PATIENCE_S = 20
 
 # A history with something on every page of Statistics (see docs/history-format.md).
-HISTORY = """keyloft-history 5
+HISTORY = """keyloft-history 6
 check 2026-03-01T18:30:05Z letters 5 3 1 0041:2:1:0:0045=1 0042:3:2:1 end
 check 2026-03-02T19:10:00Z course 1 20 10 10 9 0 004B:5:5:0 004D:5:4:1 end
 check 2026-03-03T08:15:00Z drill 20 22 5 4 0 0041:3:2:0:0042=1/412 004B:2:2:0/380 end
 check 2026-03-04T21:00:00Z text 4 3 0 0043:2:2:0 0051:2:1:1 snr -3.5 end
 check 2026-03-05T19:10:00Z course 2 20 10 10 10 0 004B:5:5:0 004D:5:5:0 end
+check 2026-03-06T19:00:00Z race 2 K1ABC:K1ABC:20:412:0:100 G4Z:G4X:21:980:1:0 8 7 0 0031:1:1:0 0034:1:1:0 0041:1:1:0 0042:1:1:0 0043:1:1:0 0047:1:1:0 004B:1:1:0 005A:1:0:0:0058=1 end
 """
 
 # Roles whose children are content (items, cells), some of them blank, not controls.
@@ -327,6 +328,7 @@ def main():
         for opening_keys, name, focus in [
             (["ctrl+m"], "Practice Text", None),
             (["ctrl+l"], "Blind Copy", "Your copy"),
+            (["ctrl+g"], "Callsign Race", None),
             (["ctrl+b"], "Band Conditions", None),
             (["ctrl+k"], "Check Copy", "Your copy"),
             (["alt+p", "g"], "Practice Guide", None),

@@ -30,6 +30,8 @@ struct HistoryRecord;
 
 namespace keyloft::app {
 
+class Announcer;
+
 // Practice > Callsign Race...: callsigns sent one at a time in standard timing, each
 // once, for the learner to type and log with Enter; F6 hears it once more, for fewer
 // points. Each answer is scored and shown at once, and the speed follows the answers
@@ -155,6 +157,8 @@ private:
     QPushButton *m_repeat;
     QPushButton *m_stop;
     QWidget *m_settingsBox;
+    // Says each answer's points and the race's result to a screen reader.
+    Announcer *m_announcer;
 };
 
 } // namespace keyloft::app
