@@ -2,8 +2,8 @@
 
 #include "app/practiceparts/formparts.h"
 #include "app/practiceparts/materialchoice.h"
-#include "app/widgets/screenreader.h"
 #include "app/widgets/errorbox.h"
+#include "app/widgets/screenreader.h"
 #include "shell/usererror.h"
 
 #include <QCheckBox>
