@@ -171,10 +171,25 @@ def focused(window):
     return find(window, lambda a: states(a).contains(Atspi.StateType.FOCUSED))
 
 
+def open_menu(app):
+    """The program's menu that is open, if one is."""
+    for i in range(app.get_child_count()):
+        window = app.get_child_at_index(i)
+        menu = window and find(window, lambda a: a.get_role() == Atspi.Role.POPUP_MENU)
+        if menu is not None:
+            return menu
+    return None
+
+
 def open_window(app, opening_keys, name, focus=None):
-    """Opens the window called name by its keys; the focus lands on the control called
-    focus there, when one is named."""
-    keys(*opening_keys)
+    """Opens the window called name from the main window by its keys (a menu's, then
+    its item's, each once the one before has been taken); the focus lands on the
+    control called focus there, when one is named."""
+    wait_for(lambda: active_window(app, "Keyloft"), WINDOW_PATIENCE_S, "the main window")
+    for key in opening_keys[:-1]:
+        keys(key)
+        wait_for(lambda: open_menu(app), WINDOW_PATIENCE_S, f"the menu of {key}")
+    keys(opening_keys[-1])
     window = wait_for(lambda: active_window(app, name), WINDOW_PATIENCE_S, f"the window {name}")
     if window is not None and focus is not None:
         wait_for(
@@ -204,17 +219,29 @@ def lesson(app, events):
     if course is None:
         return
     walk(course, "Course")
-    since = len(events.said)
-    keys("Return")
-    # Something has sounded once the lesson has run a moment; a few characters copied.
-    pump(2.0)
-    typed("km")
-    keys("Escape")
-    verdict = wait_for(
-        lambda: said_matching(events, r"Lesson 1 was stopped before its end", since),
-        EVENT_PATIENCE_S,
-        "the verdict of the lesson in an event",
-    )
+    # Stopped before anything has sounded, a lesson has no verdict but says so; on a
+    # busy machine its sound may begin late, and it is started again, let sound longer.
+    verdict = None
+    end = time.monotonic() + EVENT_PATIENCE_S
+    sounding_s = 1.0
+    while verdict is None and time.monotonic() < end:
+        since = len(events.said)
+        keys("Return")
+        pump(sounding_s)
+        typed("km")
+        keys("Escape")
+        said = wait_for(
+            lambda: said_matching(events, r"(?i)stopped before", since),
+            EVENT_PATIENCE_S,
+            "the end of the lesson in an event",
+        )
+        if said is None:
+            break
+        if re.search(r"Lesson 1 was stopped before its end", said):
+            verdict = said
+        sounding_s *= 2
+    if verdict is None:
+        fail("Course: no verdict of the lesson in an event")
     if verdict:
         print(f"Course: the verdict announced: {verdict!r}", flush=True)
         status = find(course, lambda a: a.get_name() == verdict)
@@ -292,6 +319,9 @@ def main():
         os.makedirs(data)
         with open(os.path.join(data, "history.txt"), "w") as history:
             history.write(HISTORY)
+        # Lessons and drills at a speed whose first character comes soon.
+        with open(os.path.join(data, "practice.ini"), "w") as settings:
+            settings.write("[Course]\nCharacterWpm=40\nEffectiveWpm=40\n")
 
         # Screen reading on, as a screen reader sets it: Qt puts its windows on the bus.
         bus = Gio.bus_get_sync(Gio.BusType.SESSION)
