@@ -68,8 +68,9 @@ else()
     set(CPACK_DEBIAN_PACKAGE_DEPENDS
         "libc6, libstdc++6, libqt6core6, libqt6gui6, libqt6widgets6, libqt6charts6, libpulse0, libsndfile1, ${keyloft_runtime_packages}")
 endif()
-# Sound goes through a PulseAudio server, or PipeWire's Pulse service.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio | pipewire-pulse")
+# Sound goes through a PulseAudio server, or PipeWire's Pulse service. The voice is
+# flite's, loaded when first asked to speak: without it everything else works.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio | pipewire-pulse, libflite1")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-wayland")
 
 include(CPack)

@@ -20,6 +20,7 @@ fi
 build_packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-charts-dev libqt6opengl6-dev libpulse-dev libsndfile1-dev qt6-qpa-plugins libgl-dev libxkbcommon-dev
+    flite1-dev
     libqt6svg6
     fonts-dejavu-core fonts-liberation2
 )

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the keying core and its tests with ThreadSanitizer and runs them: the sender
 # that keys on a thread of its own, the tone stream that an output reads on another,
-# and the clocks both sides share; and the course's lesson player, which keys on a
-# thread of its own while the window's events go on. Any report fails the run.
+# and the clocks both sides share; the course's lesson player, which keys on a
+# thread of its own while the window's events go on; and the voice, which renders
+# ahead on a thread of its own what the keying asks for. Any report fails the run.
 # Build folder: build-tsan/ (or $KEYLOFT_TSAN_BUILD_DIR).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,7 +13,7 @@ if ! grep -qx 'KEYLOFT_SANITIZE_THREADS:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DKEYLOFT_SANITIZE_THREADS=ON >/dev/null
 fi
-cmake --build "$build" --target keying_tests practice_tests -- --quiet
+cmake --build "$build" --target keying_tests practice_tests speech_tests -- --quiet
 
 # Qt's own libraries are not instrumented: the test runner's watchdog thread waits on a
 # condition that the sanitizer cannot see being synchronised.
@@ -20,5 +21,6 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/
 cd "$build"
 for run in 1 2 3; do
     echo "== keying tests under ThreadSanitizer, run $run of 3"
-    ctest --output-on-failure -R '^(threadedkeyer|tonestream|fistclock|morsesender|course)_test$'
+    ctest --output-on-failure \
+        -R '^(threadedkeyer|tonestream|fistclock|morsesender|course|headcopy|speechrenderer)_test$'
 done

@@ -214,6 +214,11 @@ std::int64_t AudioEngine::queueSilenceSamples(std::int64_t length)
     return m_stream->appendSilenceSamples(length);
 }
 
+std::int64_t AudioEngine::queueClip(const keying::SoundClip &clip)
+{
+    return m_stream->appendClip(clip);
+}
+
 void AudioEngine::waitForLead(std::int64_t end, std::optional<int> leadMs)
 {
     // Never less than what the server reads at once, and a request more for this
@@ -261,6 +266,16 @@ void AudioEngine::setConditions(const keying::BandConditions &conditions)
 std::int64_t AudioEngine::queuedEnd() const
 {
     return m_stream->queuedEnd();
+}
+
+std::int64_t AudioEngine::setSource(std::shared_ptr<keying::SampleSource> source)
+{
+    return m_stream->setSource(std::move(source));
+}
+
+void AudioEngine::clearSource()
+{
+    m_stream->clearSource();
 }
 
 std::int64_t AudioEngine::audiblePosition() const

@@ -41,6 +41,12 @@ void SoundTonePath::keepSilenceSamples(std::int64_t samples)
         wait(m_engine.queueSilenceSamples(samples));
 }
 
+void SoundTonePath::playClip(const keying::SoundClip &clip)
+{
+    if (clip.length() > 0)
+        wait(m_engine.queueClip(clip));
+}
+
 void SoundTonePath::wait(std::int64_t end, std::optional<int> leadMs)
 {
     m_engine.waitForLead(end, leadMs);

@@ -31,6 +31,7 @@ public:
     int sampleRate() const override;
     void playToneSamples(int freqHz, std::int64_t samples) override;
     void keepSilenceSamples(std::int64_t samples) override;
+    void playClip(const keying::SoundClip &clip) override;
     std::optional<std::chrono::steady_clock::time_point> lastToneHeardAt() const override;
     bool keysInRealTime() const override { return true; }
     // Where the last tone queued ends on the engine's time line, in samples.

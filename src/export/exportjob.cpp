@@ -3,9 +3,8 @@
 namespace keyloft::exporting {
 
 ExportJob::ExportJob(QString text, QString path, ExportOptions options)
-    : m_thread([this, text = std::move(text), path = std::move(path), options] {
-          run(text, path, options);
-      })
+    : m_thread([this, text = std::move(text), path = std::move(path),
+                options = std::move(options)] { run(text, path, options); })
 {}
 
 ExportJob::~ExportJob()

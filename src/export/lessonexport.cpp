@@ -41,6 +41,8 @@ ExportResult exportLesson(const QString &text, const QString &folder, const Less
     options.pitchHz = lesson.pitchHz;
     options.format = SoundFormat::OggVorbis;
     options.standard = ExportOptions::Standard{lesson.characterWpm, lesson.effectiveWpm};
+    options.headCopy = lesson.headCopy;
+    options.voice = lesson.voice;
     ExportResult result = exportSound(text, files.sound, options, progress);
     if (!result.ok())
         return result;

@@ -22,6 +22,10 @@ struct LessonSound
     int characterWpm = 20;
     int effectiveWpm = 10;
     int pitchHz = 750;
+    // Each group spoken after it, as the course speaks it; none by default.
+    std::optional<practice::HeadCopy> headCopy;
+    // The voice that speaks; flite's when none is given.
+    std::shared_ptr<speech::SpeechRenderer> voice;
 };
 
 // Writes the lesson's text (groups of it ten to a line) and its sound in standard

@@ -9,6 +9,8 @@
 #include "practice/textrun.h"
 #include "soundfileclock.h"
 #include "soundfilewriter.h"
+#include "speech/flitevoice.h"
+#include "speech/speechrenderer.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -64,6 +66,7 @@ public:
     {
         m_samples += std::max<std::int64_t>(samples, 0);
     }
+    void playClip(const keying::SoundClip &clip) override { keepSilenceSamples(clip.length()); }
     // The whole time line in samples: the milliseconds rounded as the renderer does.
     std::int64_t samples() const { return m_samples + (m_ms * m_sampleRate + 500) / 1000; }
     // The whole time line in milliseconds, the samples' part rounded down.
@@ -111,15 +114,27 @@ void sendText(const QString &text, const ExportOptions &options, Clock &clock,
         return;
     }
     const auto length = static_cast<int>(text.size());
+    std::optional<practice::HeadCopyVoice> voice;
+    if (options.headCopy && options.voice)
+        voice.emplace(*options.voice, *options.headCopy, clock.sampleRate());
     if (options.standard) {
         keying::StandardSender sender(
             {double(options.standard->characterWpm), double(options.standard->effectiveWpm)},
             clock);
         sender.setPitch(options.pitchHz);
+        // As a lesson speaks it: after the word's last tone, before the gap still to come.
         for (int pos = practice::textRunStart(options.from, length); pos < length; ++pos) {
+            if (voice) {
+                if (auto clip = voice->next(text.at(pos), QStringView(text).sliced(pos)))
+                    clock.playClip(*clip);
+            }
             sender.send(text.at(pos).unicode());
             if (!afterCharacter())
                 return;
+        }
+        if (voice) {
+            if (auto clip = voice->end())
+                clock.playClip(*clip);
         }
         sender.finish();
         return;
@@ -128,10 +143,19 @@ void sendText(const QString &text, const ExportOptions &options, Clock &clock,
     NoEvents events;
     keying::MorseSender sender(controls, clock, events);
     sender.setGapsEnabled(true);
+    // As the Text run speaks it (see practice::TextRun::setHeadCopy).
     for (int pos = practice::textRunStart(options.from, length); pos < length; ++pos) {
+        if (voice) {
+            if (auto clip = voice->next(text.at(pos), QStringView(text).sliced(pos)))
+                sender.speak(*clip);
+        }
         practice::sendTextCharacter(sender, text.at(pos));
         if (!afterCharacter())
             return;
+    }
+    if (voice) {
+        if (auto clip = voice->end())
+            sender.speak(*clip);
     }
 }
 
@@ -163,6 +187,13 @@ QString optionsError(const ExportOptions &options)
                 return error;
         }
     }
+    if (options.headCopy) {
+        if (QString error =
+                rangeError("delay before the spoken word", options.headCopy->delayMs,
+                           practice::HeadCopy::kMinDelayMs, practice::HeadCopy::kMaxDelayMs);
+            !error.isEmpty())
+            return error;
+    }
     for (const QString &error :
          {rangeError("speed", options.speedPosition, O::kMinSpeed, O::kMaxSpeed),
           rangeError("tone", options.pitchHz, O::kMinPitch, O::kMaxPitch),
@@ -177,6 +208,17 @@ QString optionsError(const ExportOptions &options)
 ExportResult failure(const QString &error)
 {
     return {ExportResult::Outcome::Failed, error, 0};
+}
+
+// The options with a voice for head copy: flite's when none was given.
+ExportOptions withVoice(const ExportOptions &options)
+{
+    ExportOptions voiced = options;
+    if (voiced.headCopy && !voiced.voice) {
+        voiced.voice =
+            std::make_shared<speech::SpeechRenderer>(std::make_unique<speech::FliteVoice>());
+    }
+    return voiced;
 }
 
 // The time line of the sound at the options' rate.
@@ -227,7 +269,7 @@ QString conditionsError(const keying::BandConditions &conditions)
 
 std::int64_t soundDurationMs(const QString &text, const ExportOptions &options)
 {
-    return soundDuration(text, options).ms();
+    return soundDuration(text, withVoice(options)).ms();
 }
 
 FormatChoice chooseFormat(const QString &path, const ExportOptions &options)
@@ -252,11 +294,14 @@ FormatChoice chooseFormat(const QString &path, const ExportOptions &options)
     return {format, {}};
 }
 
-ExportResult exportSound(const QString &text, const QString &path, const ExportOptions &options,
+ExportResult exportSound(const QString &text, const QString &path, const ExportOptions &asked,
                          const ExportProgress &progress)
 {
-    if (const QString error = optionsError(options); !error.isEmpty())
+    if (const QString error = optionsError(asked); !error.isEmpty())
         return failure(error);
+    const ExportOptions options = withVoice(asked);
+    if (options.headCopy && !options.voice->isAvailable())
+        return failure(QString::fromStdString(options.voice->problem()));
     const FormatChoice choice = chooseFormat(path, options);
     if (!choice.format)
         return failure(choice.error);

@@ -2,13 +2,19 @@
 
 #include "keying/bandconditions.h"
 #include "keying/tonerenderer.h"
+#include "practice/headcopy.h"
 #include "soundformat.h"
 
 #include <QString>
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+
+namespace keyloft::speech {
+class SpeechRenderer;
+}
 
 namespace keyloft::exporting {
 
@@ -50,6 +56,12 @@ struct ExportOptions
     // The band the text is heard through; all off by default, and then the file is
     // exactly the keyed sound.
     keying::BandConditions conditions;
+
+    // Head copy: each word spoken after it has sounded, in a pause of its own (see
+    // practice::HeadCopy). None by default, and then nothing is spoken.
+    std::optional<practice::HeadCopy> headCopy;
+    // The voice that speaks; with head copy and none given, the export loads flite's.
+    std::shared_ptr<speech::SpeechRenderer> voice;
 };
 
 // How far an export has come, in samples of the sound.

@@ -38,6 +38,7 @@ public:
     int sampleRate() const override { return m_renderer.sampleRate(); }
     void playToneSamples(int freqHz, std::int64_t samples) override;
     void keepSilenceSamples(std::int64_t samples) override;
+    void playClip(const keying::SoundClip &clip) override { m_renderer.appendClip(clip); }
 
     // Samples queued and not yet written.
     std::int64_t queuedSamples() const { return m_renderer.queuedEnd() - m_renderer.position(); }

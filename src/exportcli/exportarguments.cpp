@@ -337,6 +337,33 @@ ParsedArguments parseArguments(const QStringList &arguments)
         QStringLiteral("MIN/MAX"));
     parser.addOption(pileupOption);
     parser.addOption(callerWpmOption);
+    const QCommandLineOption speakOption(
+        QStringLiteral("speak"),
+        QStringLiteral("Head copy: speaks each group or word a moment after it has sounded, "
+                       "character by character, in a pause of its own. Needs flite's voice "
+                       "(the package libflite1)."));
+    const QCommandLineOption speakWordsOption(
+        QStringLiteral("speak-words"),
+        QStringLiteral("As --speak, but says the common English words whole; everything else is "
+                       "spelled."));
+    int speakAfterMs = practice::HeadCopy{}.delayMs;
+    const NumberOption speakAfter{
+        {QStringLiteral("speak-after"),
+         QStringLiteral("With --speak: milliseconds from a word's last tone to its spoken form") +
+             range(practice::HeadCopy::kMinDelayMs, practice::HeadCopy::kMaxDelayMs, speakAfterMs) +
+             '.',
+         QStringLiteral("MS")},
+        practice::HeadCopy::kMinDelayMs,
+        practice::HeadCopy::kMaxDelayMs,
+        &speakAfterMs};
+    const QCommandLineOption speakInBandOption(
+        QStringLiteral("speak-in-band"),
+        QStringLiteral("With --speak: the voice is heard through the noise, fading and second "
+                       "station as the Morse is; without it the band falls silent while the "
+                       "voice speaks."));
+    for (const QCommandLineOption *option :
+         {&speakOption, &speakWordsOption, &speakAfter.option, &speakInBandOption})
+        parser.addOption(*option);
     // Our own help option: Qt's adds --help-all, which lists Qt's options too.
     const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
                                         QStringLiteral("Displays help on commandline options."));
@@ -414,6 +441,21 @@ ParsedArguments parseArguments(const QStringList &arguments)
                                              qrmOption, fistOption, seedOption, options.conditions);
         !error.isEmpty())
         return refuse(error);
+    const bool speaks = parser.isSet(speakOption) || parser.isSet(speakWordsOption);
+    if (!speaks && (parser.isSet(speakAfter.option) || parser.isSet(speakInBandOption)))
+        return refuse(QStringLiteral("--%1 needs --speak")
+                          .arg(parser.isSet(speakAfter.option) ? QStringLiteral("speak-after")
+                                                               : QStringLiteral("speak-in-band")));
+    if (speaks) {
+        if (const QString error = readNumber(parser, speakAfter); !error.isEmpty())
+            return refuse(error);
+        practice::HeadCopy headCopy;
+        headCopy.delayMs = speakAfterMs;
+        headCopy.throughBand = parser.isSet(speakInBandOption);
+        headCopy.style = parser.isSet(speakWordsOption) ? practice::SpokenStyle::Words
+                                                        : practice::SpokenStyle::Spelled;
+        options.headCopy = headCopy;
+    }
     if (parser.isSet(formatOption)) {
         options.format = formatForSuffix(parser.value(formatOption));
         if (!options.format)

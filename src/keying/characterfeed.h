@@ -1,5 +1,7 @@
 #pragma once
 
+#include "soundclip.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -16,6 +18,9 @@ struct FedCharacter
     char16_t code = 0;
     bool gapsEnabled = true;
     std::vector<std::function<void()>> work;
+    // Sounded before the character: the word the run has just sounded, spoken (see
+    // MorseSender::speak). Its lead counts from that word's last tone.
+    std::optional<SoundClip> spokenBefore = std::nullopt;
 };
 
 // A run as the keying sees it: asked for its next character once the one before has

@@ -122,6 +122,12 @@ void FistClock::keepSilenceSamples(std::int64_t samples)
         static_cast<std::int64_t>(keyed(m_sampleSide, static_cast<double>(samples), false)));
 }
 
+void FistClock::playClip(const SoundClip &clip)
+{
+    if (m_samples)
+        m_samples->playClip(clip);
+}
+
 std::optional<std::chrono::steady_clock::time_point> FistClock::lastToneHeardAt() const
 {
     return m_samples ? m_samples->lastToneHeardAt() : std::nullopt;

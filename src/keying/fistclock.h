@@ -48,6 +48,8 @@ public:
     int sampleRate() const override;
     void playToneSamples(int freqHz, std::int64_t samples) override;
     void keepSilenceSamples(std::int64_t samples) override;
+    // A clip is no keying: it goes beneath as it is, and no hand changes its length.
+    void playClip(const SoundClip &clip) override;
     std::optional<std::chrono::steady_clock::time_point> lastToneHeardAt() const override;
     bool keysInRealTime() const override { return m_samples && m_samples->keysInRealTime(); }
 

@@ -3,7 +3,10 @@
 #include "codetable.h"
 #include "dotlength.h"
 #include "keyingclock.h"
+#include "sampleclock.h"
 #include "sendercontrols.h"
+
+#include <algorithm>
 
 namespace keyloft::keying {
 
@@ -58,6 +61,7 @@ void MorseSender::element(int toneUnits)
     m_clock.PlayTone(m_controls.pitchHz(), toneUnits * m_dotLength);
     m_clock.SpeakerOff();
     m_clock.Sleep(m_dotLength);
+    m_silenceSinceToneMs = m_dotLength;
     m_events.processEvents();
 }
 
@@ -65,7 +69,9 @@ void MorseSender::LetterGap()
 {
     if (!m_gapsEnabled)
         return;
-    m_clock.Sleep(3 * m_dotLength * m_controls.spacingFactor());
+    const int gap = 3 * m_dotLength * m_controls.spacingFactor();
+    m_clock.Sleep(gap);
+    m_silenceSinceToneMs += gap;
     m_events.processEvents();
 }
 
@@ -73,8 +79,23 @@ void MorseSender::WordGap()
 {
     if (!m_gapsEnabled)
         return;
-    m_clock.Sleep(2 * m_dotLength * m_controls.spacingFactor());
+    const int gap = 2 * m_dotLength * m_controls.spacingFactor();
+    m_clock.Sleep(gap);
+    m_silenceSinceToneMs += gap;
     m_events.processEvents();
+}
+
+void MorseSender::speak(const SoundClip &clip)
+{
+    // The runs' clocks (the sound path, a file, the tests' virtual clock) keep samples
+    // too; the speaker ports do not, and say nothing.
+    auto *samples = dynamic_cast<SampleClock *>(&m_clock);
+    if (!samples)
+        return;
+    SoundClip placed = clip;
+    placed.lead =
+        std::max<std::int64_t>(clip.lead - m_silenceSinceToneMs * samples->sampleRate() / 1000, 0);
+    samples->playClip(placed);
 }
 
 } // namespace keyloft::keying

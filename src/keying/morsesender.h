@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charactersender.h"
+#include "soundclip.h"
 
 #include <cstdint>
 
@@ -38,6 +39,11 @@ public:
     bool GapsEnabled() const override { return m_gapsEnabled; }
     void setGapsEnabled(bool enabled) override { m_gapsEnabled = enabled; }
 
+    // Sounds clip (a word spoken after it has sounded) in a pause of its own, when the
+    // clock can sound clips (a SampleClock at the clip's rate); its lead counts from
+    // the last tone, and the gaps kept since count towards it. Nothing otherwise.
+    void speak(const SoundClip &clip);
+
 private:
     void Dot();
     void Dash();
@@ -50,6 +56,8 @@ private:
     EventPump &m_events;
     std::int32_t m_dotLength = 0;
     bool m_gapsEnabled = false;
+    // Kept since the last tone ended.
+    std::int64_t m_silenceSinceToneMs = 0;
 };
 
 } // namespace keyloft::keying

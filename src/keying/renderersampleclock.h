@@ -22,6 +22,7 @@ public:
     {
         m_renderer.appendSilenceSamples(samples);
     }
+    void playClip(const SoundClip &clip) override { m_renderer.appendClip(clip); }
 
 private:
     ToneRenderer &m_renderer;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "soundclip.h"
+
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -22,6 +24,9 @@ public:
     virtual void playToneSamples(int freqHz, std::int64_t samples) = 0;
     // Keeps silence for `samples` samples (<= 0: nothing).
     virtual void keepSilenceSamples(std::int64_t samples) = 0;
+    // Sounds the clip after its lead, taking clip.length() samples; a clock that cannot
+    // sound it keeps its time in silence.
+    virtual void playClip(const SoundClip &clip) { keepSilenceSamples(clip.length()); }
     // When the end of the last tone sounded here is heard (or was), by the sound's
     // own playback time, for a reaction timed from there; none on a clock that only
     // records.

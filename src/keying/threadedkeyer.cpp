@@ -57,6 +57,8 @@ void ThreadedKeyer::takeSpeedChange()
 void ThreadedKeyer::key(const FedCharacter &character)
 {
     takeSpeedChange();
+    if (character.spokenBefore)
+        m_keyer.speak(*character.spokenBefore);
     m_keyer.setGapsEnabled(character.gapsEnabled);
     m_keyer.Send(character.code);
     m_dotLength = m_keyer.DotLength();

@@ -136,6 +136,24 @@ std::int64_t ToneRenderer::appendSilenceSamples(std::int64_t length)
     return appendSamples(length, start);
 }
 
+std::int64_t ToneRenderer::appendClip(const SoundClip &clip)
+{
+    const std::int64_t start = queuedEnd();
+    const std::int64_t length = clip.length();
+    if (length <= 0)
+        return start;
+    if (start == m_queueEnd) {
+        m_originSample += length;
+    } else {
+        m_originSample = start + length;
+        m_msSinceOrigin = 0;
+    }
+    m_queueEnd = start + length;
+    if (clip.soundLength() > 0)
+        m_clipQueue.push_back({clip.samples, start + clip.lead, clip.throughBand});
+    return m_queueEnd;
+}
+
 void ToneRenderer::setSquareWave(double hz, std::int64_t atSample)
 {
     const double target = hz > 0 && 2 * hz < m_sampleRate ? hz : 0.0;
@@ -206,6 +224,49 @@ float ToneRenderer::squareSample()
     return kSquareLevel * gain * static_cast<float>(value);
 }
 
+void ToneRenderer::updateClips()
+{
+    while (!m_clipQueue.empty() && m_clipQueue.front().start <= m_position) {
+        m_clips.push_back(std::move(m_clipQueue.front()));
+        m_clipQueue.pop_front();
+    }
+    std::erase_if(m_clips,
+                  [this](const Clip &clip) { return m_position >= clip.end() + m_edgeSamples; });
+}
+
+float ToneRenderer::clipSample(bool throughBand) const
+{
+    float value = 0.0f;
+    for (const Clip &clip : m_clips) {
+        if (clip.throughBand == throughBand && m_position < clip.end())
+            value += (*clip.samples)[static_cast<std::size_t>(m_position - clip.start)];
+    }
+    return value;
+}
+
+// The band fades out over an edge before a clip heard clear and back in after it, as
+// a tone rises and falls.
+float ToneRenderer::bandGain() const
+{
+    float gain = 1.0f;
+    const auto follow = [this, &gain](const Clip &clip) {
+        if (clip.throughBand)
+            return;
+        if (m_position >= clip.end())
+            gain = std::min(gain, rise(m_position - clip.end(), m_edgeSamples));
+        else if (m_position >= clip.start)
+            gain = 0.0f;
+        else
+            gain =
+                std::min(gain, 1.0f - rise(m_position - clip.start + m_edgeSamples, m_edgeSamples));
+    };
+    for (const Clip &clip : m_clips)
+        follow(clip);
+    if (!m_clipQueue.empty())
+        follow(m_clipQueue.front());
+    return gain;
+}
+
 void ToneRenderer::render(float *out, std::size_t count)
 {
     if (m_stage) {
@@ -214,6 +275,10 @@ void ToneRenderer::render(float *out, std::size_t count)
     }
     for (std::size_t i = 0; i < count; ++i) {
         out[i] = toneSample() + squareSample();
+        if (hasClips()) {
+            updateClips();
+            out[i] += clipSample(true) + clipSample(false);
+        }
         ++m_position;
     }
 }
@@ -227,18 +292,34 @@ void ToneRenderer::renderThroughStage(float *out, std::size_t count)
 {
     // The tones go through the stage a block at a time; the square wave, which the
     // band does not carry, is added after it.
+    // A clip heard through the band goes in with the tones; one heard clear is added
+    // after it, where the band has fallen silent.
     std::array<float, BandStage::kMaxBlock> square{};
+    std::array<float, BandStage::kMaxBlock> clear{};
+    std::array<float, BandStage::kMaxBlock> gain{};
     while (count > 0) {
         const std::size_t n = std::min(count, square.size());
         const bool open = isBandOpen();
+        const bool clips = hasClips();
         for (std::size_t i = 0; i < n; ++i) {
             out[i] = toneSample();
             square[i] = squareSample();
+            if (clips) {
+                updateClips();
+                out[i] += clipSample(true);
+                clear[i] = clipSample(false);
+                gain[i] = bandGain();
+            }
             ++m_position;
         }
         m_stage->process(out, n, open);
-        for (std::size_t i = 0; i < n; ++i)
-            out[i] += square[i];
+        if (clips) {
+            for (std::size_t i = 0; i < n; ++i)
+                out[i] = out[i] * gain[i] + clear[i] + square[i];
+        } else {
+            for (std::size_t i = 0; i < n; ++i)
+                out[i] += square[i];
+        }
         out += n;
         count -= n;
     }
@@ -273,11 +354,13 @@ void ToneRenderer::skip(std::int64_t count)
     // which keeps phases and edges exactly where real output would have them.
     std::array<float, 512> scratch{};
     while (count > 0) {
-        if (m_voices.empty() && m_squareTarget <= 0 && m_squareGainStep == 0 &&
+        if (m_voices.empty() && m_clips.empty() && m_squareTarget <= 0 && m_squareGainStep == 0 &&
             !(m_stage && m_stage->isSounding())) {
             std::int64_t jump = count;
             if (!m_queue.empty())
                 jump = std::min(jump, m_queue.front().start - m_position);
+            if (!m_clipQueue.empty())
+                jump = std::min(jump, m_clipQueue.front().start - m_position);
             if (!m_squareChanges.empty())
                 jump = std::min(jump, m_squareChanges.front().at - m_position);
             if (jump > 0) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "soundclip.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -64,6 +66,11 @@ public:
     // milliseconds; the milliseconds of later appends count on from its end.
     std::int64_t appendToneSamples(int freqHz, std::int64_t length);
     std::int64_t appendSilenceSamples(std::int64_t length);
+    // Queue a clip (see SoundClip): clip.length() samples, its sound mixed in after its
+    // lead. The milliseconds of later appends count on from its end as they would have
+    // from its start, so a run keyed in milliseconds keeps every length it had without
+    // the clip. Returns the sample position at which it ends.
+    std::int64_t appendClip(const SoundClip &clip);
 
     // The live square wave of the emulated PC speaker, in hertz; 0 (or a frequency
     // of half the sample rate or more) silences it. It sounds on top of the queue,
@@ -77,9 +84,13 @@ public:
     void render(std::int16_t *out, std::size_t count);
     // Let `count` samples pass without output, as if they had been rendered.
     void skip(std::int64_t count);
-    // Ends the tones sounding now, unheard: an output that takes over in the middle
-    // of a tone starts silent, not with a clipped tone, and sounds from the next one.
-    void silenceSounding() { m_voices.clear(); }
+    // Ends the tones and clips sounding now, unheard: an output that takes over in the
+    // middle of a tone starts silent, not with a clipped tone, and sounds from the next one.
+    void silenceSounding()
+    {
+        m_voices.clear();
+        m_clips.clear();
+    }
 
     // Whether the next `count` samples render as silence: nothing sounds or is due to
     // sound before them, and no band stage is set. Skipping them then is the same as
@@ -98,6 +109,13 @@ private:
         std::int64_t start;
         std::int64_t length;
     };
+    struct Clip
+    {
+        std::shared_ptr<const std::vector<float>> samples;
+        std::int64_t start; // where its samples begin
+        bool throughBand;
+        std::int64_t end() const { return start + static_cast<std::int64_t>(samples->size()); }
+    };
     struct Voice
     {
         double hz;
@@ -112,6 +130,13 @@ private:
     void startVoice(const Segment &tone);
     float toneSample();
     float squareSample();
+    bool hasClips() const { return !m_clipQueue.empty() || !m_clips.empty(); }
+    // Starts the clips due and ends those heard, up to the current sample.
+    void updateClips();
+    // The sum of the clips sounding now, those through the band or the others.
+    float clipSample(bool throughBand) const;
+    // 0..1: the band falls silent while a clip heard clear sounds.
+    float bandGain() const;
     void renderThroughStage(float *out, std::size_t count);
     // Whether a practice is on the air: something queued or still sounding.
     bool isBandOpen() const;
@@ -120,6 +145,9 @@ private:
     int m_edgeSamples;
     std::deque<Segment> m_queue;
     std::vector<Voice> m_voices;
+    std::deque<Clip> m_clipQueue;
+    // Sounding, or the band still rising back after them.
+    std::vector<Clip> m_clips;
     std::int64_t m_position = 0;
     std::int64_t m_queueEnd = 0;
     // Segment lengths are rounded from a running sum of milliseconds since the

@@ -41,6 +41,16 @@ void VirtualClock::keepSilenceSamples(std::int64_t samples)
     m_nowSamples += samples;
 }
 
+void VirtualClock::playClip(const SoundClip &clip)
+{
+    if (clip.lead > 0)
+        keepSilenceSamples(clip.lead);
+    if (clip.soundLength() > 0) {
+        m_segments.push_back({false, 0, m_nowSamples, clip.soundLength(), true});
+        m_nowSamples += clip.soundLength();
+    }
+}
+
 void VirtualClock::processEvents()
 {
     record({KeyingEvent::Kind::Events, m_nowMs, 0, 0});

@@ -35,6 +35,7 @@ struct SampleSegment
     int freqHz = 0;          // tones; 0 for silences
     std::int64_t start = 0;  // sample position where it began
     std::int64_t length = 0; // samples
+    bool clip = false;       // the sound of a clip (its lead is a silence of its own)
 
     friend bool operator==(const SampleSegment &, const SampleSegment &) = default;
 };
@@ -58,6 +59,7 @@ public:
     void setSampleRate(int rate) { m_sampleRate = rate; }
     void playToneSamples(int freqHz, std::int64_t samples) override;
     void keepSilenceSamples(std::int64_t samples) override;
+    void playClip(const SoundClip &clip) override;
     const std::vector<SampleSegment> &segments() const { return m_segments; }
     std::int64_t nowSamples() const { return m_nowSamples; }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "headcopy.h"
+
 #include <QObject>
 #include <QString>
 #include <atomic>
@@ -7,12 +9,18 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace keyloft::keying {
 class FeedKeyer;
 class GuiThreadLink;
 class SampleClock;
 } // namespace keyloft::keying
+
+namespace keyloft::speech {
+class SpeechRenderer;
+}
 
 namespace keyloft::practice {
 
@@ -29,8 +37,12 @@ struct CourseLesson;
 // thread, a character each time its event loop comes round (SteppedKeyer). Both key the
 // same samples.
 //
-// One lesson or silence at a time: one asked for while another is keyed begins once
-// that has ended. The program quitting stops a lesson as requestStop() does.
+// With head copy on, each group is spoken after it has sounded, in a pause of its own
+// between the group and the next (see HeadCopy): the Morse keeps its timing to the
+// sample, only moved on by the pauses, and the voice never sounds over a tone.
+//
+// One lesson, silence or saying at a time: one asked for while another is keyed begins
+// once that has ended. The program quitting stops a lesson as requestStop() does.
 class LessonPlayer
 {
 public:
@@ -54,12 +66,21 @@ public:
     LessonPlayer &operator=(const LessonPlayer &) = delete;
 
     // Starts text sounding and returns; ended is called on the window thread once it
-    // has sounded to its end or was stopped.
+    // has sounded to its end or was stopped. With headCopy (and a voice), each group is
+    // spoken after it has sounded.
     void play(const CourseLesson &lesson, const QString &text,
-              std::function<void(const Sounded &)> ended);
+              std::function<void(const Sounded &)> ended,
+              const std::optional<HeadCopy> &headCopy = std::nullopt);
     // Starts ms milliseconds of silence and returns; ended is called once they have
     // passed. A stop does not shorten it.
     void keepSilence(int ms, std::function<void()> ended);
+    // The voice that speaks, which must outlive this; none by default, and then
+    // nothing is spoken.
+    void setVoice(speech::SpeechRenderer *voice) { m_voice = voice; }
+    // Starts text spoken after leadMs of silence and returns; ended is called once it
+    // has been said. Heard clear of the band unless throughBand. Only the silence when
+    // there is no voice.
+    void say(const std::string &text, int leadMs, bool throughBand, std::function<void()> ended);
     // Takes effect before the next character; the one sounding is finished.
     void requestStop() { m_stopRequested = true; }
     // From play() until its ended is called.
@@ -70,6 +91,7 @@ private:
     class Keyed;
     class Lesson;
     class Silence;
+    class Saying;
     struct Waiting
     {
         std::unique_ptr<Keyed> keyed;
@@ -83,6 +105,7 @@ private:
     void currentEnded(const std::function<void()> &told);
 
     keying::SampleClock &m_clock;
+    speech::SpeechRenderer *m_voice = nullptr;
     std::atomic<bool> m_stopRequested = false;
     int m_plays = 0;
     std::unique_ptr<Keyed> m_current;

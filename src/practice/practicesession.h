@@ -59,6 +59,13 @@ public:
         return m_randomRun.adaptiveWeights();
     }
 
+    // Head copy of the Text runs started from now on (see TextRun::setHeadCopy).
+    void setHeadCopy(speech::SpeechRenderer *voice, const std::optional<HeadCopy> &headCopy,
+                     int sampleRate)
+    {
+        m_textRun.setHeadCopy(voice, headCopy, sampleRate);
+    }
+
     // The send buttons.
     void btnLettersClick() { m_randomRun.btnLettersClick(); }
     void btnNumbersClick() { m_randomRun.btnNumbersClick(); }

@@ -3,6 +3,7 @@
 #include "keying/charactersender.h"
 #include "runhost.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace keyloft::practice {
@@ -37,6 +38,29 @@ void TextRun::btnTextClick()
     m_control.execute([this] { return start(); });
 }
 
+void TextRun::setHeadCopy(speech::SpeechRenderer *voice, const std::optional<HeadCopy> &headCopy,
+                          int sampleRate)
+{
+    m_voice = voice;
+    m_headCopy = headCopy;
+    m_sampleRate = sampleRate;
+}
+
+QString TextRun::wordFrom(int position) const
+{
+    // A word longer than this is rendered when it ends, not ahead.
+    constexpr int kLongestAhead = 64;
+    QString word;
+    const int end = std::min(m_host.textLength(), position + kLongestAhead);
+    for (int i = position; i < end; ++i) {
+        const QChar ch = m_host.characterAt(i);
+        if (ch.isSpace())
+            break;
+        word += ch;
+    }
+    return word;
+}
+
 KeyedRun *TextRun::start()
 {
     m_control.resetForStart();
@@ -54,6 +78,9 @@ KeyedRun *TextRun::start()
     m_end = m_host.textLength();
     m_stopped = false;
     m_carried.clear();
+    m_speaking.reset();
+    if (m_voice && m_headCopy)
+        m_speaking.emplace(*m_voice, *m_headCopy, m_sampleRate);
     // Read from the keying's thread from here on, as the text then stands.
     m_host.shareText(true);
     return this;
@@ -81,10 +108,21 @@ std::optional<keying::FedCharacter> TextRun::next()
             continue;
         }
         keying::FedCharacter fed{code, m_control.GapsEnabled(), std::exchange(m_carried, {})};
+        if (m_speaking) {
+            const QChar ch = m_host.characterAt(position);
+            fed.spokenBefore = m_speaking->next(ch, ch.isSpace() ? QString() : wordFrom(position));
+        }
         m_control.setGapsEnabled(true);
         fed.work.emplace_back(
             [this, code, gaps = fed.gapsEnabled] { m_control.record().noteSend(code, gaps); });
         return fed;
+    }
+    // The last word, when no break followed it: said after it, with nothing to sound.
+    if (m_speaking) {
+        std::optional<keying::SoundClip> last = m_speaking->end();
+        m_speaking.reset();
+        if (last)
+            return keying::FedCharacter{0, true, {}, std::move(last)};
     }
     return std::nullopt;
 }

@@ -1,14 +1,20 @@
 #pragma once
 
+#include "headcopy.h"
 #include "runcontrol.h"
 
 #include <QChar>
 #include <QtGlobal>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace keyloft::keying {
 class CharacterSender;
+}
+
+namespace keyloft::speech {
+class SpeechRenderer;
 }
 
 namespace keyloft::practice {
@@ -43,6 +49,11 @@ public:
 
     // Text button.
     void btnTextClick();
+    // Head copy for the runs started from now on (none: the default): each word spoken
+    // by voice after it has sounded, rendered at sampleRate, the rate of the clock the
+    // runs are keyed on. voice must outlive the runs.
+    void setHeadCopy(speech::SpeechRenderer *voice, const std::optional<HeadCopy> &headCopy,
+                     int sampleRate);
 
     // KeyedRun
     std::optional<keying::FedCharacter> next() override;
@@ -50,6 +61,8 @@ public:
 
 private:
     KeyedRun *start();
+    // The word from position on, as far as the text holds it now.
+    QString wordFrom(int position) const;
 
     RunControl &m_control;
     RunHost &m_host;
@@ -58,6 +71,11 @@ private:
     int m_position = 0;
     int m_end = 0;
     bool m_stopped = false;
+    speech::SpeechRenderer *m_voice = nullptr;
+    std::optional<HeadCopy> m_headCopy;
+    int m_sampleRate = 0;
+    // The head copy of the run being keyed, on the keying's thread.
+    std::optional<HeadCopyVoice> m_speaking;
     // The selection of join marks, shown with the character they join.
     std::vector<std::function<void()>> m_carried;
 };

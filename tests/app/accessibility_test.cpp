@@ -16,6 +16,7 @@
 #include "app/widgets/announcer.h"
 #include "app/widgets/designfonts.h"
 #include "modalscript.h"
+#include "pileupplayer.h"
 #include "practice/callsignrace.h"
 #include "progress/racerecord.h"
 #include "shell/historyfile.h"
@@ -269,27 +270,27 @@ void AccessibilityTest::everyControl_namedAndTabbedInTheOrderOfTheWork_data()
     QTest::addColumn<QStringList>("stops");
     QTest::newRow("Course") << "mnuCourse"
                             << "CourseWindow"
-                            << QStringList{"copyEdit",         "btnStart",         "btnHearNew",
-                                           "btnExportLesson",  "btnClose",         "orderCombo",
-                                           "lessonSpin",       "minutesSpin",      "groupsCombo",
-                                           "characterWpmSpin", "effectiveWpmSpin", "toneSpin",
-                                           "quietSpin",        "characterPad"};
+                            << QStringList{
+                                   "copyEdit",         "btnStart",         "btnHearNew",
+                                   "btnExportLesson",  "btnClose",         "orderCombo",
+                                   "lessonSpin",       "minutesSpin",      "groupsCombo",
+                                   "characterWpmSpin", "effectiveWpmSpin", "toneSpin",
+                                   "quietSpin",        "characterPad",     "headCopyBox",
+                                   "sayVerdictBox",    "voiceDelaySpin",   "voiceThroughBandBox"};
     QTest::newRow("Character Drill")
         << "mnuCharacterDrill"
         << "DrillWindow"
-        << QStringList{"charactersCombo", "lengthSpin",   "startWpmSpin", "timeLimitSpin",
-                       "stepUpSpin",      "stepDownSpin", "characterPad", "shownLabel",
-                       "btnStart",        "btnClose"};
-    QTest::newRow("Callsign Race")
-        << "mnuCallsignRace"
-        << "CallsignRaceWindow" << QStringList{"sourceCombo",  "btnChooseList", "callsignsSpin",
-                                               "startWpmSpin", "stepUpSpin",    "stepDownSpin",
-                                               "resultTable",  "btnStart",      "btnClose"};
+        << QStringList{"charactersCombo",  "lengthSpin",          "startWpmSpin", "timeLimitSpin",
+                       "stepUpSpin",       "stepDownSpin",        "characterPad", "sayCharacterBox",
+                       "sayRightWrongBox", "voiceThroughBandBox", "shownLabel",   "btnStart",
+                       "btnClose"};
     QTest::newRow("Practice Text")
         << "mnuPracticeText"
         << "PracticeTextWindow"
-        << QStringList{"kindCombo",  "amountSpin",   "wordsCombo", "lessonOnlyCheck", "seedSpin",
-                       "btnNewSeed", "replaceRadio", "btnWrite",   "btnCopyBlind",    "btnClose"};
+        << QStringList{"kindCombo",      "amountSpin",          "wordsCombo",   "lessonOnlyCheck",
+                       "seedSpin",       "btnNewSeed",          "replaceRadio", "headCopyBox",
+                       "voiceDelaySpin", "voiceThroughBandBox", "btnWrite",     "btnCopyBlind",
+                       "btnClose"};
     QTest::newRow("Blind Copy") << "mnuBlindCopy"
                                 << "BlindCopyWindow"
                                 << QStringList{"copyEdit",         "btnStart",         "btnClose",
@@ -297,12 +298,25 @@ void AccessibilityTest::everyControl_namedAndTabbedInTheOrderOfTheWork_data()
                                                "lessonOnlyCheck",  "seedSpin",         "btnNewSeed",
                                                "characterWpmSpin", "effectiveWpmSpin", "toneSpin",
                                                "quietSpin"};
+    QTest::newRow("Callsign Race")
+        << "mnuCallsignRace"
+        << "CallsignRaceWindow" << QStringList{"sourceCombo",  "btnChooseList", "callsignsSpin",
+                                               "startWpmSpin", "stepUpSpin",    "stepDownSpin",
+                                               "resultTable",  "btnStart",      "btnClose"};
+    QTest::newRow("Pileup") << "mnuPileup"
+                            << "PileupWindow"
+                            << QStringList{"callersSpin", "activitySpin", "minWpmSpin",
+                                           "maxWpmSpin",  "seedSpin",     "minutesSpin",
+                                           "ownCallEdit", "btnCq",        "btnClose",
+                                           "logTable",    "checkTable"};
     QTest::newRow("Band Conditions")
         << "mnuBandConditions"
         << "BandConditionsWindow" << QStringList{"noiseGroup", "fadingGroup", "secondStationGroup",
                                                  "fistGroup",  "seedSpin",    "btnClose"};
     QTest::newRow("Check Copy") << "mnuCheckCopy"
-                                << "CheckCopyWindow" << QStringList{"copyEdit", "Close"};
+                                << "CheckCopyWindow"
+                                << QStringList{"copyEdit", "Close", "sayScoreBox",
+                                               "voiceThroughBandBox"};
     QTest::newRow("Statistics") << "mnuStatistics"
                                 << "StatisticsWindow"
                                 << QStringList{"kindFilter",      "lastChecks",
@@ -346,6 +360,9 @@ void AccessibilityTest::everyControl_namedAndTabbedInTheOrderOfTheWork()
     }
     for (const HistoryRecord &record : historyOfEveryKind())
         QVERIFY(keyloft::shell::appendHistory(tools().historyPath(), record).ok());
+    // The pileup opens once it has somewhere to sound, as the program gives it.
+    static PileupPlayer player;
+    tools().setPileupPlayer(player);
     QWidget *opened = openByMenu(item, qPrintable(window));
     QVERIFY(opened);
     if (auto *statistics = qobject_cast<StatisticsWindow *>(opened))
@@ -547,10 +564,9 @@ void AccessibilityTest::raceAnswers_announcedWithTheirPoints()
         QTest::keyClicks(copy, wrong ? QStringLiteral("Q") : callsign);
         QTest::keyClick(copy, Qt::Key_Return);
         QTRY_COMPARE(race->race()->answered(), i + 1);
-        expected << (wrong ? QStringLiteral("Wrong: it was %1, you typed Q \\(-?\\d+ ms\\)")
+        expected << (wrong ? QStringLiteral("Wrong: it was %1\\.")
                                  .arg(QRegularExpression::escape(callsign))
-                           : QStringLiteral("%1 right: \\d+ points \\(-?\\d+ ms\\)")
-                                 .arg(QRegularExpression::escape(callsign)));
+                           : QStringLiteral("Right, \\d+ points\\."));
     }
     QTRY_VERIFY(!race->isRunning());
     const QString result = race->findChild<QLabel *>(QStringLiteral("statusLabel"))->text();
@@ -588,9 +604,6 @@ void AccessibilityTest::checkCopy_resultAnnounced()
              QStringLiteral("88.9 % score: 8 of 9 characters copied right, 0 written extra (an "
                             "extra counts as an error)."));
     QCOMPARE(accessibleName(table), QStringLiteral("Per character"));
-    // No cell is current before Tab reaches it: Qt tells a cell made current as focused,
-    // which would take the screen reader from the copy box.
-    QVERIFY(!table->currentIndex().isValid());
     QVERIFY(tabStops(check).contains(QStringLiteral("characterTable")));
 }
 

@@ -1,6 +1,7 @@
 #include "app/checkcopy/checkcopywindow.h"
 #include "app/practicemenu/practicetools.h"
 #include "app/widgets/designfonts.h"
+#include "countingvoice.h"
 #include "filesizelimit.h"
 #include "modalscript.h"
 #include "shell/historyfile.h"
@@ -9,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -41,6 +43,7 @@ private slots:
     void checkLoop_withKeysOnly();
     void copyBox_saysItIsTheOnePlace();
     void windowPlaces_keptInTheirOwnFile();
+    void voice_saysEachScore();
 
 private:
     void sendText(const QString &text)
@@ -338,6 +341,35 @@ void CheckCopyTest::windowPlaces_keptInTheirOwnFile()
     child<QAction>(QStringLiteral("mnuStatistics"))->trigger();
     statistics = m_window->findChild<QWidget *>(QStringLiteral("StatisticsWindow"));
     QCOMPARE(statistics->geometry(), statisticsPlace);
+}
+
+// With the switch on, each score is said as it shows, and the send buttons wait for it:
+// the window owns the sound meanwhile.
+void CheckCopyTest::voice_saysEachScore()
+{
+    m_window->practiceTools().setCourseClock(clock());
+    m_window->practiceTools().setVoice(CountingVoice::renderer());
+    sendText(QStringLiteral("PARIS TEST"));
+    CheckCopyWindow *check = openCheckCopy();
+    QVERIFY(check);
+    check->findChild<QCheckBox *>(QStringLiteral("sayScoreBox"))->setChecked(true);
+    const auto sayings = [this] {
+        QList<qint64> lengths;
+        for (const auto &segment : clock().segments()) {
+            if (segment.clip)
+                lengths << segment.length / CountingVoice::kSamplesPerCharacter;
+        }
+        return lengths;
+    };
+    checkWith(check, QStringLiteral("paris test"));
+    QVERIFY(check->isSaying());
+    QVERIFY(!child<QPushButton>(QStringLiteral("btnText"))->isEnabled());
+    QTRY_VERIFY(!check->isSaying());
+    QVERIFY(child<QPushButton>(QStringLiteral("btnText"))->isEnabled());
+    // "100 percent", then "88.9 percent": 8 of 9 right.
+    checkWith(check, QStringLiteral("paris tst"));
+    QTRY_VERIFY(!check->isSaying());
+    QCOMPARE(sayings(), QList<qint64>({11, 12}));
 }
 
 QTEST_MAIN(CheckCopyTest)

@@ -8,6 +8,7 @@
 #include "app/practiceparts/bandsettings.h"
 #include "app/statistics/statisticswindow.h"
 #include "app/widgets/designfonts.h"
+#include "countingvoice.h"
 #include "export/lessonexport.h"
 #include "shell/historyfile.h"
 #include "testfiles.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QChartView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineSeries>
@@ -443,6 +445,97 @@ private slots:
         for (const char ch : text)
             QVERIFY2(QByteArray("KMURESNA \n").contains(ch), text.constData());
         QVERIFY(text.count(' ') + text.count('\n') >= 10);
+    }
+
+    // Head copy: each group is spoken after its last tone and the delay, and the lesson
+    // is the same draw as without; once the copy is checked the verdict is said, the
+    // course owning the sound until it has been. Both switches are kept.
+    void voice_speaksEachGroupAndTheVerdict()
+    {
+        CourseWindow *course = openCourse();
+        course->setVoice(CountingVoice::renderer());
+        course->findChild<QSpinBox *>(QStringLiteral("minutesSpin"))->setValue(1);
+        course->findChild<QCheckBox *>(QStringLiteral("headCopyBox"))->setChecked(true);
+        course->findChild<QCheckBox *>(QStringLiteral("sayVerdictBox"))->setChecked(true);
+        course->findChild<QSpinBox *>(QStringLiteral("voiceDelaySpin"))->setValue(700);
+        QVERIFY(!course->findChild<QLabel *>(QStringLiteral("voiceMissingLabel"))->isVisible());
+        copyWhileItSounds(course, Copy::Right);
+        pressEnter(course);
+
+        const auto &segments = clock().segments();
+        const QStringList groups = course->lessonText().split(u' ', Qt::SkipEmptyParts);
+        int spoken = 0;
+        for (std::size_t i = 0; i < segments.size(); ++i) {
+            if (!segments[i].clip)
+                continue;
+            // "K M K M K": nine characters.
+            QCOMPARE(segments[i].length, 9 * CountingVoice::kSamplesPerCharacter);
+            QVERIFY(i >= 2 && segments[i - 2].tone && !segments[i - 1].tone);
+            QCOMPARE(segments[i - 1].length, std::int64_t{48000 * 7 / 10});
+            ++spoken;
+        }
+        QCOMPARE(spoken, groups.size());
+
+        QList<bool> sounding;
+        connect(course, &CourseWindow::soundingChanged, this, [&](bool on) { sounding << on; });
+        pressEnter(course);
+        QVERIFY(course->isSaying());
+        QVERIFY(QTest::qWaitFor([course] { return !course->isSaying(); }, kSoundPatienceMs));
+        QCOMPARE(sounding, QList<bool>({false, true, false}));
+        QVERIFY(segments.back().clip);
+        QCOMPARE(segments.back().length,
+                 CountingVoice::kSamplesPerCharacter *
+                     std::int64_t(std::string_view("100 percent. Lesson 1 passed.").size()));
+
+        const QSettings kept(tools().settingsPath(), QSettings::IniFormat);
+        QVERIFY(kept.value(QStringLiteral("Voice/CourseHeadCopy")).toBool());
+        QVERIFY(kept.value(QStringLiteral("Voice/CourseVerdict")).toBool());
+        QCOMPARE(kept.value(QStringLiteral("Voice/DelayMs")).toInt(), 700);
+    }
+
+    // Without a voice, the window says why nothing is spoken once head copy is on, and
+    // the lesson sounds as it would without it.
+    void voiceMissing_saidInTheWindow_lessonSoundsWithout()
+    {
+        CourseWindow *course = openCourse();
+        course->setVoice(CountingVoice::renderer(true));
+        course->findChild<QSpinBox *>(QStringLiteral("minutesSpin"))->setValue(1);
+        auto *missing = course->findChild<QLabel *>(QStringLiteral("voiceMissingLabel"));
+        QVERIFY(!missing->isVisible());
+        course->findChild<QCheckBox *>(QStringLiteral("headCopyBox"))->setChecked(true);
+        QVERIFY(missing->isVisible());
+        QVERIFY2(missing->text().contains(QStringLiteral("there is no voice here")),
+                 qPrintable(missing->text()));
+        pressEnter(course);
+        QVERIFY(course->isAwaitingCopy());
+        QVERIFY(std::none_of(clock().segments().begin(), clock().segments().end(),
+                             [](const auto &segment) { return segment.clip; }));
+        QVERIFY(tonesSoundedSince(0) > 0);
+    }
+
+    // Export Lesson... speaks the groups too when head copy is on, and says so; without
+    // a voice it writes the lesson and says why nothing is spoken in it.
+    void exportLesson_withHeadCopy_data()
+    {
+        QTest::addColumn<bool>("missing");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("spoken") << false << "Each group is spoken after it.";
+        QTest::newRow("no voice") << true << "Nothing is spoken in it: there is no voice here.";
+    }
+    void exportLesson_withHeadCopy()
+    {
+        QFETCH(bool, missing);
+        QFETCH(QString, told);
+        CourseWindow *course = openCourse();
+        course->setVoice(CountingVoice::renderer(missing));
+        course->findChild<QSpinBox *>(QStringLiteral("minutesSpin"))->setValue(1);
+        course->findChild<QCheckBox *>(QStringLiteral("headCopyBox"))->setChecked(true);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        course->exportLessonTo(folder.path());
+        QVERIFY(QFileInfo(keyloft::exporting::lessonFiles(folder.path(), 1).sound).size() > 0);
+        QVERIFY2(label(course, "statusLabel").endsWith(told),
+                 qPrintable(label(course, "statusLabel")));
     }
 
     // Statistics shows the course's charts on a page of their own once the history

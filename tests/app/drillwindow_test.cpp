@@ -5,11 +5,13 @@
 #include "app/practicemenu/practicetools.h"
 #include "app/widgets/designfonts.h"
 #include "checkrecords.h"
+#include "countingvoice.h"
 #include "shell/historyfile.h"
 #include "windowfixture.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -93,6 +95,53 @@ private slots:
         QCOMPARE(record.drill->lastWpm, lastWpm);
         for (const auto &[code, counts] : record.characters)
             QVERIFY(counts.reactionMs.has_value() && *counts.reactionMs >= 0);
+    }
+
+    // With the voice on, the character is said after its answer with right or wrong;
+    // once the time limit has passed without an answer it is said then, and only the
+    // verdict after the answer. The drill goes on behind what is said.
+    void voice_saysTheCharacterAndTheVerdict_data()
+    {
+        QTest::addColumn<int>("timeLimitMs");
+        QTest::addColumn<bool>("wrong");
+        QTest::addColumn<QList<qint64>>("said"); // characters of each saying
+        // "K, right": the character, a comma and the verdict.
+        QTest::newRow("answered in time") << 10000 << false << QList<qint64>{8};
+        // "K", then "wrong".
+        QTest::newRow("the time limit passed") << 200 << true << QList<qint64>{1, 5};
+    }
+    void voice_saysTheCharacterAndTheVerdict()
+    {
+        QFETCH(int, timeLimitMs);
+        QFETCH(bool, wrong);
+        QFETCH(QList<qint64>, said);
+        tools().setVoice(CountingVoice::renderer());
+        DrillWindow *drill = openDrill();
+        QVERIFY(drill);
+        drill->findChild<QCheckBox *>(QStringLiteral("sayCharacterBox"))->setChecked(true);
+        drill->findChild<QCheckBox *>(QStringLiteral("sayRightWrongBox"))->setChecked(true);
+        drill->findChild<QSpinBox *>(QStringLiteral("lengthSpin"))->setValue(5);
+        drill->findChild<QSpinBox *>(QStringLiteral("timeLimitSpin"))->setValue(timeLimitMs);
+        QTest::keyClick(drill, Qt::Key_Return);
+        QTRY_VERIFY(drill->awaitedSince().has_value());
+        const auto sayings = [this] {
+            QList<qint64> lengths;
+            for (const auto &segment : clock().segments()) {
+                if (segment.clip)
+                    lengths << segment.length / CountingVoice::kSamplesPerCharacter;
+            }
+            return lengths;
+        };
+        if (said.size() > 1)
+            QTRY_COMPARE(sayings(), said.mid(0, 1));
+        const QChar character(drill->drill()->drawn());
+        const QChar key = wrong ? (character == u'K' ? u'M' : u'K') : character;
+        QTest::keyClick(QApplication::focusWidget(), key.toLower().toLatin1());
+        QTRY_COMPARE(sayings(), said);
+        // The next character sounds after what was said.
+        QTRY_VERIFY(drill->awaitedSince().has_value());
+        QVERIFY(!clock().segments().back().clip);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     }
 
     // Escape ends a drill and keeps what was answered; with nothing answered nothing

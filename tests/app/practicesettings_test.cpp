@@ -13,9 +13,11 @@ using keyloft::app::BandSettings;
 using keyloft::app::BlindCopySettings;
 using keyloft::app::CourseSettings;
 using keyloft::app::DrillSettings;
+using keyloft::app::PileupWindowSettings;
 using keyloft::app::PracticeSettings;
 using keyloft::app::PracticeTextSettings;
 using keyloft::app::RaceSettings;
+using keyloft::app::VoiceSettings;
 using keyloft::exporting::SoundFormat;
 using keyloft::practice::ContestExchange;
 using keyloft::practice::CourseOrder;
@@ -72,6 +74,15 @@ WholeOrder=true
 Folder=/home/ham/sound
 Format=wav
 
+[Pileup]
+Activity=85
+Callers=6
+MaxWpm=35
+MinWpm=22
+Minutes=12
+OwnCall=DL1XYZ
+Seed=31337
+
 [Practice]
 Adaptive=true
 
@@ -92,6 +103,16 @@ OwnList=true
 StartWpm=28
 StepDownWpm=3
 StepUpWpm=2
+
+[Voice]
+CheckScore=true
+CourseHeadCopy=true
+CourseVerdict=true
+DelayMs=750
+DrillCharacter=true
+DrillRightWrong=true
+PracticeTextHeadCopy=true
+ThroughBand=true
 )";
 
 QByteArray keptFileText()
@@ -108,20 +129,29 @@ struct PracticeFileValues
     BlindCopySettings blindCopy;
     RaceSettings race;
     BandSettings band;
+    VoiceSettings voice;
     bool adaptive = false;
     QString exportFolder;
     std::optional<SoundFormat> exportFormat;
     QByteArray checkCopyGeometry;
+    PileupWindowSettings pileup;
 };
 
 PracticeFileValues readPracticeFile(const QString &path)
 {
     const PracticeSettings file(path);
-    return {file.course(),       file.drill(),
-            file.practiceText(), file.blindCopy(),
-            file.race(),         file.band(),
-            file.isAdaptive(),   file.exportFolder(),
-            file.exportFormat(), file.windowGeometry(QStringLiteral("CheckCopy"))};
+    return {file.course(),
+            file.drill(),
+            file.practiceText(),
+            file.blindCopy(),
+            file.race(),
+            file.band(),
+            file.voice(),
+            file.isAdaptive(),
+            file.exportFolder(),
+            file.exportFormat(),
+            file.windowGeometry(QStringLiteral("CheckCopy")),
+            file.pileup()};
 }
 
 // The values of kKeptPracticeFile.
@@ -162,10 +192,12 @@ PracticeFileValues keptValues()
     v.band.fist.jitterPercent = 7.5;
     v.band.fist.dashDotRatio = 3.5;
     v.band.seed = 18446744073709551615ULL;
+    v.voice = {true, true, true, true, true, true, 750, true};
     v.adaptive = true;
     v.exportFolder = QStringLiteral("/home/ham/sound");
     v.exportFormat = SoundFormat::Wav;
     v.checkCopyGeometry = QByteArray("\x01\xd9\xd0\xcb\x00\x03", 6);
+    v.pileup = {6, 22, 35, 85, 31337, 12, QStringLiteral("DL1XYZ")};
     return v;
 }
 
@@ -231,11 +263,26 @@ const QList<std::pair<const char *, ValueOf>> &practiceFileKeys()
          [](V v) { return QVariant(v.band.fist.jitterPercent); }},
         {"BandConditions/FistDashDotRatio", [](V v) { return QVariant(v.band.fist.dashDotRatio); }},
         {"BandConditions/Seed", [](V v) { return QVariant(qulonglong(v.band.seed)); }},
+        {"Voice/CourseHeadCopy", [](V v) { return QVariant(v.voice.courseHeadCopy); }},
+        {"Voice/CourseVerdict", [](V v) { return QVariant(v.voice.courseVerdict); }},
+        {"Voice/PracticeTextHeadCopy", [](V v) { return QVariant(v.voice.practiceTextHeadCopy); }},
+        {"Voice/DrillCharacter", [](V v) { return QVariant(v.voice.drillCharacter); }},
+        {"Voice/DrillRightWrong", [](V v) { return QVariant(v.voice.drillRightWrong); }},
+        {"Voice/CheckScore", [](V v) { return QVariant(v.voice.checkScore); }},
+        {"Voice/DelayMs", [](V v) { return QVariant(v.voice.delayMs); }},
+        {"Voice/ThroughBand", [](V v) { return QVariant(v.voice.throughBand); }},
         {"Practice/Adaptive", [](V v) { return QVariant(v.adaptive); }},
         {"Export/Folder", [](V v) { return QVariant(v.exportFolder); }},
         {"Export/Format",
          [](V v) { return v.exportFormat ? QVariant(int(*v.exportFormat)) : QVariant(); }},
         {"CheckCopy/Geometry", [](V v) { return QVariant(v.checkCopyGeometry); }},
+        {"Pileup/Callers", [](V v) { return QVariant(v.pileup.callers); }},
+        {"Pileup/MinWpm", [](V v) { return QVariant(v.pileup.minWpm); }},
+        {"Pileup/MaxWpm", [](V v) { return QVariant(v.pileup.maxWpm); }},
+        {"Pileup/Activity", [](V v) { return QVariant(v.pileup.activityPercent); }},
+        {"Pileup/Seed", [](V v) { return QVariant(uint(v.pileup.seed)); }},
+        {"Pileup/Minutes", [](V v) { return QVariant(v.pileup.minutes); }},
+        {"Pileup/OwnCall", [](V v) { return QVariant(v.pileup.ownCall); }},
     };
     return keys;
 }
@@ -323,9 +370,11 @@ void PracticeSettingsTest::written_isTheKeptFileAndReadsBack()
         file.setBlindCopy(kept.blindCopy);
         file.setRace(kept.race);
         file.setBand(kept.band);
+        file.setVoice(kept.voice);
         file.setAdaptive(kept.adaptive);
         file.setExport(kept.exportFolder, *kept.exportFormat);
         file.setWindowGeometry(QStringLiteral("CheckCopy"), kept.checkCopyGeometry);
+        file.setPileup(kept.pileup);
     }
     QCOMPARE(QString::fromUtf8(readText(path)), QString::fromUtf8(keptFileText()));
     const PracticeFileValues read = readPracticeFile(path);
@@ -420,6 +469,19 @@ void PracticeSettingsTest::storedValue_readByItsKeysRule_data()
     row("BandConditions/SecondStationOffsetHz", "1001", 300);
     row("BandConditions/Seed", "18446744073709551615", qulonglong(18446744073709551615ULL));
     row("BandConditions/Seed", "random", qulonglong(0));
+    row("Voice/DelayMs", "50", 100);
+    row("Voice/DelayMs", "9000", 5000);
+    row("Voice/DelayMs", "later", 100);
+    row("Pileup/Callers", "0", 1);
+    row("Pileup/Callers", "9", 8);
+    row("Pileup/Activity", "5", 10);
+    row("Pileup/Activity", "101", 100);
+    row("Pileup/MinWpm", "61", 60);
+    // The fastest is at least the slowest, 18 by default.
+    row("Pileup/MaxWpm", "12", 18);
+    row("Pileup/Minutes", "0", 1);
+    row("Pileup/Minutes", "61", 60);
+    row("Pileup/Seed", "1000000", 1U);
 }
 
 void PracticeSettingsTest::storedValue_readByItsKeysRule()

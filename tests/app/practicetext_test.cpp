@@ -6,6 +6,7 @@
 #include "app/practicetext/practicetextwindow.h"
 #include "app/statistics/statisticswindow.h"
 #include "app/widgets/designfonts.h"
+#include "countingvoice.h"
 #include "modalscript.h"
 #include "practice/courseorder.h"
 #include "practice/material/material.h"
@@ -65,6 +66,8 @@ private slots:
     void history_keptAsTheMaterialWhileTheTextIsAsWritten_data();
     void history_keptAsTheMaterialWhileTheTextIsAsWritten();
     void statistics_filtersByTheMaterialsKind();
+    void headCopy_theMaterialsWordsSpokenInTheTextRun_data();
+    void headCopy_theMaterialsWordsSpokenInTheTextRun();
 
 private:
     PracticeTextWindow *openPracticeText()
@@ -421,6 +424,51 @@ void PracticeTextTest::statistics_filtersByTheMaterialsKind()
     QVERIFY(stack->currentWidget() != note);
     kinds->setCurrentIndex(kinds->findText(QStringLiteral("Callsigns")));
     QCOMPARE(stack->currentWidget(), note);
+}
+
+// With head copy on, a Text run of the material written speaks each of its words after
+// it; a run of another text (the material changed) speaks nothing, and neither does a
+// run without a voice, which the window names.
+void PracticeTextTest::headCopy_theMaterialsWordsSpokenInTheTextRun_data()
+{
+    QTest::addColumn<bool>("headCopy");
+    QTest::addColumn<bool>("missing");
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<bool>("spoken");
+    QTest::newRow("the material as written") << true << false << false << true;
+    QTest::newRow("a key typed into it") << true << false << true << false;
+    QTest::newRow("head copy off") << false << false << false << false;
+    QTest::newRow("no voice") << true << true << false << false;
+}
+
+void PracticeTextTest::headCopy_theMaterialsWordsSpokenInTheTextRun()
+{
+    QFETCH(bool, headCopy);
+    QFETCH(bool, missing);
+    QFETCH(bool, typed);
+    QFETCH(bool, spoken);
+    tools().setCourseClock(clock());
+    tools().setVoice(CountingVoice::renderer(missing));
+    PracticeTextWindow *window = openPracticeText();
+    choose(window, MaterialKind::Words);
+    field<QSpinBox>(window, "amountSpin")->setValue(4);
+    field<QCheckBox>(window, "headCopyBox")->setChecked(headCopy);
+    QCOMPARE(field<QLabel>(window, "voiceMissingLabel")->isVisibleTo(window), missing);
+    clickWrite(window);
+    if (typed) {
+        auto *memo = child<QPlainTextEdit>(QStringLiteral("Memo"));
+        memo->setFocus();
+        QTest::keyClick(memo, Qt::Key_X);
+        memoAdapter().setSelStart(0);
+    }
+    const QString material = memoAdapter().text();
+    QTest::mouseClick(child<QPushButton>(QStringLiteral("btnText")), Qt::LeftButton);
+    // On the virtual clock the run is keyed as it is clicked.
+
+    qsizetype clips = 0;
+    for (const auto &segment : clock().segments())
+        clips += segment.clip ? 1 : 0;
+    QCOMPARE(clips, spoken ? material.split(u' ', Qt::SkipEmptyParts).size() : 0);
 }
 
 QTEST_MAIN(PracticeTextTest)

@@ -1,7 +1,11 @@
 #include "app/checkcopy/checkcopywindow.h"
 
 #include "app/practiceparts/checkresultpanel.h"
+#include "app/practiceparts/voicebox.h"
+#include "app/sound/qtguithreadlink.h"
 #include "app/widgets/announcer.h"
+#include "practice/lessonplayer.h"
+#include "speech/speechrenderer.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -86,6 +90,26 @@ CheckCopyWindow::CheckCopyWindow(QWidget *parent)
     setRun({});
 }
 
+CheckCopyWindow::~CheckCopyWindow() = default;
+
+void CheckCopyWindow::setVoice(const QString &settingsPath, keying::SampleClock &clock,
+                               std::shared_ptr<speech::SpeechRenderer> voice)
+{
+    if (!m_voice) {
+        m_voice = new VoiceBox(settingsPath);
+        m_voice->addSwitch(&VoiceSettings::checkScore, QStringLiteral("sayScoreBox"),
+                           tr("Say the &score"), tr("The score of each check is said as it shows"));
+        m_voice->addBand(tr("Voice through the &band's noise"));
+        // Below the result, above the buttons.
+        auto *box = static_cast<QVBoxLayout *>(layout());
+        box->insertWidget(box->count() - 1, m_voice);
+    }
+    m_voice->setVoice(std::move(voice));
+    m_link = std::make_unique<QtGuiThreadLink>();
+    m_player = std::make_unique<practice::LessonPlayer>(clock, *m_link);
+    m_player->setVoice(m_voice->voice().get());
+}
+
 // The copy stays: a student types it while the run sounds, and the run's end must not
 // take it away.
 void CheckCopyWindow::setRun(const practice::RunRecord &record)
@@ -131,6 +155,15 @@ void CheckCopyWindow::check()
     showResult(result);
     m_announcer->announce(m_result->scoreSentence());
     emit checked(result, m_run.kind());
+    if (m_player && m_voice->settings().checkScore) {
+        m_saying = true;
+        emit soundingChanged(true);
+        m_player->say(spokenPercent(result.scorePercent()).toStdString(), 0,
+                      m_voice->settings().throughBand, [this] {
+                          m_saying = false;
+                          emit soundingChanged(false);
+                      });
+    }
 }
 
 void CheckCopyWindow::clearResult()

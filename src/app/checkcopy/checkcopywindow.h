@@ -4,15 +4,28 @@
 #include "practice/runrecord.h"
 
 #include <QDialog>
+#include <memory>
 
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
+namespace keyloft::keying {
+class SampleClock;
+}
+namespace keyloft::practice {
+class LessonPlayer;
+}
+namespace keyloft::speech {
+class SpeechRenderer;
+}
+
 namespace keyloft::app {
 
 class Announcer;
 class CheckResultPanel;
+class QtGuiThreadLink;
+class VoiceBox;
 
 // Practice > Check Copy...: the student types or pastes what they copied of the last
 // run, and the window scores it against what the run sent: the share copied right,
@@ -24,6 +37,7 @@ class CheckCopyWindow final : public QDialog
 
 public:
     explicit CheckCopyWindow(QWidget *parent = nullptr);
+    ~CheckCopyWindow() override;
 
     // The run to check a copy of; a run of kind None (none yet) can't be checked. The
     // copy typed so far is kept, the result of an earlier check cleared.
@@ -38,11 +52,19 @@ public:
     void check();
     // Puts the keyboard focus in the copy box, where the copy is typed.
     void focusCopy();
+    // Gives the window its voice: a switch, kept in the settings file, has each score
+    // said on clock (what the course sounds on) as it shows. None until set.
+    void setVoice(const QString &settingsPath, keying::SampleClock &clock,
+                  std::shared_ptr<speech::SpeechRenderer> voice);
+    // The score being said.
+    bool isSaying() const { return m_saying; }
 
 signals:
     // The run's copy was checked: its result belongs in the history, in the place of
     // an earlier check of the same run.
     void checked(const practice::CheckResult &result, practice::RunRecord::Kind kind);
+    // The score began to be said (true) or has been: meanwhile the window owns the sound.
+    void soundingChanged(bool sounding);
 
 private:
     void showResult(const practice::CheckResult &result);
@@ -56,6 +78,10 @@ private:
     CheckResultPanel *m_result;
     // Says the result of a check to a screen reader.
     Announcer *m_announcer;
+    VoiceBox *m_voice = nullptr;
+    std::unique_ptr<QtGuiThreadLink> m_link;
+    std::unique_ptr<practice::LessonPlayer> m_player;
+    bool m_saying = false;
 };
 
 } // namespace keyloft::app

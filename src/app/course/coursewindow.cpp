@@ -3,6 +3,7 @@
 #include "app/practiceparts/characterpad.h"
 #include "app/practiceparts/checkresultpanel.h"
 #include "app/practiceparts/formparts.h"
+#include "app/practiceparts/voicebox.h"
 #include "app/widgets/announcer.h"
 #include "app/widgets/errorbox.h"
 #include "app/widgets/screenreader.h"
@@ -15,6 +16,7 @@
 #include "progress/checkhistory.h"
 #include "shell/historyrecord.h"
 #include "shell/usererror.h"
+#include "speech/speechrenderer.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -40,6 +42,9 @@ namespace {
 using practice::CourseLesson;
 using practice::CourseOrder;
 
+// The silence before the verdict is said: the last key of the copy has just been typed.
+constexpr int kVerdictLeadMs = 300;
+
 } // namespace
 
 CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::SampleClock &clock,
@@ -62,7 +67,8 @@ CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::Sample
       m_copy(new QPlainTextEdit), m_status(new QLabel), m_band(bandLabel()),
       m_start(new QPushButton(tr("&Start"))), m_stop(new QPushButton(tr("S&top"))),
       m_export(new QPushButton(tr("&Export Lesson..."))), m_result(new CheckResultPanel),
-      m_settingsBox(new QWidget), m_announcer(new Announcer(this))
+      m_settingsBox(new QWidget), m_announcer(new Announcer(this)),
+      m_voice(new VoiceBox(m_settingsPath))
 {
     setRound(new CopyRound(clock, *this, *m_copy));
     setObjectName(QStringLiteral("CourseWindow"));
@@ -112,6 +118,15 @@ CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::Sample
     grid->addWidget(m_pad, 5, 1, 1, 3);
     m_hearNew->setObjectName(QStringLiteral("btnHearNew"));
     m_hearNew->setAutoDefault(false);
+    m_voice->addSwitch(&VoiceSettings::courseHeadCopy, QStringLiteral("headCopyBox"),
+                       tr("Spea&k each group after it (head copy)"),
+                       tr("Each group is spoken a moment after it has sounded, in a pause of "
+                          "its own"));
+    m_voice->addSwitch(&VoiceSettings::courseVerdict, QStringLiteral("sayVerdictBox"),
+                       tr("Say the &verdict"),
+                       tr("The score and whether the lesson passed are said when they show"));
+    m_voice->addTiming(tr("Spoken &after:"), tr("Voice through the &band's noise"));
+    round().setVoice(m_voice->voice().get());
     grid->setColumnStretch(3, 1);
 
     auto *copyLabel = new QLabel(tr("&Your copy:"));
@@ -131,6 +146,7 @@ CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::Sample
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_settingsBox);
+    layout->addWidget(m_voice);
     layout->addWidget(copyLabel);
     layout->addWidget(m_copy, 2);
     layout->addWidget(m_band);
@@ -187,7 +203,7 @@ CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::Sample
     setPlaying(false);
     m_status->setText(tr("Press Enter to start the lesson. Copy while it sounds; Escape stops. "
                          "Alt+W plays the newest character first."));
-    resize(620, 660);
+    resize(620, 740);
     describeComboValues(this);
 }
 
@@ -196,6 +212,19 @@ CourseWindow::~CourseWindow() = default;
 void CourseWindow::setRandomSource(std::unique_ptr<practice::RandomSource> random)
 {
     m_random = std::move(random);
+}
+
+void CourseWindow::setVoice(std::shared_ptr<speech::SpeechRenderer> voice)
+{
+    m_voice->setVoice(std::move(voice));
+    round().setVoice(m_voice->voice().get());
+}
+
+std::optional<practice::HeadCopy> CourseWindow::headCopy() const
+{
+    if (!m_voice->settings().courseHeadCopy)
+        return std::nullopt;
+    return m_voice->settings().headCopy(practice::SpokenStyle::Spelled);
 }
 
 QString CourseWindow::currentOrder(QString *error) const
@@ -252,11 +281,12 @@ void CourseWindow::showLessonCharacters()
 void CourseWindow::setPlaying(bool playing)
 {
     m_settingsBox->setEnabled(!playing);
+    m_voice->setEnabled(!playing);
     m_start->setEnabled(!playing);
     m_hearNew->setEnabled(!playing && !lesson().order.isEmpty());
     m_export->setEnabled(!playing);
     m_stop->setEnabled(playing);
-    emit soundingChanged(playing);
+    emit soundingChanged(playing || m_saying);
 }
 
 // Start stays a button to press: pressed, it tells why nothing starts.
@@ -318,7 +348,7 @@ void CourseWindow::start()
         tr("Lesson %1 is sounding: type what you hear. Escape stops.").arg(current.lesson));
     m_sounding = current;
     round().setQuietSeconds(m_quiet->value());
-    round().play(current, m_lessonText);
+    round().play(current, m_lessonText, headCopy());
 }
 
 void CourseWindow::stop()
@@ -346,12 +376,14 @@ void CourseWindow::check(const CopyRound::Sounded &sounded)
         faults << CheckResultPanel::extraNote(result.charactersExtra);
     const QString notKept =
         verdict.keep ? QString() : tr(" Nothing was copied, so the lesson is not kept.");
+    const QString percent = spokenPercent(verdict.percent);
     if (verdict.stopped) {
         m_status->setText(tr("%1 % of what sounded. Lesson %2 was stopped before its end, so it "
                              "does not count as passed.%3 Press Enter to take it again.")
                               .arg(verdict.percent, 0, 'f', 1)
                               .arg(current.lesson)
                               .arg(notKept));
+        sayVerdict(tr("%1. Stopped before its end.").arg(percent));
     } else if (verdict.passed && verdict.nextLesson > current.lesson) {
         m_status->setText(tr("%1 %: lesson %2 passed. Press Enter for lesson %3, which brings "
                              "in %4; Alt+W plays it first.")
@@ -359,16 +391,19 @@ void CourseWindow::check(const CopyRound::Sounded &sounded)
                               .arg(current.lesson)
                               .arg(verdict.nextLesson)
                               .arg(current.order.at(verdict.nextLesson)));
+        sayVerdict(tr("%1. Lesson %2 passed.").arg(percent).arg(current.lesson));
     } else if (verdict.passed) {
         m_status->setText(tr("%1 %: the last lesson passed. You copy every character of the "
                              "order; press Enter to practise it again.")
                               .arg(verdict.percent, 0, 'f', 1));
+        sayVerdict(tr("%1. The last lesson passed.").arg(percent));
     } else {
         m_status->setText(tr("%1 %: below 90 %. %2%3 Press Enter to take lesson %4 again.")
                               .arg(verdict.percent, 0, 'f', 1)
                               .arg(faults.join(u' '))
                               .arg(notKept)
                               .arg(current.lesson));
+        sayVerdict(tr("%1. Below 90 percent.").arg(percent));
     }
     m_announcer->announce(m_status->text());
     m_lesson->setValue(verdict.nextLesson);
@@ -384,6 +419,19 @@ void CourseWindow::check(const CopyRound::Sounded &sounded)
                                                    current.effectiveWpm, verdict.stopped};
         emit lessonChecked(*record);
     }
+}
+
+// The course owns the sound while it speaks, as while a lesson sounds.
+void CourseWindow::sayVerdict(const QString &verdict)
+{
+    if (!m_voice->settings().courseVerdict)
+        return;
+    m_saying = true;
+    emit soundingChanged(true);
+    round().say(verdict.toStdString(), kVerdictLeadMs, false, [this] {
+        m_saying = false;
+        emit soundingChanged(round().isUnderWay());
+    });
 }
 
 void CourseWindow::saveSettings()
@@ -413,22 +461,39 @@ void CourseWindow::exportLessonTo(const QString &folder)
         throw shell::UserError(tr("Your order cannot be used: %1").arg(error));
     const CourseLesson current = lesson().clamped();
     const QString text = practice::drawLessonText(current, *m_random);
-    const exporting::ExportResult result = exporting::exportLesson(
-        text, folder,
-        {current.lesson, current.characterWpm, current.effectiveWpm, current.pitchHz});
+    exporting::LessonSound sound;
+    sound.lesson = current.lesson;
+    sound.characterWpm = current.characterWpm;
+    sound.effectiveWpm = current.effectiveWpm;
+    sound.pitchHz = current.pitchHz;
+    // With head copy, the groups are spoken in the file too, if the voice can.
+    const bool speaks = headCopy() && m_voice->voice()->isAvailable();
+    if (speaks) {
+        sound.headCopy = headCopy();
+        sound.voice = m_voice->voice();
+    }
+    const exporting::ExportResult result = exporting::exportLesson(text, folder, sound);
     if (!result.ok())
         throw shell::UserError(result.error);
     const exporting::LessonFiles files = exporting::lessonFiles(folder, current.lesson);
+    QString spoken;
+    if (speaks)
+        spoken = tr(" Each group is spoken after it.");
+    else if (headCopy())
+        spoken = tr(" Nothing is spoken in it: %1.")
+                     .arg(QString::fromStdString(m_voice->voice()->problem()));
     m_status->setText(
-        tr("Lesson %1 written: %2 and, with what it sends, %3.")
+        tr("Lesson %1 written: %2 and, with what it sends, %3.%4")
             .arg(current.lesson)
-            .arg(QDir::toNativeSeparators(files.sound), QDir::toNativeSeparators(files.text)));
+            .arg(QDir::toNativeSeparators(files.sound), QDir::toNativeSeparators(files.text))
+            .arg(spoken));
     m_announcer->announce(m_status->text());
 }
 
 // Reopened, the window is ready for the next lesson: Enter in the copy box starts it.
 void CourseWindow::showEvent(QShowEvent *event)
 {
+    m_voice->reload();
     QDialog::showEvent(event);
     m_copy->setFocus();
 }

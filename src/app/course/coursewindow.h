@@ -28,11 +28,16 @@ namespace keyloft::shell {
 struct HistoryRecord;
 }
 
+namespace keyloft::speech {
+class SpeechRenderer;
+}
+
 namespace keyloft::app {
 
 class Announcer;
 class CharacterPad;
 class CheckResultPanel;
+class VoiceBox;
 
 // Practice > Course...: lessons by the Koch method. A lesson sounds groups of its
 // characters in standard timing while the learner types what they hear into the copy
@@ -44,6 +49,7 @@ class CheckResultPanel;
 // Escape stops. The window does not block the others; while a lesson is under way
 // (soundingChanged) the Practice menu keeps the main window's runs from starting, and
 // keeps a lesson from starting while another sound is under way (setStartBlocked).
+// The voice, when wished, speaks each group after it (head copy) and says the verdict.
 class CourseWindow final : public CopyRoundWindow
 {
     Q_OBJECT
@@ -81,6 +87,12 @@ public:
     void exportLessonTo(const QString &folder);
     // The draws of the lessons; a clock-seeded source by default.
     void setRandomSource(std::unique_ptr<practice::RandomSource> random);
+    // The voice that speaks; the program's by default.
+    void setVoice(std::shared_ptr<speech::SpeechRenderer> voice);
+    // Head copy as the voice settings shown ask for it; none while it is off.
+    std::optional<practice::HeadCopy> headCopy() const;
+    // The verdict being said.
+    bool isSaying() const { return m_saying; }
 
 signals:
     // A lesson was sent and its copy checked: its record for the history.
@@ -95,6 +107,8 @@ protected:
 
 private:
     void check(const CopyRound::Sounded &sounded);
+    // Says the verdict (what the status tells, shorter) when the voice is to.
+    void sayVerdict(const QString &verdict);
     void setPlaying(bool playing);
     void orderChanged();
     void showLessonCharacters();
@@ -132,6 +146,8 @@ private:
     QWidget *m_settingsBox;
     // Says the end of a lesson and its verdict to a screen reader.
     Announcer *m_announcer;
+    VoiceBox *m_voice;
+    bool m_saying = false;
 };
 
 } // namespace keyloft::app

@@ -3,6 +3,7 @@
 #include "app/practiceparts/characterpad.h"
 #include "app/practiceparts/formparts.h"
 #include "app/practiceparts/keypressmoment.h"
+#include "app/practiceparts/voicebox.h"
 #include "app/widgets/announcer.h"
 #include "app/widgets/errorbox.h"
 #include "app/widgets/screenreader.h"
@@ -11,6 +12,7 @@
 #include "practice/clockseededrandom.h"
 #include "practice/courselesson.h"
 #include "practice/courseorder.h"
+#include "practice/headcopy.h"
 #include "progress/drillrecord.h"
 #include "scoring/copyscore.h"
 #include "shell/historyrecord.h"
@@ -53,8 +55,9 @@ DrillWindow::DrillWindow(QString settingsPath, int mainPitchHz, keying::SampleCl
       m_stepUp(namedSpinBox(QStringLiteral("stepUpSpin"), 0, 10, tr(" wpm"))),
       m_stepDown(namedSpinBox(QStringLiteral("stepDownSpin"), 0, 10, tr(" wpm"))),
       m_shown(new QLabel), m_verdict(new QLabel), m_status(new QLabel), m_band(bandLabel()),
-      m_start(new QPushButton(tr("&Start"))), m_stop(new QPushButton(tr("S&top"))),
-      m_settingsBox(new QWidget), m_announcer(new Announcer(this))
+      m_voice(new VoiceBox(m_settingsPath)), m_start(new QPushButton(tr("&Start"))),
+      m_stop(new QPushButton(tr("S&top"))), m_settingsBox(new QWidget),
+      m_announcer(new Announcer(this))
 {
     setObjectName(QStringLiteral("DrillWindow"));
     setWindowTitle(tr("Character Drill"));
@@ -100,6 +103,22 @@ DrillWindow::DrillWindow(QString settingsPath, int mainPitchHz, keying::SampleCl
     grid->addWidget(m_pad, 4, 1, 1, 3);
     // The fields keep their size; the room left goes to the right.
     grid->setColumnStretch(4, 1);
+    m_voice->addSwitch(&VoiceSettings::drillCharacter, QStringLiteral("sayCharacterBox"),
+                       tr("Sa&y the character after the answer"),
+                       tr("The character is said after your answer, or once the time limit "
+                          "has passed without one"));
+    m_voice->addSwitch(&VoiceSettings::drillRightWrong, QStringLiteral("sayRightWrongBox"),
+                       tr("Say ri&ght or wrong"),
+                       tr("Whether your answer was right is said after it"));
+    m_voice->addBand(tr("Voice through the &band's noise"));
+    m_player.setVoice(m_voice->voice().get());
+    m_sayAfterLimit.setSingleShot(true);
+    connect(&m_sayAfterLimit, &QTimer::timeout, this, [this] {
+        if (m_phase == Phase::Awaiting && m_drill && m_voice->settings().drillCharacter) {
+            say(QChar(m_drill->current()), std::nullopt);
+            m_said = true;
+        }
+    });
 
     auto *close = new QPushButton(tr("Close"));
     close->setObjectName(QStringLiteral("btnClose"));
@@ -112,6 +131,7 @@ DrillWindow::DrillWindow(QString settingsPath, int mainPitchHz, keying::SampleCl
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_settingsBox);
+    layout->addWidget(m_voice);
     layout->addWidget(m_shown, 1);
     layout->addWidget(m_verdict);
     layout->addWidget(m_band);
@@ -148,10 +168,18 @@ void DrillWindow::setRandomSource(std::unique_ptr<practice::RandomSource> random
     m_random = std::move(random);
 }
 
+void DrillWindow::setVoice(std::shared_ptr<speech::SpeechRenderer> voice)
+{
+    m_voice->setVoice(std::move(voice));
+    m_player.setVoice(m_voice->voice().get());
+}
+
 void DrillWindow::showEvent(QShowEvent *event)
 {
-    if (!isRunning())
+    if (!isRunning()) {
         followCourse();
+        m_voice->reload();
+    }
     QDialog::showEvent(event);
 }
 
@@ -190,6 +218,7 @@ DrillSettings DrillWindow::settingsShown() const
 void DrillWindow::setRunning(bool running)
 {
     m_settingsBox->setEnabled(!running);
+    m_voice->setEnabled(!running);
     m_start->setEnabled(!running);
     m_stop->setEnabled(running);
     if (running)
@@ -324,6 +353,11 @@ void DrillWindow::sounded()
     }
     m_heardEnd = m_clock.lastToneHeardAt().value_or(Clock::now());
     m_phase = Phase::Awaiting;
+    m_said = false;
+    // The limit counts from the heard end, which may lie ahead of now.
+    const auto untilHeard =
+        std::chrono::duration_cast<std::chrono::milliseconds>(m_heardEnd - Clock::now());
+    m_sayAfterLimit.start(std::max(0, m_timeLimit->value() + int(untilHeard.count())));
     emit awaitingAnswer();
     if (m_early)
         take(*m_early);
@@ -360,6 +394,8 @@ void DrillWindow::take(const Press &press)
     m_verdict->setProperty("right", answer.right);
     // The character is only painted: the screen reader hears it with the verdict.
     m_announcer->announce(tr("%1. %2").arg(QChar(answer.sent), m_verdict->text()));
+    m_sayAfterLimit.stop();
+    say(QChar(answer.sent), answer.right);
     emit answered(answer);
     // From the event loop, so that no drill nests one call in another.
     m_phase = Phase::Pausing;
@@ -370,10 +406,26 @@ void DrillWindow::take(const Press &press)
     });
 }
 
+// Said before the pause of the next character, which waits behind it.
+void DrillWindow::say(QChar character, std::optional<bool> right)
+{
+    const VoiceSettings &voice = m_voice->settings();
+    QStringList parts;
+    if (voice.drillCharacter && !m_said)
+        parts << QString::fromStdString(
+            practice::spokenForm(QString(character), practice::SpokenStyle::Spelled));
+    if (voice.drillRightWrong && right)
+        parts << (*right ? tr("right") : tr("wrong"));
+    if (parts.isEmpty())
+        return;
+    m_player.say(parts.join(QStringLiteral(", ")).toStdString(), 0, voice.throughBand, {});
+}
+
 void DrillWindow::finish()
 {
     if (!m_drill)
         return;
+    m_sayAfterLimit.stop();
     ++m_generation;
     // A character left unanswered is not shown.
     if (m_phase == Phase::Sounding || m_phase == Phase::Awaiting)

@@ -7,6 +7,7 @@
 #include "practice/lessonplayer.h"
 
 #include <QDialog>
+#include <QTimer>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -25,11 +26,15 @@ class RandomSource;
 namespace keyloft::shell {
 struct HistoryRecord;
 }
+namespace keyloft::speech {
+class SpeechRenderer;
+}
 
 namespace keyloft::app {
 
 class Announcer;
 class CharacterPad;
+class VoiceBox;
 
 // Practice > Character Drill...: one character at a time in standard timing; the
 // learner presses its key and sees at once whether it was right. The reaction is
@@ -39,7 +44,9 @@ class CharacterPad;
 // runs (soundingChanged) the Practice menu keeps the main window's runs from starting,
 // and keeps a drill from starting while another sound is under way (setStartBlocked).
 // Each step of the drill (the pause, the character, the wait for its answer) follows
-// from the end of the one before, while the window's event loop goes on.
+// from the end of the one before, while the window's event loop goes on. The voice,
+// when wished, says the character after its answer (or once the time limit has passed
+// without one), and whether the answer was right.
 class DrillWindow final : public QDialog
 {
     Q_OBJECT
@@ -57,6 +64,8 @@ public:
     const practice::CharacterWeights &weights() const { return m_weights; }
     // A clock-seeded source by default.
     void setRandomSource(std::unique_ptr<practice::RandomSource> random);
+    // The voice that speaks; the program's by default.
+    void setVoice(std::shared_ptr<speech::SpeechRenderer> voice);
 
     // Starts a drill with the settings shown (Enter); nothing while one runs.
     void start();
@@ -115,6 +124,9 @@ private:
     // The character has sounded: its answer is awaited.
     void sounded();
     void take(const Press &press);
+    // Says the character sounding, and the verdict on its answer when there is one and
+    // the voice is to say it.
+    void say(QChar character, std::optional<bool> right);
     void finish();
     void setRunning(bool running);
     // Takes the course's lesson, speed and tone from the settings file, as the course
@@ -152,6 +164,10 @@ private:
     QLabel *m_verdict;
     QLabel *m_status;
     QLabel *m_band;
+    VoiceBox *m_voice;
+    // The time limit of the character awaiting its answer, after which the voice says it.
+    QTimer m_sayAfterLimit;
+    bool m_said = false;
     QPushButton *m_start;
     QPushButton *m_stop;
     QWidget *m_settingsBox;

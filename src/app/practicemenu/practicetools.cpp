@@ -7,20 +7,24 @@
 #include "app/course/coursewindow.h"
 #include "app/drill/drillwindow.h"
 #include "app/exportsound/exportsoundcommand.h"
+#include "app/pileup/pileupwindow.h"
 #include "app/practicemenu/adaptiveweightsreader.h"
 #include "app/practicemenu/practiceguidewindow.h"
 #include "app/practiceparts/practicesettings.h"
 #include "app/practiceparts/toolwindowplace.h"
+#include "app/practiceparts/voicebox.h"
 #include "app/practicetext/practicetextwindow.h"
 #include "app/race/callsignracewindow.h"
 #include "app/statistics/statisticswindow.h"
 #include "app/widgets/errorbox.h"
+#include "keying/sampleclock.h"
 #include "practice/characterweights.h"
 #include "practice/practicesession.h"
 #include "practice/textrun.h"
 #include "progress/checkhistory.h"
 #include "shell/historyfile.h"
 #include "shell/usererror.h"
+#include "speech/speechrenderer.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -49,6 +53,7 @@ PracticeTools::PracticeTools(QMainWindow &window, QMenu *helpMenu, WindowHost &h
       m_export(std::make_unique<ExportSoundCommand>(&window, host, settingsPath(),
                                                     std::move(documentPath)))
 {
+    m_voice = programVoice();
     m_menu.adaptive->setChecked(PracticeSettings(settingsPath()).isAdaptive());
     connect(m_weights, &AdaptiveWeightsReader::ready, this,
             [this](const practice::CharacterWeights &weights) {
@@ -73,6 +78,7 @@ PracticeTools::PracticeTools(QMainWindow &window, QMenu *helpMenu, WindowHost &h
     connect(m_menu.blindCopy, &QAction::triggered, this, guarded(&PracticeTools::openBlindCopy));
     connect(m_menu.callsignRace, &QAction::triggered, this,
             guarded(&PracticeTools::openCallsignRace));
+    connect(m_menu.pileup, &QAction::triggered, this, guarded(&PracticeTools::openPileup));
     connect(m_menu.bandConditions, &QAction::triggered, this,
             guarded(&PracticeTools::openBandConditions));
     m_band = PracticeSettings(settingsPath()).band();
@@ -92,6 +98,13 @@ PracticeTools::PracticeTools(QMainWindow &window, QMenu *helpMenu, WindowHost &h
         m_runSounding = true;
         shareTheSound();
         m_runMaterial = materialAtCaret();
+        // Practice Text's head copy: the words of its material spoken in the Text run.
+        const VoiceSettings voice = PracticeSettings(settingsPath()).voice();
+        const bool speaks = voice.practiceTextHeadCopy && m_runMaterial && m_courseClock;
+        m_session.setHeadCopy(m_voice.get(),
+                              speaks ? std::optional(voice.headCopy(practice::SpokenStyle::Words))
+                                     : std::nullopt,
+                              m_courseClock ? m_courseClock->sampleRate() : 0);
         if (m_checkCopy)
             m_checkCopy->showRunUnderWay();
     });
@@ -155,6 +168,12 @@ void PracticeTools::openCheckCopy()
         if (m_session.runs().isRunActive())
             m_checkCopy->showRunUnderWay();
         connect(m_checkCopy, &CheckCopyWindow::checked, this, &PracticeTools::storeCheck);
+        if (m_courseClock)
+            m_checkCopy->setVoice(settingsPath(), *m_courseClock, m_voice);
+        connect(m_checkCopy, &CheckCopyWindow::soundingChanged, this, [this](bool sounding) {
+            m_checkSounding = sounding;
+            shareTheSound();
+        });
         (new ToolWindowPlace(m_checkCopy, &m_window, settingsPath(), QStringLiteral("CheckCopy")))
             ->place();
     }
@@ -169,12 +188,51 @@ void PracticeTools::setCourseClock(keying::SampleClock &clock)
     m_courseClock = &clock;
 }
 
+void PracticeTools::setVoice(std::shared_ptr<speech::SpeechRenderer> voice)
+{
+    m_voice = std::move(voice);
+    if (m_course)
+        m_course->setVoice(m_voice);
+    if (m_drill)
+        m_drill->setVoice(m_voice);
+    if (m_practiceText)
+        m_practiceText->setVoice(m_voice);
+    if (m_checkCopy && m_courseClock)
+        m_checkCopy->setVoice(settingsPath(), *m_courseClock, m_voice);
+}
+
+void PracticeTools::setPileupPlayer(keying::SourcePlayer &player)
+{
+    m_pileupPlayer = &player;
+    enableActions(m_session.runs().isRunActive());
+}
+
+void PracticeTools::openPileup()
+{
+    if (!m_pileupPlayer || m_session.runs().isRunActive())
+        return;
+    if (!m_pileup) {
+        m_pileup = new PileupWindow(settingsPath(), m_host.pitchHz(), *m_pileupPlayer, &m_window);
+        connect(m_pileup, &PileupWindow::soundingChanged, this, [this](bool sounding) {
+            m_pileupSounding = sounding;
+            shareTheSound();
+        });
+        m_pileup->setBand(m_band.conditions(), m_band.summary());
+        shareTheSound();
+        placeBeside(m_pileup, QStringLiteral("PileupWindow"));
+    }
+    m_pileup->show();
+    m_pileup->raise();
+    m_pileup->activateWindow();
+}
+
 void PracticeTools::openCourse()
 {
     if (!m_courseClock || m_session.runs().isRunActive())
         return;
     if (!m_course) {
         m_course = new CourseWindow(settingsPath(), m_host.pitchHz(), *m_courseClock, &m_window);
+        m_course->setVoice(m_voice);
         connect(m_course, &CourseWindow::lessonChecked, this,
                 [this](const shell::HistoryRecord &record) { storeRecord(m_course, record); });
         connect(m_course, &CourseWindow::soundingChanged, this, [this](bool sounding) {
@@ -196,6 +254,7 @@ void PracticeTools::openDrill()
         return;
     if (!m_drill) {
         m_drill = new DrillWindow(settingsPath(), m_host.pitchHz(), *m_courseClock, &m_window);
+        m_drill->setVoice(m_voice);
         connect(m_drill, &DrillWindow::drillFinished, this,
                 [this](const shell::HistoryRecord &record) { storeRecord(m_drill, record); });
         connect(m_drill, &DrillWindow::soundingChanged, this, [this](bool sounding) {
@@ -220,6 +279,7 @@ void PracticeTools::openPracticeText()
         return;
     if (!m_practiceText) {
         m_practiceText = new PracticeTextWindow(settingsPath(), &m_window);
+        m_practiceText->setVoice(m_voice);
         connect(m_practiceText, &PracticeTextWindow::writeRequested, this,
                 &PracticeTools::writeMaterial);
         shareTheSound();
@@ -325,6 +385,8 @@ void PracticeTools::applyBand(const BandSettings &band)
         m_blindCopy->setBandSummary(m_band.summary());
     if (m_race)
         m_race->setBandSummary(m_band.summary());
+    if (m_pileup)
+        m_pileup->setBand(m_band.conditions(), m_band.summary());
 }
 
 // The windows that block none open beside the main window, so that its text and
@@ -344,12 +406,13 @@ void PracticeTools::enableActions(bool runActive)
     m_menu.drill->setEnabled(canSound);
     m_menu.blindCopy->setEnabled(canSound);
     m_menu.callsignRace->setEnabled(canSound);
+    m_menu.pileup->setEnabled(!runActive && m_pileupPlayer != nullptr);
 }
 
 void PracticeTools::shareTheSound()
 {
     m_host.holdSendPanel(m_courseSounding || m_drillSounding || m_blindCopySounding ||
-                         m_raceSounding);
+                         m_raceSounding || m_checkSounding || m_pileupSounding);
     if (m_practiceText)
         m_practiceText->setEnabled(!m_runSounding);
     // Why a window may not start now: the first other sound under way.
@@ -364,6 +427,10 @@ void PracticeTools::shareTheSound()
             return tr("Blind Copy is under way: end it first.");
         if (m_raceSounding && window != m_race)
             return tr("The callsign race is under way: end it first.");
+        if (m_checkSounding)
+            return tr("Check Copy is saying the score: a moment.");
+        if (m_pileupSounding && window != m_pileup)
+            return tr("The pileup is under way: end it first.");
         return {};
     };
     if (m_course)
@@ -374,6 +441,8 @@ void PracticeTools::shareTheSound()
         m_blindCopy->setStartBlocked(otherSound(m_blindCopy));
     if (m_race)
         m_race->setStartBlocked(otherSound(m_race));
+    if (m_pileup)
+        m_pileup->setStartBlocked(otherSound(m_pileup));
 }
 
 void PracticeTools::openBandConditions()

@@ -18,7 +18,8 @@ class QMenu;
 
 namespace keyloft::keying {
 class SampleClock;
-}
+class SourcePlayer;
+} // namespace keyloft::keying
 
 namespace keyloft::practice {
 class PracticeSession;
@@ -26,6 +27,10 @@ class PracticeSession;
 
 namespace keyloft::shell {
 struct HistoryRecord;
+}
+
+namespace keyloft::speech {
+class SpeechRenderer;
 }
 
 namespace keyloft::app {
@@ -39,6 +44,7 @@ class CourseWindow;
 class DrillWindow;
 class ExportSoundCommand;
 class PracticeGuideWindow;
+class PileupWindow;
 class PracticeTextWindow;
 class StatisticsWindow;
 class WindowHost;
@@ -71,8 +77,13 @@ public:
     void setAdaptive(bool on);
 
     // What the course sounds on: lessons have lengths in samples. Until set, the
-    // course, the drill and Blind Copy cannot be opened.
+    // course, the drill and Blind Copy cannot be opened, and nothing is spoken.
     void setCourseClock(keying::SampleClock &clock);
+    // The voice of the Practice windows and of the Text run's head copy; the program's
+    // (programVoice()) unless set.
+    void setVoice(std::shared_ptr<speech::SpeechRenderer> voice);
+    // Where the pileup sounds, live; until set, the pileup cannot be opened.
+    void setPileupPlayer(keying::SourcePlayer &player);
 
     // The band conditions in force, kept in the tools' settings file; a change is told
     // by bandConditionsChanged.
@@ -84,6 +95,7 @@ public:
     void openPracticeText();
     void openBlindCopy();
     void openCallsignRace();
+    void openPileup();
     void openStatistics();
     void exportSound();
     void openGuide();
@@ -146,6 +158,7 @@ private:
     StatisticsWindow *m_statistics = nullptr;
     PracticeGuideWindow *m_guide = nullptr;
     keying::SampleClock *m_courseClock = nullptr;
+    std::shared_ptr<speech::SpeechRenderer> m_voice;
     CourseWindow *m_course = nullptr;
     DrillWindow *m_drill = nullptr;
     // A run, a lesson or a drill under way: it owns the sound.
@@ -154,6 +167,11 @@ private:
     bool m_drillSounding = false;
     bool m_blindCopySounding = false;
     bool m_raceSounding = false;
+    // Check Copy saying a score.
+    bool m_checkSounding = false;
+    bool m_pileupSounding = false;
+    keying::SourcePlayer *m_pileupPlayer = nullptr;
+    PileupWindow *m_pileup = nullptr;
     PracticeTextWindow *m_practiceText = nullptr;
     BlindCopyWindow *m_blindCopy = nullptr;
     CallsignRaceWindow *m_race = nullptr;

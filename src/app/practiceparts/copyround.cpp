@@ -22,14 +22,22 @@ CopyRound::CopyRound(keying::SampleClock &clock, QDialog &window, QPlainTextEdit
     });
 }
 
-void CopyRound::play(const practice::CourseLesson &lesson, const QString &text)
+void CopyRound::play(const practice::CourseLesson &lesson, const QString &text,
+                     const std::optional<practice::HeadCopy> &headCopy)
 {
     if (isUnderWay())
         return;
     m_copy.setFocus();
     emit underWayChanged(true);
-    m_player.play(lesson, text,
-                  [this](const practice::LessonPlayer::Sounded &sounded) { played(sounded); });
+    m_player.play(
+        lesson, text, [this](const practice::LessonPlayer::Sounded &sounded) { played(sounded); },
+        headCopy);
+}
+
+void CopyRound::say(const std::string &text, int leadMs, bool throughBand,
+                    std::function<void()> said)
+{
+    m_player.say(text, leadMs, throughBand, std::move(said));
 }
 
 void CopyRound::played(const practice::LessonPlayer::Sounded &heard)

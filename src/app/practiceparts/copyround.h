@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <functional>
 #include <optional>
+#include <string>
 
 class QDialog;
 class QPlainTextEdit;
@@ -51,14 +52,20 @@ public:
 
     // Starts text sounding at the lesson's speeds and pitch and returns; once it has
     // sounded, the round awaits the last of the copy, or, stopped early or closing, has
-    // it checked at once.
-    void play(const practice::CourseLesson &lesson, const QString &text);
+    // it checked at once. With headCopy, each group is spoken after it.
+    void play(const practice::CourseLesson &lesson, const QString &text,
+              const std::optional<practice::HeadCopy> &headCopy = std::nullopt);
     // Starts text sounding for the learner to hear, with nothing to copy or check, and
     // returns: the round is under way while it sounds, and Stop or Escape ends it before
     // its next character; heard is called once it has ended. Nothing when a round is
     // under way.
     void audition(const practice::CourseLesson &lesson, const QString &text,
                   std::function<void()> heard);
+    // The voice that speaks, which must outlive the round; none by default.
+    void setVoice(speech::SpeechRenderer *voice) { m_player.setVoice(voice); }
+    // Says text after leadMs of silence, after anything that sounds (see
+    // LessonPlayer::say); said is called once it has been said.
+    void say(const std::string &text, int leadMs, bool throughBand, std::function<void()> said);
     // Stops a sounding text before its next character; checks at once a copy that
     // awaits its end.
     void stop();

@@ -4,6 +4,7 @@
 #include "export/soundformat.h"
 #include "practice/courselesson.h"
 #include "practice/courseorder.h"
+#include "practice/headcopy.h"
 #include "practice/material/material.h"
 
 #include <QByteArray>
@@ -95,6 +96,47 @@ struct RaceSettings
     QString ownCallsignsPath;
 };
 
+// [Voice]: what the voice says in each Practice window, all off by default, and how:
+// when a word is spoken after its last tone, and whether through the band.
+struct VoiceSettings
+{
+    // Course: each group spoken after it (head copy), and the verdict said.
+    bool courseHeadCopy = false;
+    bool courseVerdict = false;
+    // Practice Text: each word of its material spoken after it in the Text run.
+    bool practiceTextHeadCopy = false;
+    // Character Drill: the character said after its answer (or the time limit), and
+    // whether the answer was right.
+    bool drillCharacter = false;
+    bool drillRightWrong = false;
+    // Check Copy: the score said.
+    bool checkScore = false;
+    int delayMs = practice::HeadCopy{}.delayMs;
+    bool throughBand = false;
+
+    // Head copy in this style, with the delay and band chosen.
+    practice::HeadCopy headCopy(practice::SpokenStyle style) const
+    {
+        return {delayMs, throughBand, style};
+    }
+};
+
+// [Pileup]: the pileup's callers and how long it lasts. The tone is the main window's.
+struct PileupWindowSettings
+{
+    static constexpr int kMinMinutes = 1;
+    static constexpr int kMaxMinutes = 60;
+    static constexpr std::uint32_t kMaxSeed = 999999;
+
+    int callers = 4;
+    int minWpm = 18;
+    int maxWpm = 30; // at least minWpm
+    int activityPercent = 60;
+    std::uint32_t seed = 1;
+    int minutes = 5;
+    QString ownCall;
+};
+
 // The Practice menu's settings file, practice.ini in the tools' data folder; the main
 // settings file is not touched. Each group is read and written whole, every key of it
 // by one rule: a value missing takes the default its group's struct has, and one that
@@ -115,6 +157,10 @@ public:
     void setBlindCopy(const BlindCopySettings &settings);
     RaceSettings race() const;
     void setRace(const RaceSettings &settings);
+    VoiceSettings voice() const;
+    void setVoice(const VoiceSettings &settings);
+    PileupWindowSettings pileup() const;
+    void setPileup(const PileupWindowSettings &settings);
     // [BandConditions]; everything off when the file holds none.
     BandSettings band() const;
     void setBand(const BandSettings &settings);

@@ -2,6 +2,7 @@
 
 #include "app/practiceparts/formparts.h"
 #include "app/practiceparts/materialchoice.h"
+#include "app/practiceparts/voicebox.h"
 #include "app/widgets/errorbox.h"
 #include "app/widgets/screenreader.h"
 #include "shell/usererror.h"
@@ -23,7 +24,8 @@ PracticeTextWindow::PracticeTextWindow(QString settingsPath, QWidget *parent)
       m_material(new MaterialChoice(m_settingsPath, this)),
       m_blindCopy(new QPushButton(tr("Copy &Blind..."))),
       m_replace(new QRadioButton(tr("&Replace the text"))),
-      m_append(new QRadioButton(tr("Append at the &end"))), m_status(new QLabel)
+      m_append(new QRadioButton(tr("Append at the &end"))), m_voice(new VoiceBox(m_settingsPath)),
+      m_status(new QLabel)
 {
     setObjectName(QStringLiteral("PracticeTextWindow"));
     setWindowTitle(tr("Practice Text"));
@@ -76,8 +78,16 @@ PracticeTextWindow::PracticeTextWindow(QString settingsPath, QWidget *parent)
     buttons->addStretch();
     buttons->addWidget(close);
 
+    // Head copy of the material as the Text run sends it: each word said after it.
+    m_voice->addSwitch(&VoiceSettings::practiceTextHeadCopy, QStringLiteral("headCopyBox"),
+                       tr("S&peak each word after it in the Text run (head copy)"),
+                       tr("When the Text run sends the material written here, each word is "
+                          "spoken a moment after it has sounded, in a pause of its own"));
+    m_voice->addTiming(tr("Spoken af&ter:"), tr("Voice thro&ugh the band's noise"));
+
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
+    layout->addWidget(m_voice);
     layout->addWidget(m_status, 1);
     layout->addLayout(buttons);
 
@@ -117,6 +127,11 @@ void PracticeTextWindow::setBlindCopyAvailable(bool available)
     m_blindCopy->setEnabled(available);
 }
 
+void PracticeTextWindow::setVoice(std::shared_ptr<speech::SpeechRenderer> voice)
+{
+    m_voice->setVoice(std::move(voice));
+}
+
 void PracticeTextWindow::write()
 {
     PracticeSettings(m_settingsPath).setPracticeText(settings());
@@ -131,6 +146,7 @@ void PracticeTextWindow::write()
 void PracticeTextWindow::showEvent(QShowEvent *event)
 {
     m_material->load();
+    m_voice->reload();
     (m_material->settings().append ? m_append : m_replace)->setChecked(true);
     QDialog::showEvent(event);
 }

@@ -5,14 +5,20 @@
 
 #include <QDialog>
 #include <QString>
+#include <memory>
 
 class QLabel;
 class QPushButton;
 class QRadioButton;
 
+namespace keyloft::speech {
+class SpeechRenderer;
+}
+
 namespace keyloft::app {
 
 class MaterialChoice;
+class VoiceBox;
 
 // Practice > Practice Text...: makes practice material (common words, abbreviations,
 // callsigns, contacts, contest exchanges) from a seed and has it written into the text
@@ -47,6 +53,8 @@ public:
     // Whether Copy Blind can open Blind Copy (it needs what the course sounds on);
     // not until told.
     void setBlindCopyAvailable(bool available);
+    // The voice that speaks the words in the Text run; the program's by default.
+    void setVoice(std::shared_ptr<speech::SpeechRenderer> voice);
 
 signals:
     // Write the text into the text area: in place of its text, or appended.
@@ -65,6 +73,7 @@ private:
     QPushButton *m_blindCopy;
     QRadioButton *m_replace;
     QRadioButton *m_append;
+    VoiceBox *m_voice;
     QLabel *m_status;
 };
 
