@@ -359,6 +359,7 @@ def main():
             (["ctrl+m"], "Practice Text", None),
             (["ctrl+l"], "Blind Copy", "Your copy"),
             (["ctrl+g"], "Callsign Race", None),
+            (["alt+p", "p"], "Pileup", None),
             (["ctrl+b"], "Band Conditions", None),
             (["ctrl+k"], "Check Copy", "Your copy"),
             (["alt+p", "g"], "Practice Guide", None),
