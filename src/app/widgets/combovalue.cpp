@@ -1,4 +1,4 @@
-#include "app/widgets/screenreader.h"
+#include "app/widgets/combovalue.h"
 
 #include <QComboBox>
 #include <QEvent>
