@@ -84,7 +84,7 @@ def pump(seconds=0.0):
         time.sleep(0.02)
 
 
-def wait_for(condition, patience, what):
+def wait_for(condition, patience, what, quiet=False):
     end = time.monotonic() + patience
     while time.monotonic() < end:
         pump()
@@ -92,6 +92,26 @@ def wait_for(condition, patience, what):
         if value:
             return value
         time.sleep(0.05)
+    if not quiet:
+        fail("gave up waiting for " + what)
+    return None
+
+
+# How long a key is given to show its effect before it is pressed again: on a busy
+# machine the window manager may hand the keyboard to a window a moment after it
+# reports it active, and a key pressed meanwhile is lost.
+KEY_RETRY_S = 3
+
+
+def press_until(key, condition, what):
+    """Presses key until condition holds (a menu or a window that it opens, which
+    pressing it again leaves as it is), within the patience."""
+    end = time.monotonic() + WINDOW_PATIENCE_S
+    while time.monotonic() < end:
+        keys(key)
+        value = wait_for(condition, KEY_RETRY_S, what, quiet=True)
+        if value:
+            return value
     fail("gave up waiting for " + what)
     return None
 
@@ -187,10 +207,10 @@ def open_window(app, opening_keys, name, focus=None):
     control called focus there, when one is named."""
     wait_for(lambda: active_window(app, "Keyloft"), WINDOW_PATIENCE_S, "the main window")
     for key in opening_keys[:-1]:
-        keys(key)
-        wait_for(lambda: open_menu(app), WINDOW_PATIENCE_S, f"the menu of {key}")
-    keys(opening_keys[-1])
-    window = wait_for(lambda: active_window(app, name), WINDOW_PATIENCE_S, f"the window {name}")
+        press_until(key, lambda: open_menu(app), f"the menu of {key}")
+    window = press_until(
+        opening_keys[-1], lambda: active_window(app, name), f"the window {name}"
+    )
     if window is not None and focus is not None:
         wait_for(
             lambda: (f := focused(window)) is not None and f.get_name() == focus,
