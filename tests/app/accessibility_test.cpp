@@ -564,9 +564,10 @@ void AccessibilityTest::raceAnswers_announcedWithTheirPoints()
         QTest::keyClicks(copy, wrong ? QStringLiteral("Q") : callsign);
         QTest::keyClick(copy, Qt::Key_Return);
         QTRY_COMPARE(race->race()->answered(), i + 1);
-        expected << (wrong ? QStringLiteral("Wrong: it was %1\\.")
+        expected << (wrong ? QStringLiteral("Wrong: it was %1, you typed Q \\(-?\\d+ ms\\)")
                                  .arg(QRegularExpression::escape(callsign))
-                           : QStringLiteral("Right, \\d+ points\\."));
+                           : QStringLiteral("%1 right: \\d+ points \\(-?\\d+ ms\\)")
+                                 .arg(QRegularExpression::escape(callsign)));
     }
     QTRY_VERIFY(!race->isRunning());
     const QString result = race->findChild<QLabel *>(QStringLiteral("statusLabel"))->text();
@@ -604,6 +605,9 @@ void AccessibilityTest::checkCopy_resultAnnounced()
              QStringLiteral("88.9 % score: 8 of 9 characters copied right, 0 written extra (an "
                             "extra counts as an error)."));
     QCOMPARE(accessibleName(table), QStringLiteral("Per character"));
+    // No cell is current before Tab reaches it: Qt tells a cell made current as focused,
+    // which would take the screen reader from the copy box.
+    QVERIFY(!table->currentIndex().isValid());
     QVERIFY(tabStops(check).contains(QStringLiteral("characterTable")));
 }
 

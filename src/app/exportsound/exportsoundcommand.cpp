@@ -3,7 +3,7 @@
 #include "app/controls/windowhost.h"
 #include "app/practiceparts/practicesettings.h"
 #include "app/widgets/announcer.h"
-#include "app/widgets/combovalue.h"
+#include "app/widgets/screenreader.h"
 #include "export/exportjob.h"
 #include "export/soundexport.h"
 #include "shell/usererror.h"

@@ -3,8 +3,8 @@
 #include "app/practiceparts/formparts.h"
 #include "app/practiceparts/materialchoice.h"
 #include "app/practiceparts/voicebox.h"
-#include "app/widgets/combovalue.h"
 #include "app/widgets/errorbox.h"
+#include "app/widgets/screenreader.h"
 #include "shell/usererror.h"
 
 #include <QCheckBox>

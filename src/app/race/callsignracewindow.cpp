@@ -4,8 +4,8 @@
 #include "app/practiceparts/keypressmoment.h"
 #include "app/practiceparts/materialchoice.h"
 #include "app/widgets/announcer.h"
-#include "app/widgets/combovalue.h"
 #include "app/widgets/errorbox.h"
+#include "app/widgets/screenreader.h"
 #include "keying/sampleclock.h"
 #include "practice/clockseededrandom.h"
 #include "practice/courselesson.h"
@@ -100,7 +100,7 @@ CallsignRaceWindow::CallsignRaceWindow(QString settingsPath, int mainPitchHz,
       m_copy(new QLineEdit), m_status(new QLabel), m_score(new QLabel), m_band(bandLabel()),
       m_table(new QTableWidget(0, kColumns)), m_start(new QPushButton(tr("&Start"))),
       m_repeat(new QPushButton(tr("&Repeat (F6)"))), m_stop(new QPushButton(tr("S&top"))),
-      m_settingsBox(new QWidget)
+      m_settingsBox(new QWidget), m_announcer(new Announcer(this))
 {
     setObjectName(QStringLiteral("CallsignRaceWindow"));
     setWindowTitle(tr("Callsign Race"));
@@ -231,7 +231,6 @@ CallsignRaceWindow::CallsignRaceWindow(QString settingsPath, int mainPitchHz,
     m_status->setText(tr("Press Enter to start. Type each callsign you hear and press Enter; "
                          "F6 hears it once more, Escape ends the race."));
     resize(600, 560);
-    m_announcer = new Announcer(this);
     describeComboValues(this);
 }
 
@@ -303,6 +302,7 @@ void CallsignRaceWindow::start()
         return;
     if (!m_startBlocked.isEmpty()) {
         m_status->setText(m_startBlocked);
+        m_announcer->announce(m_startBlocked);
         return;
     }
     const RaceSettings s = settingsShown();
@@ -449,8 +449,15 @@ void CallsignRaceWindow::addResult(const CallsignRace::Result &result)
     m_table->setItem(row, kPointsColumn, cell(QString::number(result.points), true));
     fitTable();
     m_table->scrollToBottom();
-    m_announcer->announce(result.right ? tr("Right, %1 points.").arg(result.points)
-                                       : tr("Wrong: it was %1.").arg(result.sent));
+    // The table's new row is only painted: the screen reader hears it.
+    m_announcer->announce(
+        result.right ? tr("%1 right: %2 points (%3 ms)")
+                           .arg(result.sent)
+                           .arg(result.points)
+                           .arg(result.reactionMs)
+                     : tr("Wrong: it was %1, you typed %2 (%3 ms)")
+                           .arg(result.sent, result.typed.isEmpty() ? tr("nothing") : result.typed)
+                           .arg(result.reactionMs));
 }
 
 void CallsignRaceWindow::fitTable()
@@ -520,9 +527,9 @@ void CallsignRaceWindow::finish()
                               .arg(done.answered())
                               .arg(done.firstWpm())
                               .arg(done.wpm()));
-        m_announcer->announce(m_status->text());
         emit raceFinished(progress::raceRecord(done, QDateTime::currentDateTimeUtc()));
     }
+    m_announcer->announce(m_status->text());
     m_start->setFocus();
     if (m_closeAfterStop) {
         m_closeAfterStop = false;

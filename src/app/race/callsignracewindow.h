@@ -151,14 +151,14 @@ private:
     QLineEdit *m_copy;
     QLabel *m_status;
     QLabel *m_score;
-    // Says each answer's verdict and the race's end to a screen reader.
-    Announcer *m_announcer = nullptr;
     QLabel *m_band;
     QTableWidget *m_table;
     QPushButton *m_start;
     QPushButton *m_repeat;
     QPushButton *m_stop;
     QWidget *m_settingsBox;
+    // Says each answer's points and the race's result to a screen reader.
+    Announcer *m_announcer;
 };
 
 } // namespace keyloft::app

@@ -6,7 +6,7 @@
 #include "app/statistics/racepage.h"
 #include "app/statistics/reactiontimepage.h"
 #include "app/statistics/snraccuracypage.h"
-#include "app/widgets/combovalue.h"
+#include "app/widgets/screenreader.h"
 #include "keying/bandconditions.h"
 #include "shell/historyfile.h"
 #include "shell/systemreason.h"

@@ -1,4 +1,4 @@
-#include "app/widgets/combovalue.h"
+#include "app/widgets/screenreader.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -4,6 +4,8 @@ class QWidget;
 
 namespace keyloft::app {
 
+// What Orca needs of Qt 6.4's widgets beyond their names.
+
 // Orca finds no value in a Qt 6.4 combo box (Qt gives it no selection to ask), and says
 // only its label and role as it takes the focus; a value chosen with the arrow keys it
 // says as the list's item. So each combo box of window (those it holds now) gives the
