@@ -84,7 +84,7 @@ def pump(seconds=0.0):
         time.sleep(0.02)
 
 
-def wait_for(condition, patience, what):
+def wait_for(condition, patience, what, quiet=False):
     end = time.monotonic() + patience
     while time.monotonic() < end:
         pump()
@@ -92,6 +92,26 @@ def wait_for(condition, patience, what):
         if value:
             return value
         time.sleep(0.05)
+    if not quiet:
+        fail("gave up waiting for " + what)
+    return None
+
+
+# How long a key is given to show its effect before it is pressed again: on a busy
+# machine the window manager may hand the keyboard to a window a moment after it
+# reports it active, and a key pressed meanwhile is lost.
+KEY_RETRY_S = 3
+
+
+def press_until(key, condition, what):
+    """Presses key until condition holds (a menu or a window that it opens, which
+    pressing it again leaves as it is), within the patience."""
+    end = time.monotonic() + WINDOW_PATIENCE_S
+    while time.monotonic() < end:
+        keys(key)
+        value = wait_for(condition, KEY_RETRY_S, what, quiet=True)
+        if value:
+            return value
     fail("gave up waiting for " + what)
     return None
 
@@ -171,11 +191,26 @@ def focused(window):
     return find(window, lambda a: states(a).contains(Atspi.StateType.FOCUSED))
 
 
+def open_menu(app):
+    """The program's menu that is open, if one is."""
+    for i in range(app.get_child_count()):
+        window = app.get_child_at_index(i)
+        menu = window and find(window, lambda a: a.get_role() == Atspi.Role.POPUP_MENU)
+        if menu is not None:
+            return menu
+    return None
+
+
 def open_window(app, opening_keys, name, focus=None):
-    """Opens the window called name by its keys; the focus lands on the control called
-    focus there, when one is named."""
-    keys(*opening_keys)
-    window = wait_for(lambda: active_window(app, name), WINDOW_PATIENCE_S, f"the window {name}")
+    """Opens the window called name from the main window by its keys (a menu's, then
+    its item's, each once the one before has been taken); the focus lands on the
+    control called focus there, when one is named."""
+    wait_for(lambda: active_window(app, "Keyloft"), WINDOW_PATIENCE_S, "the main window")
+    for key in opening_keys[:-1]:
+        press_until(key, lambda: open_menu(app), f"the menu of {key}")
+    window = press_until(
+        opening_keys[-1], lambda: active_window(app, name), f"the window {name}"
+    )
     if window is not None and focus is not None:
         wait_for(
             lambda: (f := focused(window)) is not None and f.get_name() == focus,
@@ -204,17 +239,29 @@ def lesson(app, events):
     if course is None:
         return
     walk(course, "Course")
-    since = len(events.said)
-    keys("Return")
-    # Something has sounded once the lesson has run a moment; a few characters copied.
-    pump(2.0)
-    typed("km")
-    keys("Escape")
-    verdict = wait_for(
-        lambda: said_matching(events, r"Lesson 1 was stopped before its end", since),
-        EVENT_PATIENCE_S,
-        "the verdict of the lesson in an event",
-    )
+    # Stopped before anything has sounded, a lesson has no verdict but says so; on a
+    # busy machine its sound may begin late, and it is started again, let sound longer.
+    verdict = None
+    end = time.monotonic() + EVENT_PATIENCE_S
+    sounding_s = 1.0
+    while verdict is None and time.monotonic() < end:
+        since = len(events.said)
+        keys("Return")
+        pump(sounding_s)
+        typed("km")
+        keys("Escape")
+        said = wait_for(
+            lambda: said_matching(events, r"(?i)stopped before", since),
+            EVENT_PATIENCE_S,
+            "the end of the lesson in an event",
+        )
+        if said is None:
+            break
+        if re.search(r"Lesson 1 was stopped before its end", said):
+            verdict = said
+        sounding_s *= 2
+    if verdict is None:
+        fail("Course: no verdict of the lesson in an event")
     if verdict:
         print(f"Course: the verdict announced: {verdict!r}", flush=True)
         status = find(course, lambda a: a.get_name() == verdict)
@@ -292,6 +339,9 @@ def main():
         os.makedirs(data)
         with open(os.path.join(data, "history.txt"), "w") as history:
             history.write(HISTORY)
+        # Lessons and drills at a speed whose first character comes soon.
+        with open(os.path.join(data, "practice.ini"), "w") as settings:
+            settings.write("[Course]\nCharacterWpm=40\nEffectiveWpm=40\n")
 
         # Screen reading on, as a screen reader sets it: Qt puts its windows on the bus.
         bus = Gio.bus_get_sync(Gio.BusType.SESSION)
@@ -329,6 +379,7 @@ def main():
             (["ctrl+m"], "Practice Text", None),
             (["ctrl+l"], "Blind Copy", "Your copy"),
             (["ctrl+g"], "Callsign Race", None),
+            (["alt+p", "p"], "Pileup", None),
             (["ctrl+b"], "Band Conditions", None),
             (["ctrl+k"], "Check Copy", "Your copy"),
             (["alt+p", "g"], "Practice Guide", None),
