@@ -28,12 +28,12 @@
 //       [--only paste] [--busy-loops 2]
 // Each scenario prints a line per run and per control; the last two lines count the
 // exact controls and the exact runs.
-#include "app/designfonts.h"
-#include "app/mainwindow.h"
+#include "app/mainwindow/mainwindow.h"
+#include "app/mainwindow/soundthread.h"
 #include "app/practicemenu/practicetools.h"
-#include "app/soundthread.h"
 #include "app/statistics/statisticswindow.h"
 #include "app/textarea/memoadapter.h"
+#include "app/widgets/designfonts.h"
 #include "audio/audioengine.h"
 #include "audio/toneoutput.h"
 #include "benchoptions.h"
@@ -124,8 +124,8 @@ void measure(RunResult &result, const QString &wavPath,
 void showAtBenchSettings(app::MainWindow &window)
 {
     window.FormCreate(QString(), shell::Settings{});
-    window.host().setSpeedPosition(kSpeed);
-    window.host().setPitch(kPitch);
+    window.values().setSpeedPosition(kSpeed);
+    window.values().setPitch(kPitch);
     window.show();
     window.activateWindow();
     if (!QTest::qWaitForWindowActive(&window))

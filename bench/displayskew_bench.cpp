@@ -13,8 +13,8 @@
 // - with --first-runs N, the same for the first run of N fresh starts of the sound.
 //
 // Needs an X server and a sound server: bench/display_bench.sh provides both.
-#include "app/mainwindow.h"
-#include "app/soundthread.h"
+#include "app/mainwindow/mainwindow.h"
+#include "app/mainwindow/soundthread.h"
 #include "app/textarea/memoadapter.h"
 #include "audio/audioengine.h"
 #include "audio/toneoutput.h"
@@ -230,8 +230,8 @@ struct Bench
         app::MainWindow window(log);
         // Keyed on a thread of its own, as the program keys.
         const auto keying = app::keyOnThread(window, tones, log);
-        window.host().setSpeedPosition(speed);
-        window.host().setPitch(750);
+        window.values().setSpeedPosition(speed);
+        window.values().setPitch(750);
         window.move(0, 0);
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
@@ -308,7 +308,7 @@ struct Bench
                     break;
                 pitch = pitch == 750 ? 800 : 750;
                 QMetaObject::invokeMethod(&window, [&, pitch, when = Clock::now()] {
-                    window.host().setPitch(pitch);
+                    window.values().setPitch(pitch);
                     // The next element queued, whatever it is, takes the new value.
                     const std::int64_t next = engine.queuedEnd();
                     asked.emplace_back(when, next);

@@ -17,10 +17,10 @@
 // Run it under scripts/with-pulse.sh (or with-pipewire.sh) with a display; each
 // distance runs N times (2 unless given):
 //   ./scripts/with-pulse.sh xvfb-run -a ./build/bench/edits_bench [--runs N]
-#include "app/designfonts.h"
-#include "app/mainwindow.h"
-#include "app/soundthread.h"
+#include "app/mainwindow/mainwindow.h"
+#include "app/mainwindow/soundthread.h"
 #include "app/textarea/memoadapter.h"
+#include "app/widgets/designfonts.h"
 #include "audio/audioengine.h"
 #include "audio/toneoutput.h"
 #include "benchoptions.h"
@@ -113,8 +113,8 @@ EditResult editOnce(audio::ToneOutput &tones, int aheadMs, const QString &wavPat
         app::MainWindow window(mark);
         const auto keying = app::keyOnThread(window, tones, mark);
         window.FormCreate(QString(), shell::Settings{});
-        window.host().setSpeedPosition(kSpeed);
-        window.host().setPitch(kPitch);
+        window.values().setSpeedPosition(kSpeed);
+        window.values().setPitch(kPitch);
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
             std::fprintf(stderr, "the window was not shown\n");

@@ -7,7 +7,7 @@
 // the click to the command's return, by which time the file has been dropped. The
 // longest pause of the event loop is the largest gap between two ticks of a 5 ms timer
 // from the file dialog's OK to the end of the export.
-#include "app/mainwindow.h"
+#include "app/mainwindow/mainwindow.h"
 #include "app/textarea/memoadapter.h"
 #include "keying/virtualclock.h"
 

@@ -6,7 +6,7 @@
 // - a Text run's cost per character sending the end of a 16 MiB text against a text
 //   of 1,000 characters.
 // Costs are the processor time of the GUI thread, so a busy machine skews them less.
-#include "app/mainwindow.h"
+#include "app/mainwindow/mainwindow.h"
 #include "app/textarea/memoadapter.h"
 #include "keying/virtualclock.h"
 

@@ -12,7 +12,7 @@
 #include "app/course/coursewindow.h"
 #include "app/practiceparts/practicesettings.h"
 #include "app/practiceparts/voicebox.h"
-#include "app/qtguithreadlink.h"
+#include "app/sound/qtguithreadlink.h"
 #include "audio/audioengine.h"
 #include "audio/toneoutput.h"
 #include "benchoptions.h"

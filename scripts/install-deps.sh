@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that Keyloft needs and that are missing.
 # Usage: install-deps.sh [build|test|check]   (test adds the tools the test suite uses,
-# clang-tidy and jq among them for the test of the lint's setup; check those of
+# clang-tidy and jq among them for the test of the lint's setup, at-spi2-core and
+# Python's AT-SPI bindings for the walk of the windows as a screen reader; check those of
 # check.sh: clang for the fuzz targets, clang-format, and the X test extension that the
 # drill's benchmark presses keys with)
 # Quiet and quick when everything is already there.
@@ -30,6 +31,7 @@ test_packages=(
     pipewire pipewire-pulse wireplumber dbus dbus-user-session
     util-linux
     clang-tidy-14 jq
+    at-spi2-core python3-gi gir1.2-atspi-2.0
 )
 check_packages=(
     clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14

@@ -172,42 +172,6 @@ QString rangeError(const char *what, Number value, Number min, Number max)
         .arg(value);
 }
 
-QString conditionsError(const keying::BandConditions &conditions)
-{
-    using C = keying::BandConditions;
-    QStringList errors;
-    if (const auto &noise = conditions.noise) {
-        errors << rangeError("signal-to-noise ratio", noise->snrDb, C::Noise::kMinSnrDb,
-                             C::Noise::kMaxSnrDb)
-               << rangeError("bandwidth", noise->bandwidthHz, C::Noise::kMinBandwidthHz,
-                             C::Noise::kMaxBandwidthHz);
-    }
-    if (const auto &fading = conditions.fading) {
-        errors << rangeError("fading depth", fading->depthDb, C::Fading::kMinDepthDb,
-                             C::Fading::kMaxDepthDb)
-               << rangeError("fading period", fading->periodSeconds, C::Fading::kMinPeriodSeconds,
-                             C::Fading::kMaxPeriodSeconds);
-    }
-    if (const auto &station = conditions.interference) {
-        errors << rangeError("second station's offset", std::abs(station->offsetHz),
-                             C::Interference::kMinOffsetHz, C::Interference::kMaxOffsetHz)
-               << rangeError("second station's speed", station->wpm, C::Interference::kMinWpm,
-                             C::Interference::kMaxWpm)
-               << rangeError("second station's level", station->levelDb,
-                             C::Interference::kMinLevelDb, C::Interference::kMaxLevelDb);
-    }
-    if (const auto &fist = conditions.fist) {
-        errors << rangeError("fist's jitter", fist->jitterPercent, 0.0, C::Fist::kMaxJitterPercent)
-               << rangeError("dash-to-dot ratio", fist->dashDotRatio, C::Fist::kMinDashDotRatio,
-                             C::Fist::kMaxDashDotRatio);
-    }
-    for (const QString &error : errors) {
-        if (!error.isEmpty())
-            return error;
-    }
-    return {};
-}
-
 QString optionsError(const ExportOptions &options)
 {
     using O = ExportOptions;
@@ -266,6 +230,42 @@ DurationClock soundDuration(const QString &text, const ExportOptions &options)
 }
 
 } // namespace
+
+QString conditionsError(const keying::BandConditions &conditions)
+{
+    using C = keying::BandConditions;
+    QStringList errors;
+    if (const auto &noise = conditions.noise) {
+        errors << rangeError("signal-to-noise ratio", noise->snrDb, C::Noise::kMinSnrDb,
+                             C::Noise::kMaxSnrDb)
+               << rangeError("bandwidth", noise->bandwidthHz, C::Noise::kMinBandwidthHz,
+                             C::Noise::kMaxBandwidthHz);
+    }
+    if (const auto &fading = conditions.fading) {
+        errors << rangeError("fading depth", fading->depthDb, C::Fading::kMinDepthDb,
+                             C::Fading::kMaxDepthDb)
+               << rangeError("fading period", fading->periodSeconds, C::Fading::kMinPeriodSeconds,
+                             C::Fading::kMaxPeriodSeconds);
+    }
+    if (const auto &station = conditions.interference) {
+        errors << rangeError("second station's offset", std::abs(station->offsetHz),
+                             C::Interference::kMinOffsetHz, C::Interference::kMaxOffsetHz)
+               << rangeError("second station's speed", station->wpm, C::Interference::kMinWpm,
+                             C::Interference::kMaxWpm)
+               << rangeError("second station's level", station->levelDb,
+                             C::Interference::kMinLevelDb, C::Interference::kMaxLevelDb);
+    }
+    if (const auto &fist = conditions.fist) {
+        errors << rangeError("fist's jitter", fist->jitterPercent, 0.0, C::Fist::kMaxJitterPercent)
+               << rangeError("dash-to-dot ratio", fist->dashDotRatio, C::Fist::kMinDashDotRatio,
+                             C::Fist::kMaxDashDotRatio);
+    }
+    for (const QString &error : errors) {
+        if (!error.isEmpty())
+            return error;
+    }
+    return {};
+}
 
 std::int64_t soundDurationMs(const QString &text, const ExportOptions &options)
 {

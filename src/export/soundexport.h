@@ -102,6 +102,10 @@ struct ExportResult
     bool ok() const { return outcome == Outcome::Written; }
 };
 
+// Why the band's conditions cannot be exported ("The fading depth must be from 1 to 40,
+// not 50"), or an empty text when they can.
+QString conditionsError(const keying::BandConditions &conditions);
+
 // The length of the sound a Text run makes of text with these options, in
 // milliseconds (rounded down in standard timing). Takes no time worth counting: nothing is
 // rendered.

@@ -342,6 +342,28 @@ ParsedArguments parseArguments(const QStringList &arguments)
     for (const QCommandLineOption *option :
          {&speakOption, &speakWordsOption, &speakAfter.option, &speakInBandOption})
         parser.addOption(*option);
+    using P = practice::PileupSettings;
+    const QCommandLineOption pileupOption(
+        QStringLiteral("pileup"),
+        QStringLiteral("Writes a pileup instead of a text: a CQ at the tone, then N callers "
+                       "(%1 to %2) calling until they give up, each with its own callsign, "
+                       "pitch within %3 Hz of the tone, speed, level and fist; the callers "
+                       "are listed in a .txt file beside the sound. Give only the sound file.")
+            .arg(P::kMinCallers)
+            .arg(P::kMaxCallers)
+            .arg(P{}.maxOffsetHz),
+        QStringLiteral("N"));
+    const QCommandLineOption callerWpmOption(
+        QStringLiteral("caller-wpm"),
+        QStringLiteral("The callers' speeds with --pileup, in words per minute (%1 to %2, "
+                       "default %3/%4); the CQ goes at the highest.")
+            .arg(P::kMinWpm)
+            .arg(P::kMaxWpm)
+            .arg(P{}.minWpm)
+            .arg(P{}.maxWpm),
+        QStringLiteral("MIN/MAX"));
+    parser.addOption(pileupOption);
+    parser.addOption(callerWpmOption);
     // Our own help option: Qt's adds --help-all, which lists Qt's options too.
     const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
                                         QStringLiteral("Displays help on commandline options."));
@@ -363,12 +385,34 @@ ParsedArguments parseArguments(const QStringList &arguments)
         return parsed;
     }
     const QStringList files = parser.positionalArguments();
-    if (files.size() != 2)
-        return refuse(files.size() < 2
-                          ? QStringLiteral("Give a text file and a sound file")
-                          : QStringLiteral("Unexpected argument \"%1\"").arg(files.at(2)));
-    request.textPath = files.at(0);
-    request.soundPath = files.at(1);
+    const bool pileup = parser.isSet(pileupOption);
+    if (pileup) {
+        if (files.size() != 1)
+            return refuse(files.isEmpty() ? QStringLiteral("Give the sound file of the pileup")
+                                          : QStringLiteral("--pileup takes no text file: give "
+                                                           "only the sound file"));
+        request.soundPath = files.at(0);
+        if (request.soundPath == kStandardStream)
+            return refuse(QStringLiteral("--pileup writes its callers beside the sound: give "
+                                         "the sound a file, not -"));
+        for (const QCommandLineOption *other :
+             {&numbers.at(0).option, &numbers.at(2).option, &numbers.at(4).option,
+              &standardNumbers.at(0).option, &standardNumbers.at(1).option, &fistOption,
+              &speakOption, &speakWordsOption, &speakAfter.option, &speakInBandOption}) {
+            if (parser.isSet(*other))
+                return refuse(QStringLiteral("--%1 does not apply to --pileup")
+                                  .arg(other->names().constFirst()));
+        }
+    } else {
+        if (files.size() != 2)
+            return refuse(files.size() < 2
+                              ? QStringLiteral("Give a text file and a sound file")
+                              : QStringLiteral("Unexpected argument \"%1\"").arg(files.at(2)));
+        if (parser.isSet(callerWpmOption))
+            return refuse(QStringLiteral("--caller-wpm needs --pileup"));
+        request.textPath = files.at(0);
+        request.soundPath = files.at(1);
+    }
 
     for (const NumberOption &number : numbers) {
         if (const QString error = readNumber(parser, number); !error.isEmpty())
@@ -431,6 +475,44 @@ ParsedArguments parseArguments(const QStringList &arguments)
         return refuse(QStringLiteral("%1 files cannot hold sound at %2 Hz")
                           .arg(formatName(*options.format))
                           .arg(options.sampleRate));
+
+    if (pileup) {
+        PileupExportOptions pileupOptions;
+        P &settings = pileupOptions.settings;
+        int callers = 0;
+        if (const QString error =
+                readNumber(parser, {pileupOption, P::kMinCallers, P::kMaxCallers, &callers});
+            !error.isEmpty())
+            return refuse(error);
+        settings.callers = callers;
+        if (parser.isSet(callerWpmOption)) {
+            const auto values = readParts(parser.value(callerWpmOption), 2, 2);
+            if (!values || std::trunc(values->at(0)) != values->at(0) ||
+                std::trunc(values->at(1)) != values->at(1))
+                return refuse(QStringLiteral("--caller-wpm takes MIN/MAX in whole words per "
+                                             "minute, such as 18/30, not \"%1\"")
+                                  .arg(parser.value(callerWpmOption)));
+            settings.minWpm = static_cast<int>(values->at(0));
+            settings.maxWpm = static_cast<int>(values->at(1));
+            for (const QString &error :
+                 {outOfRange(QStringLiteral("--caller-wpm's lowest"), settings.minWpm, P::kMinWpm,
+                             P::kMaxWpm),
+                  outOfRange(QStringLiteral("--caller-wpm's highest"), settings.maxWpm,
+                             settings.minWpm, P::kMaxWpm)}) {
+                if (!error.isEmpty())
+                    return refuse(error);
+            }
+        }
+        settings.ownWpm = settings.maxWpm;
+        settings.pitchHz = options.pitchHz;
+        settings.sampleRate = options.sampleRate;
+        // One seed makes the callers and the band alike again.
+        const std::uint64_t seed = options.conditions.seed;
+        settings.seed = static_cast<std::uint32_t>(seed ^ (seed >> 32));
+        pileupOptions.conditions = options.conditions;
+        pileupOptions.format = options.format;
+        request.pileup = pileupOptions;
+    }
 
     ParsedArguments parsed;
     parsed.action = ParsedArguments::Action::Export;

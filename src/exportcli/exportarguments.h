@@ -1,9 +1,11 @@
 #pragma once
 
+#include "export/pileupexport.h"
 #include "export/soundexport.h"
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace keyloft::exporting::cli {
 
@@ -13,9 +15,12 @@ inline constexpr QStringView kStandardStream = u"-";
 // What the command line asks for.
 struct ExportRequest
 {
-    QString textPath;
+    QString textPath; // empty for a pileup
     QString soundPath;
     ExportOptions options;
+    // --pileup: a pileup of callers instead of a text; its rate, pitch, format and band
+    // are those of the options.
+    std::optional<PileupExportOptions> pileup;
 };
 
 struct ParsedArguments

@@ -1,4 +1,5 @@
-// keyloft-export TEXT SOUND [options]: the text file as Morse in a sound file.
+// keyloft-export TEXT SOUND [options]: the text file as Morse in a sound file;
+// keyloft-export --pileup N SOUND [options]: a pileup of N callers, listed beside it.
 // Exit status 0 when the file was written, 1 when reading or writing failed, 2 for
 // arguments it cannot use; an interrupt leaves no file and ends as the signal does.
 #include "exportarguments.h"
@@ -97,24 +98,29 @@ int main(int argc, char *argv[])
     }
 
     const exporting::cli::ExportRequest &request = parsed.request;
-    const shell::TextLoadResult text = request.textPath == exporting::cli::kStandardStream
-                                           ? readStandardInput()
-                                           : shell::loadTextFile(request.textPath);
-    if (!text.ok()) {
-        say(text.error);
-        return kFailed;
+    shell::TextLoadResult text;
+    if (!request.pileup) {
+        text = request.textPath == exporting::cli::kStandardStream
+                   ? readStandardInput()
+                   : shell::loadTextFile(request.textPath);
+        if (!text.ok()) {
+            say(text.error);
+            return kFailed;
+        }
     }
 
     // An interrupt is taken between two pieces of the file, so the temporary file goes too.
     for (const int signal : {SIGINT, SIGTERM, SIGHUP})
         std::signal(signal, noteInterrupt);
     ProgressLine progress;
+    const exporting::ExportProgress onProgress = [&progress](const exporting::ExportStep &step) {
+        progress.show(step.fraction());
+        return interruptedBy == 0;
+    };
     const exporting::ExportResult result =
-        exporting::exportSound(text.text, request.soundPath, request.options,
-                               [&progress](const exporting::ExportStep &step) {
-                                   progress.show(step.fraction());
-                                   return interruptedBy == 0;
-                               });
+        request.pileup
+            ? exporting::exportPileup(*request.pileup, request.soundPath, onProgress)
+            : exporting::exportSound(text.text, request.soundPath, request.options, onProgress);
     progress.end();
 
     switch (result.outcome) {

@@ -18,8 +18,6 @@ namespace {
 constexpr double kGateMs = 20;
 // Peak of the noise, in standard deviations, that the mix is scaled to leave room for.
 constexpr double kNoiseCrest = 4.5;
-// What the loudest peak may reach, as a fraction of full scale.
-constexpr double kHeadroom = 0.98;
 // The two sections of a fourth-order Butterworth low-pass: their quality factors are
 // 1 / (2 cos(pi / 8)) and 1 / (2 cos(3 pi / 8)).
 constexpr std::array<double, 2> kButterworthQ = {0.54119610014619701, 1.3065629648763764};
@@ -34,11 +32,12 @@ double fromDb(double db)
 
 } // namespace
 
-BandStage::BandStage(const BandConditions &conditions, int sampleRate)
+BandStage::BandStage(const BandConditions &conditions, int sampleRate, double signalPeak)
     : m_sampleRate(std::max(sampleRate, 1)), m_conditions(conditions),
       m_gateStep(1000.0 / (kGateMs * m_sampleRate))
 {
-    double peak = ToneRenderer::kToneLevel;
+    static_assert(kSingleTonePeak == ToneRenderer::kToneLevel);
+    double peak = signalPeak;
     if (conditions.noise) {
         designNoise(*conditions.noise);
         peak += kNoiseCrest * m_noiseDeviation;
@@ -170,11 +169,17 @@ void BandStage::process(float *signal, std::size_t count, bool bandOpen)
     if (bandOpen || m_gate > 0) {
         std::array<float, kMaxBlock> gate{};
         const double target = bandOpen ? 1.0 : 0.0;
-        for (std::size_t i = 0; i < count; ++i) {
-            m_gate = m_gate < target ? std::min(target, m_gate + m_gateStep)
-                                     : std::max(target, m_gate - m_gateStep);
-            // Raised-cosine shape of the linear ramp: no corner at either end.
-            gate[i] = static_cast<float>(0.5 - 0.5 * std::cos(std::numbers::pi * m_gate));
+        if (m_gate == target) {
+            // Open all through the block: the same value for each sample, reckoned once.
+            std::fill_n(gate.begin(), count,
+                        static_cast<float>(0.5 - 0.5 * std::cos(std::numbers::pi * m_gate)));
+        } else {
+            for (std::size_t i = 0; i < count; ++i) {
+                m_gate = m_gate < target ? std::min(target, m_gate + m_gateStep)
+                                         : std::max(target, m_gate - m_gateStep);
+                // Raised-cosine shape of the linear ramp: no corner at either end.
+                gate[i] = static_cast<float>(0.5 - 0.5 * std::cos(std::numbers::pi * m_gate));
+            }
         }
         if (m_conditions.noise)
             addNoise(signal, count, gate.data());

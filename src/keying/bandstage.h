@@ -38,8 +38,17 @@ class ToneRenderer;
 class BandStage
 {
 public:
-    // conditions.altersSound() should be true; sampleRate > 0.
-    BandStage(const BandConditions &conditions, int sampleRate);
+    // ToneRenderer::kToneLevel: the keyed signal of one station.
+    static constexpr double kSingleTonePeak = 0.5;
+
+    // What the loudest peak of the mix may reach, as a fraction of full scale.
+    static constexpr double kHeadroom = 0.98;
+
+    // conditions.altersSound() should be true; sampleRate > 0. signalPeak: the highest
+    // the keyed signal can reach (one tone's peak, unless several stations are summed),
+    // which the mix's scale leaves room for.
+    BandStage(const BandConditions &conditions, int sampleRate,
+              double signalPeak = kSingleTonePeak);
     ~BandStage();
     BandStage(const BandStage &) = delete;
     BandStage &operator=(const BandStage &) = delete;

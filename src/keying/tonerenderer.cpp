@@ -340,6 +340,14 @@ void ToneRenderer::render(std::int16_t *out, std::size_t count)
     }
 }
 
+bool ToneRenderer::isSilentFor(std::int64_t count) const
+{
+    const std::int64_t end = m_position + count;
+    return m_voices.empty() && !m_stage && m_squareTarget <= 0 && m_squareGainStep == 0 &&
+           (m_squareChanges.empty() || m_squareChanges.front().at >= end) &&
+           (m_queue.empty() || m_queue.front().start >= end);
+}
+
 void ToneRenderer::skip(std::int64_t count)
 {
     // Silent stretches are jumped over; anything sounding is rendered into scratch,

@@ -92,6 +92,11 @@ public:
         m_clips.clear();
     }
 
+    // Whether the next `count` samples render as silence: nothing sounds or is due to
+    // sound before them, and no band stage is set. Skipping them then is the same as
+    // rendering them.
+    bool isSilentFor(std::int64_t count) const;
+
     // Samples rendered (or skipped) since construction.
     std::int64_t position() const { return m_position; }
     // Sample position where the last queued segment ends; at least position().

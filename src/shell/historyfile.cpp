@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -15,6 +16,8 @@ namespace {
 
 constexpr QByteArrayView kUtf8Bom("\xEF\xBB\xBF");
 constexpr QByteArrayView kHeaderWord("keyloft-history");
+// The version a new file begins at when its first record needs no later one.
+constexpr int kLeastNewFileVersion = 5;
 
 QByteArray header(int version = kHistoryFormatVersion)
 {
@@ -155,9 +158,9 @@ std::optional<QByteArray> appendedHistory(QByteArrayView file, const HistoryReco
         return std::nullopt;
     QByteArray bytes = file.toByteArray();
     if (bytes.isEmpty()) {
-        // A new file says the lowest version that holds its first record, no lower than
-        // 3, so that programs before the band's noise read it for as long as they can.
-        bytes = header();
+        // A new file says version 5 unless its first record needs a later one (a race),
+        // so that a program of version 5 reads it for as long as it holds no race.
+        bytes = header(std::max(kLeastNewFileVersion, historyVersionNeeded(record)));
     } else {
         if (isLaterVersion(file))
             return std::nullopt;

@@ -15,22 +15,22 @@ namespace keyloft::shell {
 // added at the end, or takes the place of the record it corrects (a run checked again);
 // nothing here changes or drops any other line once written.
 //
-// The format (version 4: version 1, the course's records, the drill's, and the kinds of
-// the practice material), what makes a line a valid record, and how a damaged or
-// cut-short file is read are described in docs/history-format.md, the one place of
-// that description. In short: a header line
-// "keyloft-history 5", then one line per check, "check TIME KIND SENT CORRECT EXTRA
-// CHARACTER... end", where a course's KIND is "course LESSON WPM EFFECTIVE" and a
-// drill's "drill FIRST LAST", each of a drill's characters ending in "/REACTION"; a lesson
-// stopped early ends in "stopped end".
+// The format (version 6: version 1, the course's records, the drill's, the kinds of
+// the practice material, lessons stopped early, and callsign races), what makes a line
+// a valid record, and how a damaged or cut-short file is read are described in
+// docs/history-format.md, the one place of that description. In short: a header line
+// "keyloft-history 6", then one line per check, "check TIME KIND SENT CORRECT EXTRA
+// CHARACTER... end", where a course's KIND is "course LESSON WPM EFFECTIVE", a drill's
+// "drill FIRST LAST", each of a drill's characters ending in "/REACTION", and a race's
+// "race COUNT CALLSIGN..."; a lesson stopped early ends in "stopped end".
 // Reading skips every line that is no valid record (and counts it), so damage to one
 // line loses that line only; a header of a later version stops reading, and nothing is
 // added to such a file. A file of an older version is read as it is; adding a record
 // that needs a later version (a course's 2, a drill's 3, a material kind's 4, a lesson
-// stopped early 5) raises
-// its header to that version, so that an older program leaves it alone.
+// stopped early 5, a race 6) raises its header to that version, so that an older
+// program leaves it alone.
 
-inline constexpr int kHistoryFormatVersion = 5;
+inline constexpr int kHistoryFormatVersion = 6;
 // A larger file is not read (nor added to): a fault, not a history.
 inline constexpr qsizetype kMaxHistoryBytes = qsizetype{256} * 1024 * 1024;
 

@@ -1,6 +1,7 @@
 #include "shell/historyline.h"
 
 #include <QList>
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <limits>
@@ -22,7 +23,7 @@ struct KindName
     HistoryRecord::RunKind kind;
     QByteArrayView name;
 };
-constexpr std::array<KindName, 11> kKindNames{{
+constexpr std::array<KindName, 12> kKindNames{{
     {HistoryRecord::RunKind::Letters, "letters"},
     {HistoryRecord::RunKind::Numbers, "numbers"},
     {HistoryRecord::RunKind::Mixed, "mixed"},
@@ -34,11 +35,14 @@ constexpr std::array<KindName, 11> kKindNames{{
     {HistoryRecord::RunKind::Callsigns, "callsigns"},
     {HistoryRecord::RunKind::Qso, "qso"},
     {HistoryRecord::RunKind::Contest, "contest"},
+    {HistoryRecord::RunKind::Race, "race"},
 }};
 // The course's fields after its kind: lesson, character speed, effective speed.
 constexpr qsizetype kCourseFields = 3;
 // The drill's fields after its kind: first and last character speed.
 constexpr qsizetype kDrillFields = 2;
+// A race's callsign field: SENT:TYPED:WPM:REACTION:REPEATS:POINTS.
+constexpr qsizetype kRaceCallsignParts = 6;
 
 bool isCodePoint(char32_t code)
 {
@@ -173,6 +177,35 @@ bool parseCharacter(QByteArrayView field, bool drill, char32_t &code, CharacterC
     return true;
 }
 
+// Capitals, digits and "/": what a callsign is made of, and all a race's answer keeps.
+bool isCallsignText(QByteArrayView text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/';
+    });
+}
+
+// SENT:TYPED:WPM:REACTION:REPEATS:POINTS, TYPED empty when nothing was typed.
+std::optional<RaceCallsign> parseRaceCallsign(QByteArrayView field)
+{
+    const QList<QByteArrayView> parts = split(field, ':');
+    if (parts.size() != kRaceCallsignParts || parts[0].isEmpty() || !isCallsignText(parts[0]) ||
+        !isCallsignText(parts[1]))
+        return std::nullopt;
+    const auto wpm = parseCount(parts[2]);
+    const auto reaction = parseCount(parts[3]);
+    const auto repeats = parseCount(parts[4]);
+    const auto points = parseCount(parts[5]);
+    if (!wpm || !reaction || !repeats || *repeats > 1 || !points)
+        return std::nullopt;
+    return RaceCallsign{QString::fromLatin1(parts[0]),
+                        QString::fromLatin1(parts[1]),
+                        *wpm,
+                        *reaction,
+                        *repeats == 1,
+                        *points};
+}
+
 // A ratio in decibels with at most one decimal: 10, -3.5, 0.5; no sign on 0, no
 // leading zeros, no ".0". In tenths of a decibel.
 std::optional<int> parseSnr(QByteArrayView field)
@@ -249,9 +282,11 @@ bool countsAddUp(const CharacterCounts &counts)
 // The first version of the format that holds the record: course records came with
 // version 2, drill records (and the reaction times of their characters) with 3, the
 // kinds of the practice material and the signal-to-noise ratio heard at with 4, and
-// lessons stopped early with 5.
+// lessons stopped early with 5, callsign races with 6.
 int historyVersionNeeded(const HistoryRecord &record)
 {
+    if (record.kind == HistoryRecord::RunKind::Race)
+        return 6;
     if (record.course && record.course->stopped)
         return 5;
     if (record.snrTenthsDb)
@@ -325,6 +360,18 @@ std::optional<HistoryRecord> parseHistoryLine(QByteArrayView line)
             return std::nullopt;
         record.drill = DrillFields{*firstWpm, *lastWpm};
         at += kDrillFields;
+    } else if (*kind == HistoryRecord::RunKind::Race) {
+        // The number of callsigns, then each of them.
+        const auto callsigns = parseCount(fields[3]);
+        if (!callsigns || *callsigns < 1 || fields.size() < 7 + 1 + qsizetype(*callsigns))
+            return std::nullopt;
+        for (qsizetype i = 4; i < 4 + *callsigns; ++i) {
+            const auto callsign = parseRaceCallsign(fields[i]);
+            if (!callsign)
+                return std::nullopt;
+            record.race.append(*callsign);
+        }
+        at += 1 + *callsigns;
     }
     const auto sent = parseCount(fields[at]);
     const auto correct = parseCount(fields[at + 1]);
@@ -368,6 +415,28 @@ bool isStorable(const HistoryRecord &record)
         return false;
     if (record.drill && (record.drill->firstWpm < 1 || record.drill->lastWpm < 1))
         return false;
+    // Race records, and only they, hold their callsigns; the characters sent are
+    // exactly theirs.
+    if ((record.kind == HistoryRecord::RunKind::Race) != !record.race.isEmpty())
+        return false;
+    std::map<char32_t, qint64> raceSent;
+    for (const RaceCallsign &callsign : record.race) {
+        if (callsign.sent.isEmpty() || !isCallsignText(callsign.sent.toLatin1()) ||
+            !isCallsignText(callsign.typed.toLatin1()) || callsign.wpm < 1 ||
+            callsign.reactionMs < 0 || callsign.points < 0)
+            return false;
+        for (const QChar ch : callsign.sent)
+            ++raceSent[ch.unicode()];
+    }
+    if (!record.race.isEmpty()) {
+        if (raceSent.size() != record.characters.size())
+            return false;
+        for (const auto &[code, counts] : record.characters) {
+            const auto found = raceSent.find(code);
+            if (found == raceSent.end() || found->second != counts.sent)
+                return false;
+        }
+    }
     if (record.snrTenthsDb && std::abs(*record.snrTenthsDb) > kMaxSnrTenths)
         return false;
     qint64 sent = 0;
@@ -400,6 +469,16 @@ QByteArray historyLine(const HistoryRecord &record)
     if (record.drill) {
         line += ' ' + QByteArray::number(record.drill->firstWpm);
         line += ' ' + QByteArray::number(record.drill->lastWpm);
+    }
+    if (!record.race.isEmpty()) {
+        line += ' ' + QByteArray::number(record.race.size());
+        for (const RaceCallsign &callsign : record.race) {
+            line += ' ' + callsign.sent.toLatin1() + ':' + callsign.typed.toLatin1();
+            line += ':' + QByteArray::number(callsign.wpm);
+            line += ':' + QByteArray::number(callsign.reactionMs);
+            line += ':' + QByteArray::number(callsign.repeated ? 1 : 0);
+            line += ':' + QByteArray::number(callsign.points);
+        }
     }
     line += ' ' + QByteArray::number(record.sent);
     line += ' ' + QByteArray::number(record.correct);

@@ -15,8 +15,9 @@ namespace keyloft::shell {
 
 // True when the record can be stored as it is: its counts add up (see CharacterCounts),
 // no count is negative, its codes are Unicode code points (not surrogates, not 0), its
-// time is valid and within the years 1 to 9999 in UTC, and the course's and the drill's
-// fields (the drill's reaction times included) are set for their kind and only for it.
+// time is valid and within the years 1 to 9999 in UTC, and the course's, the drill's and
+// the race's fields (the drill's reaction times included) are set for their kind and
+// only for it; a race's characters are exactly those of its callsigns.
 bool isStorable(const HistoryRecord &record);
 
 // The record as one line of the file, LF included; the time to the second. The record

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
+#include <QString>
 #include <map>
 #include <optional>
 
@@ -46,6 +48,20 @@ struct DrillFields
     friend bool operator==(const DrillFields &, const DrillFields &) = default;
 };
 
+// One callsign of a callsign race: what was sent and typed, how fast, how soon after
+// its sound ended Enter came, whether it was heard twice, and its points.
+struct RaceCallsign
+{
+    QString sent;  // capitals, digits and "/", not empty
+    QString typed; // the same characters, empty when nothing was typed
+    int wpm = 0;   // at least 1
+    int reactionMs = 0;
+    bool repeated = false;
+    int points = 0;
+
+    friend bool operator==(const RaceCallsign &, const RaceCallsign &) = default;
+};
+
 // One check of a copy, as the statistics history keeps it (see historyfile.h for how
 // it is stored and what makes one valid).
 struct HistoryRecord
@@ -62,8 +78,9 @@ struct HistoryRecord
         Words,         // common words
         Abbreviations, // abbreviations and Q codes
         Callsigns,
-        Qso,    // the overs of contacts
-        Contest // contest exchanges
+        Qso,     // the overs of contacts
+        Contest, // contest exchanges
+        Race     // a callsign race; `race` holds its callsigns
     };
 
     // When the check was made; stored in UTC to the second.
@@ -80,6 +97,8 @@ struct HistoryRecord
     std::optional<CourseLessonFields> course;
     // Set for Drill records and only for them.
     std::optional<DrillFields> drill;
+    // Race records only: each callsign, in the order sent (at least one).
+    QList<RaceCallsign> race;
     // The signal-to-noise ratio of the band's noise the run was heard through, in
     // tenths of a decibel (-35 for -3.5 dB), -999 to 999; none without noise.
     std::optional<int> snrTenthsDb;

@@ -1,10 +1,10 @@
 // Every window of the program, each as the program opens it: no two of its captions
 // mark the same access key, so that Alt and a letter reaches the one control it names.
-#include "app/accesskeys.h"
-#include "app/designfonts.h"
-#include "app/nosoundnotice.h"
+#include "app/controls/accesskeys.h"
 #include "app/practicemenu/practicetools.h"
+#include "app/sound/nosoundnotice.h"
 #include "app/statistics/statisticswindow.h"
+#include "app/widgets/designfonts.h"
 #include "modalscript.h"
 #include "windowfixture.h"
 

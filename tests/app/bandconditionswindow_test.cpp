@@ -1,7 +1,7 @@
 #include "app/band/bandconditionswindow.h"
 #include "app/checkcopy/checkcopywindow.h"
-#include "app/designfonts.h"
 #include "app/practicemenu/practicetools.h"
+#include "app/widgets/designfonts.h"
 #include "export/soundexport.h"
 #include "modalscript.h"
 #include "shell/historyfile.h"

@@ -1,4 +1,4 @@
-#include "app/besidewindow.h"
+#include "app/widgets/besidewindow.h"
 
 #include <QTest>
 

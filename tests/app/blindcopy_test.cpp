@@ -2,12 +2,12 @@
 // material sounded with its text hidden, copied while it sounds, checked at the end
 // and kept as of the material's kind; Enter and Escape, its settings, and the ways to
 // it.
-#include "app/accesskeys.h"
 #include "app/band/bandconditionswindow.h"
 #include "app/blindcopy/blindcopywindow.h"
-#include "app/designfonts.h"
+#include "app/controls/accesskeys.h"
 #include "app/practicemenu/practicetools.h"
 #include "app/practicetext/practicetextwindow.h"
+#include "app/widgets/designfonts.h"
 #include "keying/virtualclock.h"
 #include "practice/courselesson.h"
 #include "practice/material/materialkind.h"

@@ -1,6 +1,6 @@
 #include "app/checkcopy/checkcopywindow.h"
-#include "app/designfonts.h"
 #include "app/practicemenu/practicetools.h"
+#include "app/widgets/designfonts.h"
 #include "countingvoice.h"
 #include "filesizelimit.h"
 #include "modalscript.h"
@@ -199,6 +199,7 @@ void CheckCopyTest::practiceShortcuts_workWhereverTheFocusIs_data()
     QTest::newRow("Statistics") << "mnuStatistics" << QKeySequence(QStringLiteral("Ctrl+T"));
     QTest::newRow("Adaptive Practice") << "mnuAdaptive" << QKeySequence(QStringLiteral("Ctrl+D"));
     QTest::newRow("Export Sound") << "mnuExportSound" << QKeySequence(QStringLiteral("Ctrl+E"));
+    QTest::newRow("Callsign Race") << "mnuCallsignRace" << QKeySequence(QStringLiteral("Ctrl+G"));
 }
 
 void CheckCopyTest::practiceShortcuts_workWhereverTheFocusIs()

@@ -3,11 +3,11 @@
 // Escape.
 #include "app/band/bandconditionswindow.h"
 #include "app/course/coursewindow.h"
-#include "app/designfonts.h"
 #include "app/drill/drillwindow.h"
 #include "app/practicemenu/practicetools.h"
 #include "app/practiceparts/bandsettings.h"
 #include "app/statistics/statisticswindow.h"
+#include "app/widgets/designfonts.h"
 #include "countingvoice.h"
 #include "export/lessonexport.h"
 #include "shell/historyfile.h"
@@ -306,9 +306,9 @@ private slots:
         bool panelAfterStop = true;
         QString drillStatus;
         QTimer::singleShot(0, course, [&] {
-            panelDuringLesson = host().sendPanelEnabled();
+            panelDuringLesson = sendPanelEnabled();
             QTest::mouseClick(mainButton("btnStop"), Qt::LeftButton);
-            panelAfterStop = host().sendPanelEnabled();
+            panelAfterStop = sendPanelEnabled();
             drill->start();
             drillStatus = drill->findChild<QLabel *>(QStringLiteral("statusLabel"))->text();
             QTest::keyClicks(copyBox(course), QStringLiteral("km"));
@@ -320,9 +320,9 @@ private slots:
         QCOMPARE(drillStatus, QStringLiteral("A lesson of the course is under way: end it first."));
         // Waiting for the copy's end, the lesson still owns the sound.
         QVERIFY(course->isAwaitingCopy());
-        QVERIFY(!host().sendPanelEnabled());
+        QVERIFY(!sendPanelEnabled());
         pressEnter(course);
-        QVERIFY(host().sendPanelEnabled());
+        QVERIFY(sendPanelEnabled());
     }
 
     // A lesson does not start while a run sounds in the main window; the window says
@@ -390,7 +390,7 @@ private slots:
         QCOMPARE(label(course, "heardPatternLabel"), QString::fromUtf8("K   − · −"));
         QCOMPARE(course->findChild<QLabel *>(QStringLiteral("heardPatternLabel"))->accessibleName(),
                  QStringLiteral("K: dash dot dash"));
-        QVERIFY(host().sendPanelEnabled());
+        QVERIFY(sendPanelEnabled());
 
         course->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(course));

@@ -1,4 +1,4 @@
-#include "app/designfonts.h"
+#include "app/widgets/designfonts.h"
 
 #include <QApplication>
 #include <QFontInfo>

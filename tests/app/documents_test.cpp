@@ -1,11 +1,11 @@
 // The text area as a document through the real main window: New, Open..., Save As...
 // and the drop handler, with their prompts, file dialogs and error boxes, on real
 // files in a temporary folder.
-#include "app/designfonts.h"
-#include "app/documentactions.h"
-#include "app/errorbox.h"
-#include "app/mainwindow.h"
+#include "app/documents/documentactions.h"
+#include "app/mainwindow/mainwindow.h"
 #include "app/textarea/memoadapter.h"
+#include "app/widgets/designfonts.h"
+#include "app/widgets/errorbox.h"
 #include "keying/virtualclock.h"
 #include "modalscript.h"
 #include "testfiles.h"

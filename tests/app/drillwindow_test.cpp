@@ -1,9 +1,9 @@
 // Practice > Character Drill... on the real main window and a virtual clock: keys
 // answered one character at a time, the speed following them, Escape ending the
 // drill, and its record in the history.
-#include "app/designfonts.h"
 #include "app/drill/drillwindow.h"
 #include "app/practicemenu/practicetools.h"
+#include "app/widgets/designfonts.h"
 #include "checkrecords.h"
 #include "countingvoice.h"
 #include "shell/historyfile.h"

@@ -1,6 +1,6 @@
-#include "app/designfonts.h"
-#include "app/documentactions.h"
+#include "app/documents/documentactions.h"
 #include "app/practicemenu/practicetools.h"
+#include "app/widgets/designfonts.h"
 #include "modalscript.h"
 #include "testfiles.h"
 #include "windowfixture.h"

@@ -1,8 +1,8 @@
 // Files dropped onto the real main window: wherever they land, the drop handler gets
 // their names and loads the first; no control takes them as text.
-#include "app/designfonts.h"
-#include "app/mainwindow.h"
+#include "app/mainwindow/mainwindow.h"
 #include "app/textarea/memoadapter.h"
+#include "app/widgets/designfonts.h"
 #include "app/widgets/spinedit.h"
 #include "keying/virtualclock.h"
 #include "modalscript.h"
@@ -286,7 +286,7 @@ void FileDropsTest::dropDuringRun_replacesText()
     const QString text = host().text();
     QVERIFY2(text.startsWith(QLatin1String("FIRST\r\nFILE")), qPrintable(text));
     QVERIFY(!text.contains(QLatin1String("PARIS")));
-    QVERIFY(host().sendPanelEnabled());
+    QVERIFY(sendPanelEnabled());
 }
 
 // Paths are not cut at 259 characters, as names from the shell once were.

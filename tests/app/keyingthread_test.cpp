@@ -1,8 +1,8 @@
 // The main window's runs keyed on a thread of their own: the keying asks each run for
 // its next character when its turn comes, whether or not the window thread is free,
 // and the text, the record and the lamp hold what sounded.
-#include "app/keyingthread.h"
-#include "app/mainwindow.h"
+#include "app/mainwindow/keyingthread.h"
+#include "app/mainwindow/mainwindow.h"
 #include "app/textarea/memoadapter.h"
 #include "app/widgets/busylamp.h"
 #include "gatedclock.h"

@@ -1,5 +1,5 @@
 // The moment of a key press, from the window system's stamp on its event.
-#include "app/drill/keypressmoment.h"
+#include "app/practiceparts/keypressmoment.h"
 
 #include <QTest>
 #include <chrono>

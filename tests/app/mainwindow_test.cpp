@@ -1,8 +1,8 @@
-#include "app/designfonts.h"
-#include "app/desktopplacement.h"
-#include "app/errorbox.h"
-#include "app/mainwindow.h"
+#include "app/mainwindow/desktopplacement.h"
+#include "app/mainwindow/mainwindow.h"
 #include "app/textarea/memoadapter.h"
+#include "app/widgets/designfonts.h"
+#include "app/widgets/errorbox.h"
 #include "app/widgets/spinedit.h"
 #include "app/widgets/trackbar.h"
 #include "captions.h"
@@ -168,7 +168,7 @@ void MainWindowTest::windowSettings()
     QCOMPARE(windowFont.family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(windowFont.pointSize(), 8);
     QVERIFY(!QFontInfo(windowFont).fixedPitch());
-    const QFont memoFont = host().textFont();
+    const QFont memoFont = window().values().textFont();
     QCOMPARE(memoFont.family(), QStringLiteral("Courier New"));
     QCOMPARE(memoFont.pointSize(), 9);
     QVERIFY(QFontInfo(memoFont).fixedPitch());
@@ -183,9 +183,9 @@ void MainWindowTest::windowSettings()
     QCOMPARE(host().speedPosition(), 100);
     QCOMPARE(host().pitchHz(), 850);
     QCOMPARE(host().spacingFactor(), 1);
-    QCOMPARE(host().busyLampColor(), QColor(255, 0, 0));
-    QVERIFY(host().sendPanelEnabled());
-    QVERIFY(host().fileMenuEnabled());
+    QCOMPARE(busyLampColor(), QColor(255, 0, 0));
+    QVERIFY(sendPanelEnabled());
+    QVERIFY(fileMenuEnabled());
     QCOMPARE(host().text(), QString());
 }
 
@@ -386,9 +386,9 @@ void MainWindowTest::enterOrSpaceAfterStartPerformsStop()
 
     QCOMPARE(host().text(), QStringLiteral(" "));
     QVERIFY(!memoAdapter().isModified());
-    QCOMPARE(host().busyLampColor(), QColor(255, 0, 0));
-    QVERIFY(host().fileMenuEnabled());
-    QVERIFY(host().sendPanelEnabled());
+    QCOMPARE(busyLampColor(), QColor(255, 0, 0));
+    QVERIFY(fileMenuEnabled());
+    QVERIFY(sendPanelEnabled());
     // Speaker off, then the one round of event processing of the Stop action.
     QCOMPARE(m_clock->events().size(), size_t(2));
     QCOMPARE(m_clock->events().at(0).kind, Kind::SpeakerOff);
@@ -487,7 +487,7 @@ void MainWindowTest::shortcutsInertWhileFileMenuDisabled()
     QCOMPARE(triggered.size(), 1);
 
     host().setFileMenuEnabled(false);
-    QVERIFY(!host().fileMenuEnabled());
+    QVERIFY(!fileMenuEnabled());
     QVERIFY(!child<QMenu>(QStringLiteral("File1"))->menuAction()->isEnabled());
     press(false);
     child<QAction>(action)->trigger();
@@ -539,7 +539,7 @@ void MainWindowTest::optionSwitchInvertsOnlyItsMark()
 
 void MainWindowTest::fontChooserCancelKeepsFont()
 {
-    const QFont before = host().textFont();
+    const QFont before = window().values().textFont();
     bool effectsShown = true;
     ModalScript onModal([&](QWidget *modal) {
         auto *dialog = qobject_cast<QFontDialog *>(modal);
@@ -560,7 +560,7 @@ void MainWindowTest::fontChooserCancelKeepsFont()
     });
     child<QAction>(QStringLiteral("mnuFont"))->trigger();
     QVERIFY(!effectsShown);
-    QCOMPARE(host().textFont(), before);
+    QCOMPARE(window().values().textFont(), before);
 }
 
 void MainWindowTest::fontChooserOkSetsFaceSizeAndStyle()
@@ -581,7 +581,7 @@ void MainWindowTest::fontChooserOkSetsFaceSizeAndStyle()
     // The chooser starts from the text area's font.
     QCOMPARE(offered.family(), QStringLiteral("Liberation Mono"));
     QCOMPARE(offered.pointSize(), 11);
-    const QFont font = host().textFont();
+    const QFont font = window().values().textFont();
     QCOMPARE(font.family(), QStringLiteral("Liberation Serif"));
     QCOMPARE(font.pointSize(), 14);
     QVERIFY(font.bold());
@@ -666,9 +666,9 @@ void MainWindowTest::speedTChangeOnlyOnDifferentPosition()
 {
     auto &sender = window().session().sender();
     QCOMPARE(sender.DotLength(), 0);
-    host().setSpeedPosition(100); // the current position: no change event
+    window().values().setSpeedPosition(100); // the current position: no change event
     QCOMPARE(sender.DotLength(), 0);
-    host().setSpeedPosition(120);
+    window().values().setSpeedPosition(120);
     QCOMPARE(sender.DotLength(), 190 - 120);
 
     // A move by the user fires it too.
@@ -688,8 +688,8 @@ void MainWindowTest::speedTipsFollowBothTrackBars()
     QCOMPARE(speed->toolTip(), atDefault);
     QCOMPARE(spacing->toolTip(), atDefault);
 
-    host().setSpeedPosition(150);
-    host().setSpacingFactor(10);
+    window().values().setSpeedPosition(150);
+    window().values().setSpacingFactor(10);
     const QString changed =
         QStringLiteral("Dot 25 ms: 48.0 wpm by PARIS, 10.2 wpm as sent at spacing 10");
     QCOMPARE(speed->toolTip(), changed);
@@ -714,9 +714,9 @@ void MainWindowTest::controlsDriveTheKeying()
     QFETCH(int, speed);
     QFETCH(int, pitch);
     QFETCH(int, spacing);
-    host().setSpeedPosition(speed);
-    host().setPitch(pitch);
-    host().setSpacingFactor(spacing);
+    window().values().setSpeedPosition(speed);
+    window().values().setPitch(pitch);
+    window().values().setSpacingFactor(spacing);
 
     const int dot = keyloft::keying::dotLengthAtSend(speed);
     // Start times, in dot units; durations are whole dots too.
@@ -743,7 +743,7 @@ void MainWindowTest::controlsDriveTheKeying()
 
 void MainWindowTest::changesBetweenElementsApplyAtOnce()
 {
-    host().setPitch(750);
+    window().values().setPitch(750);
     window().session().sender().setGapsEnabled(true);
     auto *speed = child<TrackBar>(QStringLiteral("SpeedT"));
     auto *tone = child<SpinEdit>(QStringLiteral("spFreq"));
@@ -798,7 +798,7 @@ void MainWindowTest::runHostLampPanelAndFileMenu()
 {
     auto *lamp = child(QStringLiteral("Shape1"));
     host().setBusyLamp(true);
-    QCOMPARE(host().busyLampColor(), QColor(0, 255, 0));
+    QCOMPARE(busyLampColor(), QColor(0, 255, 0));
     QImage image = lamp->grab().toImage();
     QCOMPARE(image.pixelColor(0, 0), QColor(Qt::black));
     QCOMPARE(image.pixelColor(32, 8), QColor(Qt::black));

@@ -1,8 +1,8 @@
 // What the text area paints while a run is ahead of its sound: the characters not
 // heard yet are not drawn at all, and the character being heard is highlighted even
 // where the editor's own selection lies over it. Read from the painted pixels.
-#include "app/designfonts.h"
 #include "app/textarea/memosoundview.h"
+#include "app/widgets/designfonts.h"
 
 #include <QPlainTextEdit>
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "app/accesskeys.h"
-#include "app/speedfigures.h"
+#include "app/controls/accesskeys.h"
+#include "app/controls/speedfigures.h"
 #include "keying/morsesender.h"
 #include "keying/sendercontrols.h"
 #include "keying/virtualclock.h"

@@ -3,8 +3,8 @@
 // there after all, whether or not the user closed it in between. Runs under
 // with-pulse.sh (or the server the suite was given); the engine is first pointed at a
 // socket with no server behind it.
-#include "app/nosoundnotice.h"
-#include "app/soundnews.h"
+#include "app/sound/nosoundnotice.h"
+#include "app/sound/soundnews.h"
 #include "audio/audioengine.h"
 
 #include <QLineEdit>

@@ -15,6 +15,7 @@ using keyloft::app::CourseSettings;
 using keyloft::app::DrillSettings;
 using keyloft::app::PracticeSettings;
 using keyloft::app::PracticeTextSettings;
+using keyloft::app::RaceSettings;
 using keyloft::app::VoiceSettings;
 using keyloft::exporting::SoundFormat;
 using keyloft::practice::ContestExchange;
@@ -85,6 +86,14 @@ OwnCallsigns=/home/ham/calls.txt
 Seed=4242
 Words=500
 
+[Race]
+Callsigns=120
+OwnCallsigns=/home/ham/contest-calls.txt
+OwnList=true
+StartWpm=28
+StepDownWpm=3
+StepUpWpm=2
+
 [Voice]
 CheckScore=true
 CourseHeadCopy=true
@@ -108,6 +117,7 @@ struct PracticeFileValues
     DrillSettings drill;
     PracticeTextSettings practiceText;
     BlindCopySettings blindCopy;
+    RaceSettings race;
     BandSettings band;
     VoiceSettings voice;
     bool adaptive = false;
@@ -119,11 +129,17 @@ struct PracticeFileValues
 PracticeFileValues readPracticeFile(const QString &path)
 {
     const PracticeSettings file(path);
-    return {file.course(),       file.drill(),
-            file.practiceText(), file.blindCopy(),
-            file.band(),         file.voice(),
-            file.isAdaptive(),   file.exportFolder(),
-            file.exportFormat(), file.windowGeometry(QStringLiteral("CheckCopy"))};
+    return {file.course(),
+            file.drill(),
+            file.practiceText(),
+            file.blindCopy(),
+            file.race(),
+            file.band(),
+            file.voice(),
+            file.isAdaptive(),
+            file.exportFolder(),
+            file.exportFormat(),
+            file.windowGeometry(QStringLiteral("CheckCopy"))};
 }
 
 // The values of kKeptPracticeFile.
@@ -149,6 +165,7 @@ PracticeFileValues keptValues()
     v.practiceText.seed = 4242;
     v.practiceText.append = true;
     v.blindCopy = {28, 14, 700, 5};
+    v.race = {120, 28, 2, 3, true, QStringLiteral("/home/ham/contest-calls.txt")};
     v.band.noiseOn = true;
     v.band.noise.snrDb = -3.5;
     v.band.noise.bandwidthHz = 800;
@@ -210,6 +227,12 @@ const QList<std::pair<const char *, ValueOf>> &practiceFileKeys()
         {"BlindCopy/Tone", [](V v) { return optionalValue(v.blindCopy.pitchHz); }},
         {"BlindCopy/CheckAfterQuietSeconds",
          [](V v) { return QVariant(v.blindCopy.quietSeconds); }},
+        {"Race/Callsigns", [](V v) { return QVariant(v.race.callsigns); }},
+        {"Race/StartWpm", [](V v) { return QVariant(v.race.startWpm); }},
+        {"Race/StepUpWpm", [](V v) { return QVariant(v.race.stepUpWpm); }},
+        {"Race/StepDownWpm", [](V v) { return QVariant(v.race.stepDownWpm); }},
+        {"Race/OwnList", [](V v) { return QVariant(v.race.ownList); }},
+        {"Race/OwnCallsigns", [](V v) { return QVariant(v.race.ownCallsignsPath); }},
         {"BandConditions/Noise", [](V v) { return QVariant(v.band.noiseOn); }},
         {"BandConditions/SnrDb", [](V v) { return QVariant(v.band.noise.snrDb); }},
         {"BandConditions/BandwidthHz", [](V v) { return QVariant(v.band.noise.bandwidthHz); }},
@@ -325,6 +348,7 @@ void PracticeSettingsTest::written_isTheKeptFileAndReadsBack()
         file.setDrill(kept.drill);
         file.setPracticeText(kept.practiceText);
         file.setBlindCopy(kept.blindCopy);
+        file.setRace(kept.race);
         file.setBand(kept.band);
         file.setVoice(kept.voice);
         file.setAdaptive(kept.adaptive);
@@ -383,6 +407,12 @@ void PracticeSettingsTest::storedValue_readByItsKeysRule_data()
     row("BlindCopy/EffectiveWpm", "30", 20);
     row("BlindCopy/EffectiveWpm", "0", 1);
     row("BlindCopy/EffectiveWpm", "slow", 1);
+    row("Race/Callsigns", "4", 5);
+    row("Race/Callsigns", "501", 500);
+    row("Race/StartWpm", "61", 60);
+    row("Race/StartWpm", "fast", 5);
+    row("Race/StepUpWpm", "11", 10);
+    row("Race/StepDownWpm", "-1", 0);
     // Taken only within the range, else the default.
     row("PracticeText/Amount", "1000", 1000);
     row("PracticeText/Amount", "0", 50);

@@ -2,10 +2,10 @@
 // the text area as the user's own edit, its settings, the learner's own callsigns, and
 // the kind its checks are kept as.
 #include "app/checkcopy/checkcopywindow.h"
-#include "app/designfonts.h"
 #include "app/practicemenu/practicetools.h"
 #include "app/practicetext/practicetextwindow.h"
 #include "app/statistics/statisticswindow.h"
+#include "app/widgets/designfonts.h"
 #include "countingvoice.h"
 #include "modalscript.h"
 #include "practice/courseorder.h"

@@ -1,7 +1,7 @@
 #include "app/checkcopy/checkcopywindow.h"
-#include "app/designfonts.h"
 #include "app/practicemenu/practicetools.h"
 #include "app/statistics/statisticswindow.h"
+#include "app/widgets/designfonts.h"
 #include "export/soundexport.h"
 #include "modalscript.h"
 #include "practice/characterweights.h"
@@ -115,9 +115,9 @@ void PracticeToolsTest::menuStandsBeforeHelpAndLeavesTheOthers()
         items << (item->isSeparator() ? QStringLiteral("-") : item->text());
     // A beginner's path first, from the course on.
     QCOMPARE(items, QStringList({"C&ourse...", "Character &Drill...", "Practice &Text...",
-                                 "B&lind Copy...", "&Band Conditions...", "-", "&Check Copy...",
-                                 "&Statistics...", "&Adaptive Practice", "-", "&Export Sound...",
-                                 "-", "&Guide..."}));
+                                 "B&lind Copy...", "Callsign &Race...", "&Band Conditions...", "-",
+                                 "&Check Copy...", "&Statistics...", "&Adaptive Practice", "-",
+                                 "&Export Sound...", "-", "&Guide..."}));
 }
 
 void PracticeToolsTest::menuItems_offeredOnlyWhileNoRunSends_data()
@@ -128,6 +128,7 @@ void PracticeToolsTest::menuItems_offeredOnlyWhileNoRunSends_data()
     QTest::newRow("Character Drill") << "mnuCharacterDrill" << true;
     QTest::newRow("Practice Text") << "mnuPracticeText" << false;
     QTest::newRow("Blind Copy") << "mnuBlindCopy" << true;
+    QTest::newRow("Callsign Race") << "mnuCallsignRace" << true;
     QTest::newRow("Export Sound") << "mnuExportSound" << false;
 }
 

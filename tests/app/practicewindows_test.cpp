@@ -6,11 +6,15 @@
 // KEYLOFT_WINDOW_PICTURES=FOLDER keeps a picture of the screen for each row there.
 #include "app/checkcopy/checkcopywindow.h"
 #include "app/course/coursewindow.h"
-#include "app/designfonts.h"
-#include "app/nosoundnotice.h"
 #include "app/practicemenu/practicetools.h"
+#include "app/race/callsignracewindow.h"
+#include "app/sound/nosoundnotice.h"
 #include "app/statistics/statisticswindow.h"
+#include "app/widgets/designfonts.h"
 #include "modalscript.h"
+#include "practice/callsignrace.h"
+#include "practice/randomsource.h"
+#include "progress/racerecord.h"
 #include "readable.h"
 #include "shell/historyfile.h"
 #include "windowfixture.h"
@@ -20,6 +24,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMap>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -33,6 +38,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+using keyloft::app::CallsignRaceWindow;
 using keyloft::app::CheckCopyWindow;
 using keyloft::app::CourseWindow;
 using keyloft::app::StatisticsWindow;
@@ -100,6 +106,35 @@ QList<HistoryRecord> learnersHistory()
     history << drill;
     return history;
 }
+
+// Races of ten callsigns over a fortnight, some copied right at each speed up to a top
+// that grows, with a repeat now and then.
+QList<HistoryRecord> racesOfAFortnight()
+{
+    const QDateTime start(QDate(2026, 11, 2), QTime(20, 15), Qt::UTC);
+    const QStringList callsigns = {"DL1ABC", "K9XYZ", "JA1QRP", "G4Z",    "VK2/W1AW",
+                                   "F5AB",   "EA7XX", "OH2BH",  "ZL1AAA", "PA3/DL4XY/P"};
+    QList<HistoryRecord> races;
+    for (int day = 0; day < 14; day += 2) {
+        keyloft::practice::CallsignRace race(callsigns, {20 + day / 2, 1, 2});
+        for (qsizetype i = 0; i < callsigns.size(); ++i) {
+            if (i % 4 == 3)
+                race.repeat();
+            race.answer((i + day) % 3 == 0 ? QStringLiteral("K1ABC") : callsigns.at(i),
+                        400 + 37 * int(i));
+        }
+        races << keyloft::progress::raceRecord(race, start.addDays(day));
+    }
+    return races;
+}
+
+// The seed of every race: the same callsigns in every picture.
+class FixedSeed final : public keyloft::practice::RandomSource
+{
+public:
+    int draw(int) override { return 4242; }
+    void reseed() override {}
+};
 
 QString withoutAccessKey(QString caption)
 {
@@ -237,6 +272,7 @@ QWidget *PracticeWindowsTest::openFilled(const QString &item, const QString &tab
         {"mnuCharacterDrill", "DrillWindow"},
         {"mnuPracticeText", "PracticeTextWindow"},
         {"mnuBlindCopy", "BlindCopyWindow"},
+        {"mnuCallsignRace", "CallsignRaceWindow"},
         {"mnuBandConditions", "BandConditionsWindow"},
         {"mnuStatistics", "StatisticsWindow"},
         {"mnuPracticeGuide", "PracticeGuideWindow"},
@@ -269,7 +305,42 @@ QWidget *PracticeWindowsTest::openFilled(const QString &item, const QString &tab
         if (course->findChild<QTableWidget *>(QStringLiteral("characterTable"))->rowCount() == 0)
             return nullptr;
     }
+    if (auto *race = qobject_cast<CallsignRaceWindow *>(window)) {
+        // Five callsigns answered right, wrong, twice heard and right, and so on, as a
+        // learner would; during play the next one is being typed.
+        race->setRandomSource(std::make_unique<FixedSeed>());
+        race->findChild<QSpinBox *>(QStringLiteral("callsignsSpin"))->setValue(5);
+        QTest::keyClick(race, Qt::Key_Return);
+        auto *copy = race->findChild<QLineEdit *>(QStringLiteral("copyEdit"));
+        const int answers = tab == QLatin1String("during play") ? 3 : 5;
+        for (int i = 0; i < answers; ++i) {
+            if (!QTest::qWaitFor([race] { return race->awaitedSince().has_value(); }))
+                return nullptr;
+            const QString callsign = race->race()->current();
+            if (i == 2) {
+                QTest::keyClick(copy, Qt::Key_F6);
+                if (!QTest::qWaitFor([race] { return race->awaitedSince().has_value(); }))
+                    return nullptr;
+            }
+            QTest::keyClicks(copy, i == 1 ? callsign.left(callsign.size() - 1) : callsign);
+            QTest::keyClick(copy, Qt::Key_Return);
+        }
+        if (answers < 5) {
+            if (!QTest::qWaitFor([race] { return race->awaitedSince().has_value(); }))
+                return nullptr;
+            QTest::keyClicks(copy, race->race()->current().left(2));
+        } else if (!QTest::qWaitFor([race] { return !race->isRunning(); })) {
+            return nullptr;
+        }
+    }
     if (auto *statistics = qobject_cast<StatisticsWindow *>(window)) {
+        if (tab == QLatin1String("Races")) {
+            for (const HistoryRecord &race : racesOfAFortnight()) {
+                if (!keyloft::shell::appendHistory(tools().historyPath(), race).ok())
+                    return nullptr;
+            }
+            statistics->reload();
+        }
         if (!QTest::qWaitFor([statistics] { return !statistics->isLoading(); }, 10000))
             return nullptr;
         auto *pages = statistics->findChild<QTabWidget *>(QStringLiteral("statisticsPages"));
@@ -294,6 +365,8 @@ void PracticeWindowsTest::placedBesideTheMainWindow_everyTextReadable_data()
         {"mnuCharacterDrill", ""},
         {"mnuPracticeText", ""},
         {"mnuBlindCopy", ""},
+        {"mnuCallsignRace", "during play"},
+        {"mnuCallsignRace", "at the end"},
         {"mnuBandConditions", ""},
         {"mnuCheckCopy", ""},
         {"mnuStatistics", "Characters"},
@@ -301,6 +374,7 @@ void PracticeWindowsTest::placedBesideTheMainWindow_everyTextReadable_data()
         {"mnuStatistics", "Course"},
         {"mnuStatistics", "Reaction time"},
         {"mnuStatistics", "Against noise"},
+        {"mnuStatistics", "Races"},
         {"mnuExportSound", ""},
         {"mnuPracticeGuide", ""},
     };

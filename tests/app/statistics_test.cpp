@@ -1,8 +1,11 @@
-#include "app/designfonts.h"
 #include "app/practicemenu/practicetools.h"
+#include "app/statistics/racepage.h"
 #include "app/statistics/reactiontimepage.h"
 #include "app/statistics/snraccuracypage.h"
 #include "app/statistics/statisticswindow.h"
+#include "app/widgets/designfonts.h"
+#include "practice/callsignrace.h"
+#include "progress/racerecord.h"
 #include "shell/historyfile.h"
 #include "shell/systemreason.h"
 #include "testfiles.h"
@@ -19,6 +22,7 @@
 #include <QLabel>
 #include <QScatterSeries>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <cerrno>
 #include <unistd.h>
@@ -66,6 +70,17 @@ HistoryRecord drillOf(const QDateTime &time, const QList<std::tuple<char32_t, in
     return record;
 }
 
+// A race at time: each callsign K1ABC, answered with the typed ones in turn, starting
+// at startWpm and one faster after each right one.
+HistoryRecord raceAt(const QDateTime &time, int startWpm, const QStringList &typed)
+{
+    keyloft::practice::CallsignRace race(QStringList(typed.size(), QStringLiteral("K1ABC")),
+                                         {startWpm, 1, 0});
+    for (const QString &answer : typed)
+        race.answer(answer, 500);
+    return keyloft::progress::raceRecord(race, time);
+}
+
 // Waits until the window has drawn the history it reads in the background.
 bool waitUntilShown(StatisticsWindow *statistics)
 {
@@ -106,6 +121,7 @@ private slots:
     void reactionPage_followsTheDrills_data();
     void reactionPage_followsTheDrills();
     void snrPage_accuracyAtEachRatioHeard();
+    void racePage_topSpeedOverTimeAndTheBestRacesFirst();
 
 private:
     QString historyPath() const { return m_window->practiceTools().historyPath(); }
@@ -406,6 +422,68 @@ void StatisticsTest::snrPage_accuracyAtEachRatioHeard()
     QVERIFY(points);
     QCOMPARE(points->points(), QList<QPointF>({{-3.5, 30.0}, {0.0, 60.0}, {10.0, 95.0}}));
     QVERIFY(drawnTexts(view).contains(QStringLiteral("Signal-to-noise ratio (dB)")));
+}
+
+// The races: the top speed of each over time (its fastest callsign copied right), and
+// every race in a table, best first by points, with the chart's figures in it; the tab
+// is hidden until there is a race, and comes to the front when the races are shown
+// alone.
+void StatisticsTest::racePage_topSpeedOverTimeAndTheBestRacesFirst()
+{
+    // To the second, as the history keeps it.
+    const QDateTime now =
+        QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() - 7200, Qt::UTC);
+    QVERIFY(keyloft::shell::appendHistory(historyPath(), checkRecord(now, {{U'A', 10, 2}})).ok());
+    StatisticsWindow *statistics = openStatistics();
+    QVERIFY(statistics);
+    auto *tabs = statistics->findChild<QTabWidget *>(QStringLiteral("statisticsPages"));
+    auto *page = statistics->findChild<keyloft::app::RacePage *>();
+    QVERIFY(page);
+    QVERIFY(!tabs->isTabVisible(tabs->indexOf(page)));
+
+    // 20 + 21 + 22 wpm right: 315 points, top 22; then 30 right, 31 wrong: 150, top 30;
+    // then nothing right: 0 points, no top speed.
+    const QList<HistoryRecord> races = {
+        raceAt(now.addSecs(60), 20, {"K1ABC", "K1ABC", "K1ABC"}),
+        raceAt(now.addSecs(120), 30, {"K1ABC", "K1ABD"}),
+        raceAt(now.addSecs(180), 25, {""}),
+    };
+    for (const HistoryRecord &race : races)
+        QVERIFY(keyloft::shell::appendHistory(historyPath(), race).ok());
+    statistics->reload();
+    QVERIFY(waitUntilShown(statistics));
+    QVERIFY(tabs->isTabVisible(tabs->indexOf(page)));
+    QVERIFY(tabs->currentWidget() != page);
+    QCOMPARE(tabs->tabText(tabs->indexOf(page)), QStringLiteral("Race&s"));
+
+    auto *kinds = statistics->findChild<QComboBox *>(QStringLiteral("kindFilter"));
+    kinds->setCurrentIndex(kinds->findText(QStringLiteral("Callsign races")));
+    QCOMPARE(tabs->currentWidget(), page);
+    QCoreApplication::processEvents();
+    auto *view = page->findChild<QChartView *>(QStringLiteral("raceChart"));
+    QVERIFY(view && view->isVisible());
+    const auto *points = qobject_cast<QScatterSeries *>(view->chart()->series().last());
+    QVERIFY(points);
+    QList<QPointF> expected;
+    for (const auto &[race, top] : {std::pair{0, 22}, {1, 30}, {2, 0}})
+        expected.append({double(races.at(race).time.toMSecsSinceEpoch()), double(top)});
+    QCOMPARE(points->points(), expected);
+    for (const QString &text : drawnTexts(view))
+        QVERIFY2(!text.contains(QChar(0x2026)), qPrintable(QStringLiteral("elided: ") + text));
+
+    auto *table = page->findChild<QTableWidget *>(QStringLiteral("raceTable"));
+    QVERIFY(table && table->isVisible());
+    QVERIFY(!table->accessibleName().isEmpty());
+    QStringList rows;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 1; column < table->columnCount(); ++column)
+            cells << table->item(row, column)->text();
+        rows << cells.join(u'|');
+    }
+    QCOMPARE(rows, (QStringList{"315|3 of 3|22 wpm", "150|1 of 2|30 wpm", "0|0 of 1|none right"}));
+    QCOMPARE(table->item(0, 0)->text(),
+             races.at(0).time.toLocalTime().toString(QStringLiteral("dd MMM yyyy hh:mm")));
 }
 
 QTEST_MAIN(StatisticsTest)

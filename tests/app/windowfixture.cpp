@@ -1,9 +1,11 @@
 #include "windowfixture.h"
 
+#include "app/widgets/busylamp.h"
 #include "shell/settings.h"
 
 #include <QFile>
 #include <QFont>
+#include <QMenu>
 #include <QTest>
 
 bool WindowFixture::openWindow()
@@ -44,8 +46,23 @@ void WindowFixture::closeWindow()
 
 void WindowFixture::setTextFont(const QString &face, int points) const
 {
-    QFont font = host().textFont();
+    QFont font = window().values().textFont();
     font.setFamily(face);
     font.setPointSize(points);
-    host().setTextFont(font);
+    window().values().setTextFont(font);
+}
+
+QColor WindowFixture::busyLampColor() const
+{
+    return child<keyloft::app::BusyLamp>(QStringLiteral("Shape1"))->color();
+}
+
+bool WindowFixture::sendPanelEnabled() const
+{
+    return child(QStringLiteral("Panel2"))->isEnabled();
+}
+
+bool WindowFixture::fileMenuEnabled() const
+{
+    return child<QMenu>(QStringLiteral("File1"))->menuAction()->isEnabled();
 }

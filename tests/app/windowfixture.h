@@ -1,10 +1,11 @@
 #pragma once
 
-#include "app/mainwindow.h"
+#include "app/controls/windowhost.h"
+#include "app/mainwindow/mainwindow.h"
 #include "app/textarea/memoadapter.h"
-#include "app/windowhost.h"
 #include "keying/virtualclock.h"
 
+#include <QColor>
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
@@ -40,6 +41,11 @@ protected:
             qFatal("no child %s", qPrintable(name));
         return found;
     }
+    // What the user sees of the runs' state: the lamp's colour, and whether the send
+    // buttons and the File menu take clicks.
+    QColor busyLampColor() const;
+    bool sendPanelEnabled() const;
+    bool fileMenuEnabled() const;
     // Sets the text area's face and size as the settings file would.
     void setTextFont(const QString &face, int points) const;
 

@@ -1,9 +1,9 @@
 // The main window under a real window manager: openbox on a private Xvfb display (run
 // through with-openbox.sh). Its frame exists only once the window is mapped, and the
 // window is centred and limited by its outer size, frame and menu bar included.
-#include "app/designfonts.h"
-#include "app/helpwindow.h"
-#include "app/mainwindow.h"
+#include "app/infowindows/helpwindow.h"
+#include "app/mainwindow/mainwindow.h"
+#include "app/widgets/designfonts.h"
 #include "app/widgets/pushbutton.h"
 #include "keying/virtualclock.h"
 #include "modalscript.h"

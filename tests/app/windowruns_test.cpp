@@ -1,10 +1,10 @@
 // The practice runs driven through the real main window: its buttons, menus and
 // close box, its text area and lamp, with the keying on a virtual clock.
-#include "app/designfonts.h"
-#include "app/mainwindow.h"
+#include "app/mainwindow/mainwindow.h"
 #include "app/textarea/memoadapter.h"
 #include "app/textarea/soundfollower.h"
 #include "app/widgets/busylamp.h"
+#include "app/widgets/designfonts.h"
 #include "keying/dotlength.h"
 #include "keying/virtualclock.h"
 #include "morsedecoder.h"
@@ -125,7 +125,7 @@ void WindowRunsTest::cleanup()
 
 Snapshot WindowRunsTest::snapshot() const
 {
-    return {host().busyLampColor(), host().sendPanelEnabled(), host().fileMenuEnabled()};
+    return {busyLampColor(), sendPanelEnabled(), fileMenuEnabled()};
 }
 
 Painted WindowRunsTest::painted() const
@@ -165,7 +165,7 @@ Painted WindowRunsTest::modelAsPainted() const
         heardRange = QStringLiteral("%1-%2")
                          .arg(cursor.selectionStart())
                          .arg(cursor.selectionEnd() + (lineEnd ? 1 : 0));
-    return {memo->document()->toPlainText(), heardRange, host().busyLampColor()};
+    return {memo->document()->toPlainText(), heardRange, busyLampColor()};
 }
 
 void WindowRunsTest::click(const QString &button) const
@@ -211,9 +211,9 @@ void WindowRunsTest::randomRunWritesWhatItSends()
     QVERIFY2(QRegularExpression(written).match(text).hasMatch(), qPrintable(text));
     // Every character written was sent, and nothing else.
     QCOMPARE(withoutBlanks(heard()), withoutBlanks(text.toUpper()));
-    QCOMPARE(host().busyLampColor(), WindowHost::kLampIdle);
-    QVERIFY(host().sendPanelEnabled());
-    QVERIFY(host().fileMenuEnabled());
+    QCOMPARE(busyLampColor(), WindowHost::kLampIdle);
+    QVERIFY(sendPanelEnabled());
+    QVERIFY(fileMenuEnabled());
     QVERIFY(!memoAdapter().isModified());
     QVERIFY(!window().session().runs().isRunActive());
 }
@@ -249,8 +249,8 @@ void WindowRunsTest::textRunSelectsEachCharacterWhileItSounds()
     // The normal end performs the Stop action: one blank, everything idle again.
     QCOMPARE(host().text(), QStringLiteral("XX CQ\r\nDE "));
     QCOMPARE(snapshot().lamp, WindowHost::kLampIdle);
-    QVERIFY(host().sendPanelEnabled());
-    QVERIFY(host().fileMenuEnabled());
+    QVERIFY(sendPanelEnabled());
+    QVERIFY(fileMenuEnabled());
 }
 
 void WindowRunsTest::startPressedWhileStoppedRunFinishesWaitsForIt()
@@ -265,7 +265,7 @@ void WindowRunsTest::startPressedWhileStoppedRunFinishesWaitsForIt()
             phase = 1;
             click(QStringLiteral("btnStop"));
             lettersWhenStopped = host().textLength();
-            QVERIFY(host().sendPanelEnabled());
+            QVERIFY(sendPanelEnabled());
             click(QStringLiteral("btnNumbers"));
             QVERIFY(window().session().runs().isRunActive());
         } else if (phase == 1 && host().text().contains(QRegularExpression("[0-9]{2}"))) {
@@ -282,7 +282,7 @@ void WindowRunsTest::startPressedWhileStoppedRunFinishesWaitsForIt()
     QVERIFY2(QRegularExpression("^[a-z]{3} [0-9]{2} $").match(text).hasMatch(), qPrintable(text));
     QCOMPARE(lettersWhenStopped, 4);
     QCOMPARE(withoutBlanks(heard()), withoutBlanks(text.toUpper()));
-    QCOMPARE(host().busyLampColor(), WindowHost::kLampIdle);
+    QCOMPARE(busyLampColor(), WindowHost::kLampIdle);
     QVERIFY(!window().session().runs().isRunActive());
 }
 
@@ -358,7 +358,7 @@ void WindowRunsTest::screenShowsTheRunAsHeardNotAsQueued()
     QFETCH(QString, button);
     QFETCH(int, lagMs);
     LaggingSound sound(*m_clock, lagMs);
-    host().followSound(&sound);
+    window().heardScreen().followSound(&sound);
     memoAdapter().setText(QStringLiteral("CQ CQ\r\nDE K1ABC"));
     memoAdapter().setSelStart(0);
 
@@ -371,7 +371,7 @@ void WindowRunsTest::screenShowsTheRunAsHeardNotAsQueued()
         history[e.startMs] = modelAsPainted();
         if (e.kind != Kind::Events)
             return;
-        host().soundFollower().showDue();
+        window().heardScreen().soundFollower().showDue();
         const auto asHeard = history.upper_bound(e.startMs - lagMs);
         if (asHeard == history.begin())
             return; // nothing heard yet
@@ -394,7 +394,7 @@ void WindowRunsTest::screenShowsTheRunAsHeardNotAsQueued()
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     QVERIFY(checked > 20);
     // Once everything is heard, the screen and the model agree again.
-    host().followSound(nullptr);
+    window().heardScreen().followSound(nullptr);
     QCOMPARE(painted().text, modelAsPainted().text);
     QCOMPARE(painted().lamp, WindowHost::kLampIdle);
 }

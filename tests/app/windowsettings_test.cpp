@@ -1,8 +1,8 @@
 // The settings file through the real main window: start-up reads it into the controls,
 // every close writes the controls into it.
-#include "app/designfonts.h"
-#include "app/mainwindow.h"
+#include "app/mainwindow/mainwindow.h"
 #include "app/textarea/memoadapter.h"
+#include "app/widgets/designfonts.h"
 #include "app/widgets/spinedit.h"
 #include "keying/virtualclock.h"
 #include "modalscript.h"
@@ -148,8 +148,8 @@ Shown WindowSettingsTest::shown() const
     s.lowerCase = host().lowerCaseChecked();
     s.punctuation = host().punctuationChecked();
     s.accented = host().accentedChecked();
-    s.face = host().textFont().family();
-    s.points = host().textFont().pointSize();
+    s.face = window().values().textFont().family();
+    s.points = window().values().textFont().pointSize();
     s.dotLength = window().session().sender().DotLength();
     return s;
 }
@@ -267,8 +267,8 @@ void WindowSettingsTest::changedControls_readBackByNextStart()
     tone->lineEdit()->setFocus();
     tone->lineEdit()->selectAll();
     QTest::keyClicks(tone->lineEdit(), QStringLiteral("1234"));
-    host().setSpeedPosition(61);
-    host().setSpacingFactor(7);
+    window().values().setSpeedPosition(61);
+    window().values().setSpacingFactor(7);
     child<QAction>(QStringLiteral("mnuLowerCase"))->trigger();
     child<QAction>(QStringLiteral("mnuPunct"))->trigger();
     child<QAction>(QStringLiteral("mnuScan"))->trigger();
@@ -336,7 +336,7 @@ void WindowSettingsTest::close_keepsOtherLinesAndUnknownKeys()
                               "Case=7"));
     start(m_path);
     QCOMPARE(host().speedPosition(), 120);
-    host().setPitch(900);
+    window().values().setPitch(900);
 
     QVERIFY(m_window->close());
     QCOMPARE(readFile(m_path), QByteArray("; practice settings\r\n"
@@ -409,7 +409,7 @@ void WindowSettingsTest::unwritableSettings_closeStillWorks()
 
     start(path);
     QCOMPARE(host().pitchHz(), fileThere ? 900 : 750);
-    host().setPitch(1200);
+    window().values().setPitch(1200);
 
     ModalScript boxes({});
     QVERIFY(m_window->close());
@@ -465,7 +465,7 @@ void WindowSettingsTest::unreadableSettings_defaultsAndNeverWritten()
 
     start(m_path);
     QCOMPARE(shown(), Shown());
-    host().setPitch(1200);
+    window().values().setPitch(1200);
     ModalScript boxes({});
     QVERIFY(m_window->close());
     QVERIFY(!m_window->isVisible());
@@ -481,7 +481,7 @@ void WindowSettingsTest::unreadableSettings_defaultsAndNeverWritten()
 void WindowSettingsTest::closingDuringRun_writesSettingsAtOnce()
 {
     start(m_path);
-    host().setSpeedPosition(120);
+    window().values().setSpeedPosition(120);
     QByteArray fileAtClose;
     bool shownAfterClose = false;
     bool runActiveAfterClose = false;
@@ -536,7 +536,7 @@ void WindowSettingsTest::fontChooser_startsOnShownFaceAndKeepsStoredFace()
     QFETCH(bool, ok);
     writeFile(m_path, QStringLiteral("[Morse]\r\nSize=11\r\nFont=%1\r\n").arg(face).toLatin1());
     start(m_path);
-    const QFont before = host().textFont();
+    const QFont before = window().values().textFont();
     QCOMPARE(before.family(), face);
     const QFontInfo shownBefore(before);
     QVERIFY(shownBefore.fixedPitch());
@@ -558,8 +558,8 @@ void WindowSettingsTest::fontChooser_startsOnShownFaceAndKeepsStoredFace()
     // In the face's own style names ("Book" for DejaVu's regular).
     QCOMPARE(offered.italic(), before.italic());
     QCOMPARE(offered.bold(), before.bold());
-    QCOMPARE(host().textFont(), before);
-    QCOMPARE(QFontInfo(host().textFont()).family(), shownBefore.family());
+    QCOMPARE(window().values().textFont(), before);
+    QCOMPARE(QFontInfo(window().values().textFont()).family(), shownBefore.family());
     QVERIFY(m_window->close());
     const QByteArray written = readFile(m_path);
     QVERIFY2(written.contains(QStringLiteral("Font=%1\r\n").arg(face).toLatin1()),

@@ -2,8 +2,8 @@
 // recorded from its monitor and measured. Runs under scripts/with-pulse.sh, which
 // gives it a private PulseAudio server, or the server of the wrapper that the suite
 // runs under (PipeWire's, under with-pipewire.sh).
-#include "app/mainwindow.h"
-#include "app/soundthread.h"
+#include "app/mainwindow/mainwindow.h"
+#include "app/mainwindow/soundthread.h"
 #include "app/textarea/memoadapter.h"
 #include "audio/audioengine.h"
 #include "audio/soundtonepath.h"
@@ -173,8 +173,8 @@ void SoundPathE2eTest::recordWindowTextRun(audio::ToneOutput &tones, int speed, 
 {
     app::MainWindow window(tones.clock());
     const auto keying = app::keyOnThread(window, tones, tones.clock());
-    window.host().setSpeedPosition(speed);
-    window.host().setPitch(pitch);
+    window.values().setSpeedPosition(speed);
+    window.values().setPitch(pitch);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.host().memo().setText(QString::fromLatin1(text));

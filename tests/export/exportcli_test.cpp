@@ -1,5 +1,6 @@
 // keyloft-export as a user runs it: its arguments, a round trip through a file, an
 // interrupt, and a disk that fills up (a file size limit on the process).
+#include "export/pileupexport.h"
 #include "export/soundexport.h"
 #include "exportreadback.h"
 #include "shell/textfile.h"
@@ -19,6 +20,7 @@ using namespace keyloft::exporting;
 using namespace keyloft::exporting::test;
 
 Q_DECLARE_METATYPE(keyloft::keying::BandConditions)
+Q_DECLARE_METATYPE(keyloft::exporting::PileupExportOptions)
 
 namespace {
 
@@ -217,6 +219,40 @@ private slots:
             << QStringList{in, out, QStringLiteral("--speak"), QStringLiteral("--speak-after"),
                            QStringLiteral("99")}
             << kUsage << "--speak-after must be from 100 to 5000, not 99";
+        const auto pileup = [](std::initializer_list<const char *> arguments) {
+            QStringList list{QStringLiteral("--pileup")};
+            for (const char *argument : arguments)
+                list << QString::fromLatin1(argument);
+            return list;
+        };
+        QTest::newRow("pileup of nine")
+            << pileup({"9", "out.wav"}) << kUsage << "--pileup must be from 1 to 8, not 9";
+        QTest::newRow("pileup without a sound file")
+            << pileup({"2"}) << kUsage << "Give the sound file of the pileup";
+        QTest::newRow("pileup with a text file")
+            << pileup({"2", "in.txt", "out.wav"}) << kUsage
+            << "--pileup takes no text file: give only the sound file";
+        QTest::newRow("pileup to standard output")
+            << pileup({"2", "-", "--format", "flac"}) << kUsage
+            << "--pileup writes its callers beside the sound: give the sound a file, not -";
+        QTest::newRow("pileup at a speed position")
+            << pileup({"2", "out.wav", "--speed", "100"}) << kUsage
+            << "--speed does not apply to --pileup";
+        QTest::newRow("pileup in standard timing") << pileup({"2", "out.wav", "--wpm", "20"})
+                                                   << kUsage << "--wpm does not apply to --pileup";
+        QTest::newRow("pileup with one fist") << pileup({"2", "out.wav", "--fist", "10"}) << kUsage
+                                              << "--fist does not apply to --pileup";
+        QTest::newRow("callers' speeds without a pileup")
+            << with("--caller-wpm", "20/30") << kUsage << "--caller-wpm needs --pileup";
+        QTest::newRow("callers' speeds upside down")
+            << pileup({"2", "out.wav", "--caller-wpm", "30/20"}) << kUsage
+            << "--caller-wpm's highest must be from 30 to 60, not 20";
+        QTest::newRow("callers' speeds too slow")
+            << pileup({"2", "out.wav", "--caller-wpm", "4/20"}) << kUsage
+            << "--caller-wpm's lowest must be from 5 to 60, not 4";
+        QTest::newRow("callers' speed alone")
+            << pileup({"2", "out.wav", "--caller-wpm", "20"}) << kUsage
+            << "--caller-wpm takes MIN/MAX in whole words per minute";
         QTest::newRow("missing text file")
             << QStringList{QStringLiteral("missing.txt"), out} << kFailed
             << "Cannot open file \"" + m_dir.filePath(QStringLiteral("missing.txt")) +
@@ -260,6 +296,8 @@ private slots:
                                    "--qrm",
                                    "--fist",
                                    "--seed",
+                                   "--pileup",
+                                   "--caller-wpm",
                                    "--speak",
                                    "--speak-words",
                                    "--speak-after",
@@ -516,6 +554,80 @@ private slots:
         // Three words spoken, each in a pause of its own.
         QVERIFY(written->samples.size() >
                 unspoken->samples.size() + std::size_t{3} * 48 * std::size_t(delayMs));
+    }
+
+    // --pileup: the library's pileup for the settings the arguments name, the callers
+    // beside it, and the same files again from the same seed.
+    void pileup_fileAsTheLibraryWritesItAndAgain_data()
+    {
+        using C = keyloft::keying::BandConditions;
+        using keyloft::practice::PileupSettings;
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<PileupExportOptions>("options");
+        PileupExportOptions plain;
+        plain.settings.callers = 5;
+        plain.settings.seed = 11;
+        plain.settings.ownWpm = plain.settings.maxWpm;
+        plain.conditions.seed = 11;
+        QTest::newRow("five callers")
+            << QStringList{"--pileup", "5", "--seed", "11"} << "out.wav" << plain;
+        PileupExportOptions band;
+        PileupSettings &settings = band.settings;
+        settings.callers = 8;
+        settings.minWpm = 25;
+        settings.maxWpm = 35;
+        settings.ownWpm = 35;
+        settings.pitchHz = 600;
+        settings.sampleRate = 44100;
+        // A seed beyond 32 bits: its two halves fold into the callers' seed.
+        settings.seed = 5u ^ 1u;
+        band.conditions.noise = C::Noise{6, 500};
+        band.conditions.fading = C::Fading{10, 8};
+        band.conditions.seed = 0x100000005ULL;
+        band.format = keyloft::exporting::SoundFormat::Flac;
+        QTest::newRow("eight callers through the band")
+            << QStringList{"--pileup", "8",     "--seed",       "4294967301", "--snr",
+                           "6",        "--qsb", "10/8",         "--tone",     "600",
+                           "--rate",   "44100", "--caller-wpm", "25/35"}
+            << "out.flac" << band;
+    }
+    void pileup_fileAsTheLibraryWritesItAndAgain()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, fileName);
+        QFETCH(PileupExportOptions, options);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString again = QStringLiteral("again.") + QFileInfo(fileName).suffix();
+        for (const QString &name : {fileName, again}) {
+            const Run run = runTool(dir.path(), arguments + QStringList{name});
+            QCOMPARE(run.status, 0);
+            QCOMPARE(run.err, QByteArray());
+        }
+        const QString reference = dir.filePath(QStringLiteral("reference.wav"));
+        const ExportResult made = exportPileup(options, reference);
+        QVERIFY2(made.ok(), qPrintable(made.error));
+
+        const std::optional<SoundFile> written = readSoundFile(dir.filePath(fileName));
+        const std::optional<SoundFile> repeated = readSoundFile(dir.filePath(again));
+        const std::optional<SoundFile> expected = readSoundFile(reference);
+        QVERIFY(written && repeated && expected);
+        QCOMPARE(written->sampleRate, options.settings.sampleRate);
+        QCOMPARE(static_cast<std::int64_t>(written->samples.size()), made.samples);
+        QVERIFY(written->samples == expected->samples);
+        QVERIFY(repeated->samples == written->samples);
+
+        const auto callers = [&dir](const QString &name) {
+            QFile file(dir.filePath(name));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+        };
+        const QByteArray listed = callers(QFileInfo(fileName).completeBaseName() + ".txt");
+        QCOMPARE(callers(QStringLiteral("again.txt")), listed);
+        QCOMPARE(callers(QStringLiteral("reference.txt")), listed);
+        const QList<QByteArray> lines = listed.trimmed().split('\n');
+        QCOMPARE(lines.size(), options.settings.callers + 1);
+        QVERIFY(lines.front().startsWith("callsign\tsends\t"));
     }
 
     // --wpm and --effective: every tone and gap of the file at half amplitude within a

@@ -21,6 +21,7 @@ using keyloft::shell::HistoryRecord;
 using keyloft::shell::isStorable;
 using keyloft::shell::loadHistory;
 using keyloft::shell::parseHistory;
+using keyloft::shell::RaceCallsign;
 using keyloft::shell::replacedHistory;
 using keyloft::shell::replaceHistory;
 using testfiles::readFile;
@@ -80,6 +81,33 @@ HistoryRecord drillRecord()
                                        {U'K', {2, 2, 0, {}, 0}},
                                        {U'\U0001F600', {1, 1, 0, {}, 2147483647}}});
     record.drill = DrillFields{20, 22};
+    return record;
+}
+
+// A race of three callsigns: K1ABC copied, DL/W9XY/P heard twice and its Y taken for a
+// V, G4Z not copied at all.
+HistoryRecord raceSample()
+{
+    HistoryRecord record = makeRecord(utc(8, 19, 0, 0), Kind::Race, 0,
+                                      {{U'/', {2, 2, 0, {}, {}}},
+                                       {U'1', {1, 1, 0, {}, {}}},
+                                       {U'4', {1, 0, 1, {}, {}}},
+                                       {U'9', {1, 1, 0, {}, {}}},
+                                       {U'A', {1, 1, 0, {}, {}}},
+                                       {U'B', {1, 1, 0, {}, {}}},
+                                       {U'C', {1, 1, 0, {}, {}}},
+                                       {U'D', {1, 1, 0, {}, {}}},
+                                       {U'G', {1, 0, 1, {}, {}}},
+                                       {U'K', {1, 1, 0, {}, {}}},
+                                       {U'L', {1, 1, 0, {}, {}}},
+                                       {U'P', {1, 1, 0, {}, {}}},
+                                       {U'W', {1, 1, 0, {}, {}}},
+                                       {U'X', {1, 1, 0, {}, {}}},
+                                       {U'Y', {1, 0, 0, {{U'V', 1}}, {}}},
+                                       {U'Z', {1, 0, 1, {}, {}}}});
+    record.race = {{QStringLiteral("K1ABC"), QStringLiteral("K1ABC"), 20, 412, false, 100},
+                   {QStringLiteral("DL/W9XY/P"), QStringLiteral("DL/W9XV/P"), 21, 980, true, 0},
+                   {QStringLiteral("G4Z"), QString(), 19, 2000, false, 0}};
     return record;
 }
 
@@ -148,6 +176,13 @@ private slots:
                })
             << QByteArray("check 2024-06-01T18:30:05Z drill 20 1 5 3 1 "
                           "0041:2:1:0:0045=1/412 0042:3:2:1/0 end\n");
+        QTest::newRow("race: its callsigns after the kind, then its characters")
+            << RecordChange([](HistoryRecord &r) { r = raceSample(); })
+            << QByteArray("check 2024-06-08T19:00:00Z race 3 K1ABC:K1ABC:20:412:0:100 "
+                          "DL/W9XY/P:DL/W9XV/P:21:980:1:0 G4Z::19:2000:0:0 17 13 0 "
+                          "002F:2:2:0 0031:1:1:0 0034:1:0:1 0039:1:1:0 0041:1:1:0 0042:1:1:0 "
+                          "0043:1:1:0 0044:1:1:0 0047:1:0:1 004B:1:1:0 004C:1:1:0 0050:1:1:0 "
+                          "0057:1:1:0 0058:1:1:0 0059:1:0:0:0056=1 005A:1:0:1 end\n");
     }
     void historyLine_writesTheDocumentedFormat()
     {
@@ -238,6 +273,57 @@ private slots:
         }) << false;
         QTest::newRow("reaction on another kind")
             << RecordChange([](HistoryRecord &r) { r.characters[U'B'].reactionMs = 300; }) << false;
+        QTest::newRow("race") << RecordChange([](HistoryRecord &r) { r = raceSample(); }) << true;
+        QTest::newRow("race without its callsigns") << RecordChange([](HistoryRecord &r) {
+            r = raceSample();
+            r.race.clear();
+        }) << false;
+        QTest::newRow("callsigns on another kind") << RecordChange([](HistoryRecord &r) {
+            r = raceSample();
+            r.kind = Kind::Callsigns;
+        }) << false;
+        // The characters are those of the callsigns, no more and no fewer.
+        QTest::newRow("race, a character not of its callsigns")
+            << RecordChange([](HistoryRecord &r) {
+                   r = raceSample();
+                   r.race[2].sent = QStringLiteral("G4Q");
+               })
+            << false;
+        QTest::newRow("race, a callsign's character left out")
+            << RecordChange([](HistoryRecord &r) {
+                   r = raceSample();
+                   r.race.removeLast();
+               })
+            << false;
+        QTest::newRow("race, an empty callsign") << RecordChange([](HistoryRecord &r) {
+            r = raceSample();
+            r.race.append({QString(), QString(), 20, 0, false, 0});
+        }) << false;
+        QTest::newRow("race, a lower-case callsign") << RecordChange([](HistoryRecord &r) {
+            r = raceSample();
+            r.race[0].sent = QStringLiteral("k1ABC");
+            r.characters[U'k'] = r.characters.extract(U'K').mapped();
+        }) << false;
+        QTest::newRow("race, a blank typed") << RecordChange([](HistoryRecord &r) {
+            r = raceSample();
+            r.race[0].typed = QStringLiteral("K1 ABC");
+        }) << false;
+        QTest::newRow("race, a colon typed") << RecordChange([](HistoryRecord &r) {
+            r = raceSample();
+            r.race[0].typed = QStringLiteral("K1:ABC");
+        }) << false;
+        QTest::newRow("race, speed 0") << RecordChange([](HistoryRecord &r) {
+            r = raceSample();
+            r.race[1].wpm = 0;
+        }) << false;
+        QTest::newRow("race, a negative reaction") << RecordChange([](HistoryRecord &r) {
+            r = raceSample();
+            r.race[1].reactionMs = -1;
+        }) << false;
+        QTest::newRow("race, negative points") << RecordChange([](HistoryRecord &r) {
+            r = raceSample();
+            r.race[1].points = -1;
+        }) << false;
         QTest::newRow("year 10000") << RecordChange([](HistoryRecord &r) {
             r.time = QDateTime(QDate(10000, 1, 1), QTime(0, 0), Qt::UTC);
         }) << false;
@@ -312,7 +398,7 @@ private slots:
         const HistoryRecord now =
             makeRecord(utc(3, 23, 59, 59), Kind::Text, 0, {{U'A', {1, 1, 0, {}, {}}}});
         QCOMPARE(replacedHistory(file, sampleRecords()[2], now), expected);
-        QVERIFY(!replacedHistory("keyloft-history 6\n" + historyLine(sampleRecords()[2]),
+        QVERIFY(!replacedHistory("keyloft-history 7\n" + historyLine(sampleRecords()[2]),
                                  sampleRecords()[2], now));
     }
 
@@ -466,6 +552,41 @@ private slots:
             << with("0042:3:2:1", "0042:3:2:1/300") << false;
         QTest::newRow("reaction on a course record")
             << with("letters", "course 7 20 10").replace("0042:3:2:1", "0042:3:2:1/300") << false;
+
+        const QByteArray race = historyLine(raceSample()).chopped(1);
+        const auto withRace = [&](const char *from, const char *to) {
+            return QByteArray(race).replace(from, to);
+        };
+        QTest::newRow("race") << race << true;
+        QTest::newRow("race, one callsign fewer than counted")
+            << withRace("race 3", "race 4") << false;
+        QTest::newRow("race, one callsign more than counted")
+            << withRace("race 3", "race 2") << false;
+        QTest::newRow("race of no callsign") << withRace("race 3 K1ABC:K1ABC:20:412:0:100 "
+                                                         "DL/W9XY/P:DL/W9XV/P:21:980:1:0 "
+                                                         "G4Z::19:2000:0:0",
+                                                         "race 0")
+                                             << false;
+        QTest::newRow("race without its count") << withRace("race 3", "race") << false;
+        QTest::newRow("race, a callsign field short of its points")
+            << withRace("G4Z::19:2000:0:0", "G4Z::19:2000:0") << false;
+        QTest::newRow("race, a callsign field with one more")
+            << withRace("G4Z::19:2000:0:0", "G4Z::19:2000:0:0:0") << false;
+        QTest::newRow("race, a lower-case callsign")
+            << withRace("K1ABC:K1ABC", "K1ABC:k1ABC") << false;
+        QTest::newRow("race, heard three times") << withRace(":980:1:", ":980:2:") << false;
+        QTest::newRow("race, speed 0") << withRace(":20:412:", ":0:412:") << false;
+        QTest::newRow("race, points with a leading zero")
+            << withRace(":0:100 ", ":0:0100 ") << false;
+        QTest::newRow("race, a callsign sent empty") << withRace(" G4Z::", " :G4Z:") << false;
+        QTest::newRow("race, a character not of its callsigns")
+            << withRace("K1ABC:K1ABC", "K1ABD:K1ABC") << false;
+        QTest::newRow("race, reactions on its characters")
+            << withRace("005A:1:0:1", "005A:1:0:1/300") << false;
+        QTest::newRow("race, stopped") << withRace(" end", " stopped end") << false;
+        QTest::newRow("race, heard through noise") << withRace(" end", " snr -3.5 end") << true;
+        QTest::newRow("callsigns on a letters record")
+            << with("letters", "letters 1 K1ABC:K1ABC:20:412:0:100") << false;
     }
     void damagedLine_skippedAlone()
     {
@@ -502,10 +623,11 @@ private slots:
         QTest::newRow("version 2") << QByteArray("keyloft-history 2\n") << Status::Read << 1 << 0;
         QTest::newRow("version 3") << QByteArray("keyloft-history 3\n") << Status::Read << 1 << 0;
         QTest::newRow("version 4") << QByteArray("keyloft-history 4\n") << Status::Read << 1 << 0;
+        QTest::newRow("version 5") << QByteArray("keyloft-history 5\n") << Status::Read << 1 << 0;
         QTest::newRow("this version")
-            << QByteArray("keyloft-history 5\n") << Status::Read << 1 << 0;
+            << QByteArray("keyloft-history 6\n") << Status::Read << 1 << 0;
         QTest::newRow("later version")
-            << QByteArray("keyloft-history 6\n") << Status::Newer << 0 << 0;
+            << QByteArray("keyloft-history 7\n") << Status::Newer << 0 << 0;
         QTest::newRow("much later version")
             << QByteArray("keyloft-history 12\n") << Status::Newer << 0 << 0;
     }
@@ -591,7 +713,7 @@ private slots:
         QCOMPARE(read.skippedLines, 0);
         QCOMPARE(read.records.size(), 2);
         QCOMPARE(read.records.last(), record);
-        // A new file starts at this version, whatever its first record.
+        // A new file starts at version 5, whatever its first record but a race.
         QVERIFY(appendedHistory(QByteArray(), drillRecord())->startsWith("keyloft-history 5\n"));
     }
 
@@ -669,7 +791,7 @@ private slots:
     }
 
     // A record the file's version does not hold (a course's needs 2, a drill's 3, one of
-    // the practice material's kinds 4) raises
+    // the practice material's kinds 4, a race 6) raises
     // the header to the version that holds it, so that an older program never adds to
     // the file; any other record leaves the header as it is. Every other byte is kept,
     // and the old records are read as before. A file of a later version takes nothing.
@@ -684,6 +806,8 @@ private slots:
         const QByteArray v2 = "keyloft-history 2\n" + old;
         const QByteArray v3 = "keyloft-history 3\n" + old;
         const QByteArray v4 = "keyloft-history 4\n" + old;
+        const QByteArray v5 = "keyloft-history 5\n" + old;
+        const QByteArray v6 = "keyloft-history 6\n" + old;
         QTest::newRow("version 1, a check") << v1 << Kind::Text << v1;
         QTest::newRow("version 1, a course") << v1 << Kind::Course << v2;
         QTest::newRow("version 1, a drill") << v1 << Kind::Drill << v3;
@@ -710,19 +834,33 @@ private slots:
             << QByteArray() << Kind::Text << QByteArray("keyloft-history 5\n");
         QTest::newRow("empty, a course")
             << QByteArray() << Kind::Course << QByteArray("keyloft-history 5\n");
+        // A race needs version 6, and only a race does: a new file of any other record
+        // says 5, so that a program of version 5 reads it until a race comes.
+        QTest::newRow("version 5, a drill") << v5 << Kind::Drill << v5;
+        QTest::newRow("version 5, a race") << v5 << Kind::Race << v6;
+        QTest::newRow("version 1, a race") << v1 << Kind::Race << v6;
+        QTest::newRow("no header, a race") << old << Kind::Race << v6;
+        QTest::newRow("version 6, a check") << v6 << Kind::Text << v6;
+        QTest::newRow("version 6, a race") << v6 << Kind::Race << v6;
+        QTest::newRow("empty, a race")
+            << QByteArray() << Kind::Race << QByteArray("keyloft-history 6\n");
         // Nothing is added to a later version's file: the prefix stands for no result.
-        QTest::newRow("version 6, a drill")
-            << "keyloft-history 6\n" + old << Kind::Drill << QByteArray();
-        QTest::newRow("version 6, a check")
-            << "keyloft-history 6\n" + old << Kind::Text << QByteArray();
+        QTest::newRow("version 7, a drill")
+            << "keyloft-history 7\n" + old << Kind::Drill << QByteArray();
+        QTest::newRow("version 7, a check")
+            << "keyloft-history 7\n" + old << Kind::Text << QByteArray();
+        QTest::newRow("version 7, a race")
+            << "keyloft-history 7\n" + old << Kind::Race << QByteArray();
     }
     void newerRecord_raisesAnOlderHeader()
     {
         QFETCH(QByteArray, before);
         QFETCH(Kind, kind);
         QFETCH(QByteArray, prefix);
-        HistoryRecord record = kind == Kind::Drill ? drillRecord() : sampleRecords().last();
-        if (kind != Kind::Drill)
+        HistoryRecord record = kind == Kind::Drill  ? drillRecord()
+                               : kind == Kind::Race ? raceSample()
+                                                    : sampleRecords().last();
+        if (kind != Kind::Drill && kind != Kind::Race)
             record.kind = kind;
         if (kind == Kind::Course) {
             record.kind = Kind::Course;

@@ -102,6 +102,8 @@ BandConditionsWindow::BandConditionsWindow(const BandSettings &settings, QWidget
         QStringLiteral("seedSpin"), 0, std::numeric_limits<int>::max(), QString(),
         static_cast<int>(std::min<std::uint64_t>(settings.seed, std::numeric_limits<int>::max())));
     m_seed->setSpecialValueText(tr("New each practice"));
+    m_seed->setAccessibleDescription(
+        tr("The same seed gives the same band; 0 a new one each practice"));
     auto *seedForm = new QFormLayout;
     seedForm->addRow(tr("S&eed:"), m_seed);
 

@@ -1,9 +1,11 @@
 #include "app/blindcopy/blindcopywindow.h"
 
-#include "app/errorbox.h"
 #include "app/practiceparts/checkresultpanel.h"
 #include "app/practiceparts/formparts.h"
 #include "app/practiceparts/materialchoice.h"
+#include "app/widgets/announcer.h"
+#include "app/widgets/combovalue.h"
+#include "app/widgets/errorbox.h"
 #include "practice/copycheck.h"
 #include "practice/material/material.h"
 #include "progress/checkhistory.h"
@@ -11,7 +13,6 @@
 #include "shell/usererror.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
 #include <QFontDatabase>
@@ -35,7 +36,7 @@ using practice::CourseLesson;
 
 BlindCopyWindow::BlindCopyWindow(QString settingsPath, int mainPitchHz, keying::SampleClock &clock,
                                  QWidget *parent)
-    : QDialog(parent), m_settingsPath(std::move(settingsPath)),
+    : CopyRoundWindow(parent), m_settingsPath(std::move(settingsPath)),
       m_settings(PracticeSettings(m_settingsPath).blindCopy()),
       m_material(new MaterialChoice(m_settingsPath, this)),
       m_characterWpm(namedSpinBox(QStringLiteral("characterWpmSpin"), CourseLesson::kMinWpm,
@@ -47,9 +48,9 @@ BlindCopyWindow::BlindCopyWindow(QString settingsPath, int mainPitchHz, keying::
                            CourseSettings::kMaxQuietSeconds, tr(" s"))),
       m_length(new QLabel), m_copy(new QPlainTextEdit), m_status(new QLabel), m_band(bandLabel()),
       m_start(new QPushButton(tr("&Start"))), m_stop(new QPushButton(tr("S&top"))),
-      m_result(new CheckResultPanel), m_settingsBox(new QWidget),
-      m_round(new CopyRound(clock, *this, *m_copy))
+      m_result(new CheckResultPanel), m_settingsBox(new QWidget), m_announcer(new Announcer(this))
 {
+    setRound(new CopyRound(clock, *this, *m_copy));
     setObjectName(QStringLiteral("BlindCopyWindow"));
     setWindowTitle(tr("Blind Copy"));
     setSizeGripEnabled(true);
@@ -66,6 +67,8 @@ BlindCopyWindow::BlindCopyWindow(QString settingsPath, int mainPitchHz, keying::
     m_copy->setObjectName(QStringLiteral("copyEdit"));
     m_copy->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_copy->setAccessibleName(tr("Your copy"));
+    // Tab goes on to the next control: a copy has no use for tab characters.
+    m_copy->setTabChangesFocus(true);
     m_copy->setPlaceholderText(tr("Press Enter to start, then type what you hear"));
     m_status->setObjectName(QStringLiteral("statusLabel"));
     m_status->setWordWrap(true);
@@ -132,6 +135,8 @@ BlindCopyWindow::BlindCopyWindow(QString settingsPath, int mainPitchHz, keying::
     // How it sounds as kept; the tone follows the main window's until chosen here.
     m_characterWpm->setValue(m_settings.characterWpm);
     m_effectiveWpm->setMaximum(m_characterWpm->value());
+    m_effectiveWpm->setAccessibleDescription(
+        tr("The speed with the longer pauses between characters and words"));
     m_effectiveWpm->setValue(m_settings.effectiveWpm);
     m_tone->setValue(m_settings.pitchHz.value_or(mainPitchHz));
     m_quiet->setValue(m_settings.quietSeconds);
@@ -151,21 +156,23 @@ BlindCopyWindow::BlindCopyWindow(QString settingsPath, int mainPitchHz, keying::
             [this] { runGuarded(this, [this] { start(); }); });
     connect(m_stop, &QPushButton::clicked, this, &BlindCopyWindow::stop);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
-    connect(m_round, &CopyRound::startRequested, this,
+    connect(&round(), &CopyRound::startRequested, this,
             [this] { runGuarded(this, [this] { start(); }); });
-    connect(m_round, &CopyRound::underWayChanged, this, &BlindCopyWindow::setUnderWay);
-    connect(m_round, &CopyRound::awaitingCopy, this, [this] {
+    connect(&round(), &CopyRound::underWayChanged, this, &BlindCopyWindow::setUnderWay);
+    connect(&round(), &CopyRound::awaitingCopy, this, [this] {
         m_status->setText(tr("The material has ended. Finish your copy: it is checked when you "
                              "press Enter, or after %1 s without a key.")
-                              .arg(m_round->quietSeconds()));
+                              .arg(round().quietSeconds()));
+        m_announcer->announce(m_status->text());
     });
-    connect(m_round, &CopyRound::ended, this, &BlindCopyWindow::check);
+    connect(&round(), &CopyRound::ended, this, &BlindCopyWindow::check);
 
     setUnderWay(false);
     showLength();
     m_status->setText(tr("Press Enter to sound the material. Its text stays hidden: type what "
                          "you hear, and your copy is checked at the end. Escape stops."));
     resize(680, 700);
+    describeComboValues(this);
 }
 
 BlindCopyWindow::~BlindCopyWindow() = default;
@@ -224,10 +231,11 @@ void BlindCopyWindow::showLength()
 
 void BlindCopyWindow::start()
 {
-    if (m_round->isUnderWay())
+    if (round().isUnderWay())
         return;
     if (!m_startBlocked.isEmpty()) {
         m_status->setText(m_startBlocked);
+        m_announcer->announce(m_startBlocked);
         return;
     }
     const practice::MaterialRequest request = m_material->request();
@@ -241,19 +249,20 @@ void BlindCopyWindow::start()
     m_result->clear();
     m_copy->clear();
     m_status->setText(tr("The material is sounding: type what you hear. Escape stops."));
-    m_round->setQuietSeconds(m_quiet->value());
-    m_round->play(sound(), m_text);
+    round().setQuietSeconds(m_quiet->value());
+    round().play(sound(), m_text);
 }
 
 void BlindCopyWindow::stop()
 {
-    m_round->stop();
+    round().stop();
 }
 
 void BlindCopyWindow::check(const CopyRound::Sounded &sounded)
 {
     if (sounded.sent.isEmpty()) {
         m_status->setText(tr("Stopped before anything was sent. Press Enter to start again."));
+        m_announcer->announce(m_status->text());
         return;
     }
     const practice::CheckResult result = practice::checkCopy(sounded.sent, m_copy->toPlainText());
@@ -273,6 +282,7 @@ void BlindCopyWindow::check(const CopyRound::Sounded &sounded)
                          "back to %1.")
                           .arg(m_seed);
     m_status->setText(verdict);
+    m_announcer->announce(verdict);
     saveSettings();
 
     if (!keep)
@@ -291,25 +301,6 @@ void BlindCopyWindow::saveSettings()
     PracticeSettings file(m_settingsPath);
     file.setPracticeText(m_material->settings());
     file.setBlindCopy(m_settings);
-}
-
-// Escape stops the sounding material, or checks a copy that awaits its end; otherwise
-// it closes the window, as in any dialog.
-void BlindCopyWindow::reject()
-{
-    if (!m_round->escape())
-        QDialog::reject();
-}
-
-// Sounding material is stopped and checked first; material heard whole is checked and
-// kept before the window goes.
-void BlindCopyWindow::closeEvent(QCloseEvent *event)
-{
-    if (m_round->holdClose()) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
 }
 
 // Shown again, the window shows the material as last chosen, here or in Practice Text,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/practiceparts/copyround.h"
+#include "app/practiceparts/copyroundwindow.h"
 #include "app/practiceparts/practicesettings.h"
 #include "practice/courselesson.h"
 #include "practice/material/materialkind.h"
@@ -24,6 +25,7 @@ struct HistoryRecord;
 
 namespace keyloft::app {
 
+class Announcer;
 class CheckResultPanel;
 class MaterialChoice;
 
@@ -39,7 +41,7 @@ class MaterialChoice;
 // while the material is under way (soundingChanged) the Practice menu keeps the main
 // window's runs from starting, and keeps it from starting while another sound is under
 // way (setStartBlocked).
-class BlindCopyWindow final : public QDialog
+class BlindCopyWindow final : public CopyRoundWindow
 {
     Q_OBJECT
 
@@ -57,15 +59,11 @@ public:
     // Stops the sound before its next character (Escape); checks at once a copy that
     // awaits its end.
     void stop();
-    bool isPlaying() const { return m_round->isPlaying(); }
     // While why is not empty, Start does nothing but say why (another sound is under
     // way).
     void setStartBlocked(const QString &why) { m_startBlocked = why; }
     // Tells which band conditions the material sounds through; empty hides the line.
     void setBandSummary(const QString &summary);
-    // The text has sounded to its end, and the check waits for the copy's last
-    // characters: Enter, Escape, Stop or the quiet time end the wait.
-    bool isAwaitingCopy() const { return m_round->isAwaitingCopy(); }
 
     // The speeds and tone as set, carried as a lesson for the player.
     practice::CourseLesson sound() const;
@@ -81,8 +79,6 @@ signals:
     void soundingChanged(bool sounding);
 
 protected:
-    void reject() override;
-    void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
@@ -111,7 +107,8 @@ private:
     QPushButton *m_stop;
     CheckResultPanel *m_result;
     QWidget *m_settingsBox;
-    CopyRound *m_round;
+    // Says the end of the material and the verdict to a screen reader.
+    Announcer *m_announcer;
     // Gathers the changes of one moment into one new length.
     QTimer m_lengthTimer;
     QString m_text;

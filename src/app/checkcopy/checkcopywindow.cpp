@@ -2,7 +2,8 @@
 
 #include "app/practiceparts/checkresultpanel.h"
 #include "app/practiceparts/voicebox.h"
-#include "app/qtguithreadlink.h"
+#include "app/sound/qtguithreadlink.h"
+#include "app/widgets/announcer.h"
 #include "practice/lessonplayer.h"
 #include "speech/speechrenderer.h"
 
@@ -41,7 +42,8 @@ QString runName(practice::RunRecord::Kind kind)
 
 CheckCopyWindow::CheckCopyWindow(QWidget *parent)
     : QDialog(parent), m_runLabel(new QLabel), m_copy(new QPlainTextEdit),
-      m_checkButton(new QPushButton(tr("&Check"))), m_result(new CheckResultPanel)
+      m_checkButton(new QPushButton(tr("&Check"))), m_result(new CheckResultPanel),
+      m_announcer(new Announcer(this))
 {
     setObjectName(QStringLiteral("CheckCopyWindow"));
     setWindowTitle(tr("Check Copy"));
@@ -53,6 +55,8 @@ CheckCopyWindow::CheckCopyWindow(QWidget *parent)
     m_copy->setPlaceholderText(tr("Type or paste what you copied here"));
     m_copy->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_copy->setAccessibleName(tr("Your copy"));
+    // Tab goes on to the next control: a copy has no use for tab characters.
+    m_copy->setTabChangesFocus(true);
     m_checkButton->setObjectName(QStringLiteral("btnCheck"));
 
     auto *copyLabel = new QLabel(tr("&Your copy:"));
@@ -93,12 +97,16 @@ void CheckCopyWindow::setVoice(const QString &settingsPath, keying::SampleClock 
 {
     if (!m_voice) {
         m_voice = new VoiceBox(settingsPath);
-        m_voice->addSwitch(&VoiceSettings::checkScore, QStringLiteral("sayScoreBox"),
-                           tr("Say the &score"), tr("The score of each check is said as it shows"));
+        QWidget *say = m_voice->addSwitch(&VoiceSettings::checkScore, QStringLiteral("sayScoreBox"),
+                                          tr("Say the &score"),
+                                          tr("The score of each check is said as it shows"));
         m_voice->addBand(tr("Voice through the &band's noise"));
-        // Below the result, above the buttons.
+        // Below the result, above the buttons; reached after the copy, before them.
         auto *box = static_cast<QVBoxLayout *>(layout());
         box->insertWidget(box->count() - 1, m_voice);
+        QWidget::setTabOrder(m_copy, say);
+        QWidget::setTabOrder(say,
+                             m_voice->findChild<QWidget *>(QStringLiteral("voiceThroughBandBox")));
     }
     m_voice->setVoice(std::move(voice));
     m_link = std::make_unique<QtGuiThreadLink>();
@@ -144,10 +152,12 @@ void CheckCopyWindow::check()
     // A check pressed before anything was typed says so, and counts for nothing.
     if (result.nothingWritten()) {
         m_result->showNote(tr("Nothing to check yet: type or paste your copy in the box above."));
+        m_announcer->announce(m_result->scoreSentence());
         m_copy->setFocus();
         return;
     }
     showResult(result);
+    m_announcer->announce(m_result->scoreSentence());
     emit checked(result, m_run.kind());
     if (m_player && m_voice->settings().checkScore) {
         m_saying = true;

@@ -22,6 +22,7 @@ class SpeechRenderer;
 
 namespace keyloft::app {
 
+class Announcer;
 class CheckResultPanel;
 class QtGuiThreadLink;
 class VoiceBox;
@@ -79,6 +80,8 @@ private:
     std::unique_ptr<QtGuiThreadLink> m_link;
     std::unique_ptr<practice::LessonPlayer> m_player;
     bool m_saying = false;
+    // Says the result of a check to a screen reader.
+    Announcer *m_announcer;
 };
 
 } // namespace keyloft::app

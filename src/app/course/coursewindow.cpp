@@ -1,10 +1,12 @@
 #include "app/course/coursewindow.h"
 
-#include "app/errorbox.h"
 #include "app/practiceparts/characterpad.h"
 #include "app/practiceparts/checkresultpanel.h"
 #include "app/practiceparts/formparts.h"
 #include "app/practiceparts/voicebox.h"
+#include "app/widgets/announcer.h"
+#include "app/widgets/combovalue.h"
+#include "app/widgets/errorbox.h"
 #include "export/lessonexport.h"
 #include "practice/characterpattern.h"
 #include "practice/clockseededrandom.h"
@@ -16,7 +18,6 @@
 #include "shell/usererror.h"
 #include "speech/speechrenderer.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
@@ -48,7 +49,7 @@ constexpr int kVerdictLeadMs = 300;
 
 CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::SampleClock &clock,
                            QWidget *parent)
-    : QDialog(parent), m_settingsPath(std::move(settingsPath)),
+    : CopyRoundWindow(parent), m_settingsPath(std::move(settingsPath)),
       m_settings(PracticeSettings(m_settingsPath).course()),
       m_random(std::make_unique<practice::ClockSeededRandom>()), m_order(new QComboBox),
       m_ownOrder(new QLineEdit), m_lesson(namedSpinBox(QStringLiteral("lessonSpin"), 1, 1, {})),
@@ -67,8 +68,9 @@ CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::Sample
       m_start(new QPushButton(tr("&Start"))), m_stop(new QPushButton(tr("S&top"))),
       m_export(new QPushButton(tr("&Export Lesson..."))), m_result(new CheckResultPanel),
       m_settingsBox(new QWidget), m_voice(new VoiceBox(m_settingsPath)),
-      m_round(new CopyRound(clock, *this, *m_copy))
+      m_announcer(new Announcer(this))
 {
+    setRound(new CopyRound(clock, *this, *m_copy));
     setObjectName(QStringLiteral("CourseWindow"));
     setWindowTitle(tr("Course"));
     setSizeGripEnabled(true);
@@ -78,6 +80,7 @@ CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::Sample
     m_order->addItem(tr("My own"), int(CourseOrder::Kind::Own));
     m_ownOrder->setObjectName(QStringLiteral("ownOrderEdit"));
     m_ownOrder->setPlaceholderText(tr("Characters in the order to learn them"));
+    m_ownOrder->setAccessibleName(tr("Your own order"));
     m_characters->setObjectName(QStringLiteral("charactersLabel"));
     m_groups->setObjectName(QStringLiteral("groupsCombo"));
     m_groups->addItem(tr("5 characters"), false);
@@ -85,6 +88,8 @@ CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::Sample
     m_copy->setObjectName(QStringLiteral("copyEdit"));
     m_copy->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_copy->setAccessibleName(tr("Your copy"));
+    // Tab goes on to the next control: a copy has no use for tab characters.
+    m_copy->setTabChangesFocus(true);
     m_copy->setPlaceholderText(tr("Press Enter to start, then type what you hear"));
     m_status->setObjectName(QStringLiteral("statusLabel"));
     m_status->setWordWrap(true);
@@ -121,7 +126,7 @@ CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::Sample
                        tr("Say the &verdict"),
                        tr("The score and whether the lesson passed are said when they show"));
     m_voice->addTiming(tr("Spoken &after:"), tr("Voice through the &band's noise"));
-    m_round->setVoice(m_voice->voice().get());
+    round().setVoice(m_voice->voice().get());
     grid->setColumnStretch(3, 1);
 
     auto *copyLabel = new QLabel(tr("&Your copy:"));
@@ -168,6 +173,8 @@ CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::Sample
     connect(m_characterWpm, &QSpinBox::valueChanged, this,
             [this](int wpm) { m_effectiveWpm->setMaximum(wpm); });
     m_effectiveWpm->setMaximum(m_characterWpm->value());
+    m_effectiveWpm->setAccessibleDescription(
+        tr("The speed with the longer pauses between characters and words"));
     connect(m_tone, &QSpinBox::valueChanged, this, [this](int hz) { m_settings.pitchHz = hz; });
     connect(m_start, &QPushButton::clicked, this,
             [this] { runGuarded(this, [this] { start(); }); });
@@ -181,21 +188,23 @@ CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::Sample
     connect(m_export, &QPushButton::clicked, this,
             [this] { runGuarded(this, [this] { chooseExportFolder(); }); });
     connect(close, &QPushButton::clicked, this, &QDialog::close);
-    connect(m_round, &CopyRound::startRequested, this,
+    connect(&round(), &CopyRound::startRequested, this,
             [this] { runGuarded(this, [this] { start(); }); });
-    connect(m_round, &CopyRound::underWayChanged, this, &CourseWindow::setPlaying);
-    connect(m_round, &CopyRound::awaitingCopy, this, [this] {
+    connect(&round(), &CopyRound::underWayChanged, this, &CourseWindow::setPlaying);
+    connect(&round(), &CopyRound::awaitingCopy, this, [this] {
         m_status->setText(tr("Lesson %1 has ended. Finish your copy: it is checked when you "
                              "press Enter, or after %2 s without a key.")
                               .arg(m_sounding.lesson)
-                              .arg(m_round->quietSeconds()));
+                              .arg(round().quietSeconds()));
+        m_announcer->announce(m_status->text());
     });
-    connect(m_round, &CopyRound::ended, this, &CourseWindow::check);
+    connect(&round(), &CopyRound::ended, this, &CourseWindow::check);
 
     setPlaying(false);
     m_status->setText(tr("Press Enter to start the lesson. Copy while it sounds; Escape stops. "
                          "Alt+W plays the newest character first."));
     resize(620, 740);
+    describeComboValues(this);
 }
 
 CourseWindow::~CourseWindow() = default;
@@ -208,7 +217,7 @@ void CourseWindow::setRandomSource(std::unique_ptr<practice::RandomSource> rando
 void CourseWindow::setVoice(std::shared_ptr<speech::SpeechRenderer> voice)
 {
     m_voice->setVoice(std::move(voice));
-    m_round->setVoice(m_voice->voice().get());
+    round().setVoice(m_voice->voice().get());
 }
 
 std::optional<practice::HeadCopy> CourseWindow::headCopy() const
@@ -256,7 +265,7 @@ void CourseWindow::orderChanged()
 void CourseWindow::showLessonCharacters()
 {
     const CourseLesson current = lesson();
-    m_hearNew->setEnabled(!current.order.isEmpty() && !m_round->isUnderWay());
+    m_hearNew->setEnabled(!current.order.isEmpty() && !round().isUnderWay());
     if (current.order.isEmpty()) {
         m_pad->setCharacters(QString());
         return;
@@ -293,10 +302,11 @@ void CourseWindow::setBandSummary(const QString &summary)
 
 void CourseWindow::hear(QChar character)
 {
-    if (m_round->isUnderWay())
+    if (round().isUnderWay())
         return;
     if (!m_startBlocked.isEmpty()) {
         m_status->setText(m_startBlocked);
+        m_announcer->announce(m_startBlocked);
         return;
     }
     const CourseLesson current = lesson().clamped();
@@ -306,15 +316,15 @@ void CourseWindow::hear(QChar character)
     m_pad->showHeard(character);
     m_status->setText(
         tr("%1 sounds three times: %2.").arg(character).arg(practice::spokenPattern(character)));
-    m_round->audition(current, QStringLiteral("%1 %1 %1").arg(character),
-                      [this, character, focus, lesson = current.lesson] {
-                          m_status->setText(tr("That was %1. Press Enter to start lesson %2, "
-                                               "or hear another character.")
-                                                .arg(character)
-                                                .arg(lesson));
-                          if (focus && isVisible())
-                              focus->setFocus();
-                      });
+    round().audition(current, QStringLiteral("%1 %1 %1").arg(character),
+                     [this, character, focus, lesson = current.lesson] {
+                         m_status->setText(tr("That was %1. Press Enter to start lesson %2, "
+                                              "or hear another character.")
+                                               .arg(character)
+                                               .arg(lesson));
+                         if (focus && isVisible())
+                             focus->setFocus();
+                     });
 }
 
 void CourseWindow::start()
@@ -323,6 +333,7 @@ void CourseWindow::start()
         return;
     if (!m_startBlocked.isEmpty()) {
         m_status->setText(m_startBlocked);
+        m_announcer->announce(m_startBlocked);
         return;
     }
     QString error;
@@ -336,13 +347,13 @@ void CourseWindow::start()
     m_status->setText(
         tr("Lesson %1 is sounding: type what you hear. Escape stops.").arg(current.lesson));
     m_sounding = current;
-    m_round->setQuietSeconds(m_quiet->value());
-    m_round->play(current, m_lessonText, headCopy());
+    round().setQuietSeconds(m_quiet->value());
+    round().play(current, m_lessonText, headCopy());
 }
 
 void CourseWindow::stop()
 {
-    m_round->stop();
+    round().stop();
 }
 
 void CourseWindow::check(const CopyRound::Sounded &sounded)
@@ -350,6 +361,7 @@ void CourseWindow::check(const CopyRound::Sounded &sounded)
     const CourseLesson &current = m_sounding;
     if (sounded.sent.isEmpty()) {
         m_status->setText(tr("Stopped before anything was sent. Press Enter to start again."));
+        m_announcer->announce(m_status->text());
         return;
     }
     const practice::CheckResult result = practice::checkCopy(sounded.sent, m_copy->toPlainText());
@@ -393,6 +405,7 @@ void CourseWindow::check(const CopyRound::Sounded &sounded)
                               .arg(current.lesson));
         sayVerdict(tr("%1. Below 90 percent.").arg(percent));
     }
+    m_announcer->announce(m_status->text());
     m_lesson->setValue(verdict.nextLesson);
     saveSettings();
 
@@ -415,9 +428,9 @@ void CourseWindow::sayVerdict(const QString &verdict)
         return;
     m_saying = true;
     emit soundingChanged(true);
-    m_round->say(verdict.toStdString(), kVerdictLeadMs, false, [this] {
+    round().say(verdict.toStdString(), kVerdictLeadMs, false, [this] {
         m_saying = false;
-        emit soundingChanged(m_round->isUnderWay());
+        emit soundingChanged(round().isUnderWay());
     });
 }
 
@@ -474,25 +487,7 @@ void CourseWindow::exportLessonTo(const QString &folder)
             .arg(current.lesson)
             .arg(QDir::toNativeSeparators(files.sound), QDir::toNativeSeparators(files.text))
             .arg(spoken));
-}
-
-// Escape stops a sounding lesson, or checks a copy that awaits its end; otherwise it
-// closes the window, as in any dialog.
-void CourseWindow::reject()
-{
-    if (!m_round->escape())
-        QDialog::reject();
-}
-
-// A sounding lesson is stopped and checked first; one heard whole is checked and kept
-// before the window goes.
-void CourseWindow::closeEvent(QCloseEvent *event)
-{
-    if (m_round->holdClose()) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
+    m_announcer->announce(m_status->text());
 }
 
 // Reopened, the window is ready for the next lesson: Enter in the copy box starts it.

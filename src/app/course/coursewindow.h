@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/practiceparts/copyround.h"
+#include "app/practiceparts/copyroundwindow.h"
 #include "app/practiceparts/practicesettings.h"
 #include "practice/courselesson.h"
 
@@ -33,6 +34,7 @@ class SpeechRenderer;
 
 namespace keyloft::app {
 
+class Announcer;
 class CharacterPad;
 class CheckResultPanel;
 class VoiceBox;
@@ -48,7 +50,7 @@ class VoiceBox;
 // (soundingChanged) the Practice menu keeps the main window's runs from starting, and
 // keeps a lesson from starting while another sound is under way (setStartBlocked).
 // The voice, when wished, speaks each group after it (head copy) and says the verdict.
-class CourseWindow final : public QDialog
+class CourseWindow final : public CopyRoundWindow
 {
     Q_OBJECT
 
@@ -69,10 +71,6 @@ public:
     // and dashes shown, so that it is heard before it must be copied. Nothing while a
     // lesson is under way or another sound owns the sound (the window says why).
     void hear(QChar character);
-    bool isPlaying() const { return m_round->isPlaying(); }
-    // The lesson has sounded to its end, and the check waits for the copy's last
-    // characters: Enter, Escape, Stop or the quiet time end the wait.
-    bool isAwaitingCopy() const { return m_round->isAwaitingCopy(); }
 
     // The lesson as the controls set it.
     practice::CourseLesson lesson() const;
@@ -104,8 +102,6 @@ signals:
     void soundingChanged(bool sounding);
 
 protected:
-    void reject() override;
-    void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
@@ -149,8 +145,9 @@ private:
     CheckResultPanel *m_result;
     QWidget *m_settingsBox;
     VoiceBox *m_voice;
-    CopyRound *m_round;
     bool m_saying = false;
+    // Says the end of a lesson and its verdict to a screen reader.
+    Announcer *m_announcer;
 };
 
 } // namespace keyloft::app

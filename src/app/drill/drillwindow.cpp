@@ -1,10 +1,12 @@
 #include "app/drill/drillwindow.h"
 
-#include "app/drill/keypressmoment.h"
-#include "app/errorbox.h"
 #include "app/practiceparts/characterpad.h"
 #include "app/practiceparts/formparts.h"
+#include "app/practiceparts/keypressmoment.h"
 #include "app/practiceparts/voicebox.h"
+#include "app/widgets/announcer.h"
+#include "app/widgets/combovalue.h"
+#include "app/widgets/errorbox.h"
 #include "keying/sampleclock.h"
 #include "practice/characterpattern.h"
 #include "practice/clockseededrandom.h"
@@ -54,7 +56,8 @@ DrillWindow::DrillWindow(QString settingsPath, int mainPitchHz, keying::SampleCl
       m_stepDown(namedSpinBox(QStringLiteral("stepDownSpin"), 0, 10, tr(" wpm"))),
       m_shown(new QLabel), m_verdict(new QLabel), m_status(new QLabel), m_band(bandLabel()),
       m_voice(new VoiceBox(m_settingsPath)), m_start(new QPushButton(tr("&Start"))),
-      m_stop(new QPushButton(tr("S&top"))), m_settingsBox(new QWidget)
+      m_stop(new QPushButton(tr("S&top"))), m_settingsBox(new QWidget),
+      m_announcer(new Announcer(this))
 {
     setObjectName(QStringLiteral("DrillWindow"));
     setWindowTitle(tr("Character Drill"));
@@ -62,6 +65,10 @@ DrillWindow::DrillWindow(QString settingsPath, int mainPitchHz, keying::SampleCl
 
     m_characters->setObjectName(QStringLiteral("charactersCombo"));
     m_timeLimit->setSingleStep(100);
+    m_timeLimit->setAccessibleDescription(tr("A right answer slower than this counts as slow"));
+    m_stepUp->setAccessibleDescription(
+        tr("The speed goes up by this after a right answer in time"));
+    m_stepDown->setAccessibleDescription(tr("The speed goes down by this after a wrong answer"));
     m_shown->setObjectName(QStringLiteral("shownLabel"));
     m_shown->setAlignment(Qt::AlignCenter);
     m_shown->setMinimumHeight(120);
@@ -72,6 +79,7 @@ DrillWindow::DrillWindow(QString settingsPath, int mainPitchHz, keying::SampleCl
     // Keys go to the window, not to a field, while a drill runs.
     m_shown->setFocusPolicy(Qt::StrongFocus);
     m_shown->setAccessibleName(tr("The character"));
+    m_shown->setAccessibleDescription(tr("Press the key of the character you hear"));
     m_verdict->setObjectName(QStringLiteral("verdictLabel"));
     m_verdict->setAlignment(Qt::AlignCenter);
     m_status->setObjectName(QStringLiteral("statusLabel"));
@@ -83,15 +91,16 @@ DrillWindow::DrillWindow(QString settingsPath, int mainPitchHz, keying::SampleCl
 
     auto *grid = new QGridLayout(m_settingsBox);
     grid->setContentsMargins(0, 0, 0, 0);
+    // Added in the order Tab takes them: row by row.
     addFieldRow(grid, 0, 0, tr("&Characters:"), m_characters);
     grid->addWidget(m_characters, 0, 1, 1, 3);
-    addFieldRow(grid, 4, 0, tr("Hea&r:"), m_pad);
-    grid->addWidget(m_pad, 4, 1, 1, 3);
     addFieldRow(grid, 1, 0, tr("&Length:"), m_length);
     addFieldRow(grid, 1, 2, tr("Start s&peed:"), m_startWpm);
     addFieldRow(grid, 2, 0, tr("Time li&mit:"), m_timeLimit);
     addFieldRow(grid, 3, 0, tr("&Faster by:"), m_stepUp);
     addFieldRow(grid, 3, 2, tr("Slo&wer by:"), m_stepDown);
+    addFieldRow(grid, 4, 0, tr("Hea&r:"), m_pad);
+    grid->addWidget(m_pad, 4, 1, 1, 3);
     // The fields keep their size; the room left goes to the right.
     grid->setColumnStretch(4, 1);
     m_voice->addSwitch(&VoiceSettings::drillCharacter, QStringLiteral("sayCharacterBox"),
@@ -149,6 +158,7 @@ DrillWindow::DrillWindow(QString settingsPath, int mainPitchHz, keying::SampleCl
     m_status->setText(tr("Press Enter to start. Press the key of each character you hear; "
                          "Escape ends the drill."));
     resize(520, 420);
+    describeComboValues(this);
 }
 
 DrillWindow::~DrillWindow() = default;
@@ -228,6 +238,7 @@ void DrillWindow::hear(QChar character)
         return;
     if (!m_startBlocked.isEmpty()) {
         m_status->setText(m_startBlocked);
+        m_announcer->announce(m_startBlocked);
         return;
     }
     practice::CourseLesson sound;
@@ -268,6 +279,7 @@ void DrillWindow::start()
         return;
     if (!m_startBlocked.isEmpty()) {
         m_status->setText(m_startBlocked);
+        m_announcer->announce(m_startBlocked);
         return;
     }
     const DrillSettings s = settingsShown();
@@ -382,6 +394,8 @@ void DrillWindow::take(const Press &press)
     m_verdict->setProperty("right", answer.right);
     m_sayAfterLimit.stop();
     say(QChar(answer.sent), answer.right);
+    // The character is only painted: the screen reader hears it with the verdict.
+    m_announcer->announce(tr("%1. %2").arg(QChar(answer.sent), m_verdict->text()));
     emit answered(answer);
     // From the event loop, so that no drill nests one call in another.
     m_phase = Phase::Pausing;
@@ -435,6 +449,7 @@ void DrillWindow::finish()
                 .arg(done.wpm()));
         emit drillFinished(progress::drillRecord(done, QDateTime::currentDateTimeUtc()));
     }
+    m_announcer->announce(m_status->text());
     m_start->setFocus();
     if (m_closeAfterStop) {
         m_closeAfterStop = false;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/practiceparts/practicesettings.h"
-#include "app/qtguithreadlink.h"
+#include "app/sound/qtguithreadlink.h"
 #include "practice/characterdrill.h"
 #include "practice/characterweights.h"
 #include "practice/lessonplayer.h"
@@ -32,6 +32,7 @@ class SpeechRenderer;
 
 namespace keyloft::app {
 
+class Announcer;
 class CharacterPad;
 class VoiceBox;
 
@@ -170,6 +171,8 @@ private:
     QPushButton *m_start;
     QPushButton *m_stop;
     QWidget *m_settingsBox;
+    // Says each answer and the drill's result to a screen reader.
+    Announcer *m_announcer;
 };
 
 } // namespace keyloft::app

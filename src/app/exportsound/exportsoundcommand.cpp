@@ -1,7 +1,9 @@
 #include "app/exportsound/exportsoundcommand.h"
 
+#include "app/controls/windowhost.h"
 #include "app/practiceparts/practicesettings.h"
-#include "app/windowhost.h"
+#include "app/widgets/announcer.h"
+#include "app/widgets/combovalue.h"
 #include "export/exportjob.h"
 #include "export/soundexport.h"
 #include "shell/usererror.h"
@@ -95,6 +97,8 @@ ExportSoundCommand::ExportSoundCommand(QWidget *window, const WindowHost &host,
                                 places->verticalScrollBar()->sizeHint().width());
     }
 
+    describeComboValues(m_dialog);
+
     const std::optional<SoundFormat> format = PracticeSettings(m_settingsPath).exportFormat();
     selectFormat(format && exporting::canWrite(*format, keying::ToneRenderer::kDefaultSampleRate)
                      ? *format
@@ -173,6 +177,9 @@ void ExportSoundCommand::showProgress(exporting::ExportJob &job, const QString &
     progress.setAutoReset(false);
     progress.setRange(0, kProgressSteps);
     progress.setCancelButtonText(tr("Cancel"));
+    // A screen reader hears the length once it is known, then each quarter written.
+    auto *announcer = new Announcer(&progress);
+    int quartersSaid = -1;
     // The dialog's own modal loop runs until the job has ended or is cancelled.
     QTimer poll;
     const auto update = [&] {
@@ -189,6 +196,13 @@ void ExportSoundCommand::showProgress(exporting::ExportJob &job, const QString &
         progress.setLabelText(tr("Writing %1: %2 of %3 of sound")
                                   .arg(fileName, clockTime(written), clockTime(total)));
         progress.setValue(static_cast<int>(written * kProgressSteps / total));
+        const auto quarters = static_cast<int>(written * 4 / total);
+        if (quartersSaid < 0) {
+            announcer->announce(tr("Writing %1, %2 of sound.").arg(fileName, clockTime(total)));
+        } else if (quarters > quartersSaid && quarters < 4) {
+            announcer->announce(tr("%1 % written.").arg(quarters * 25));
+        }
+        quartersSaid = std::max(quartersSaid, quarters);
     };
     QObject::connect(&poll, &QTimer::timeout, &progress, update);
     QObject::connect(&progress, &QProgressDialog::canceled, &progress, [&] {

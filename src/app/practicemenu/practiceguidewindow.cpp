@@ -15,6 +15,7 @@ PracticeGuideWindow::PracticeGuideWindow(QWidget *parent) : QDialog(parent)
     setSizeGripEnabled(true);
     auto *text = new QTextBrowser;
     text->setObjectName(QStringLiteral("guideText"));
+    text->setAccessibleName(tr("Practice Guide"));
     text->setHtml(guideHtml());
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
@@ -43,7 +44,10 @@ QString PracticeGuideWindow::guideHtml()
               "contest exchanges, made again from the same seed; words and abbreviations in "
               "your lesson's characters alone if you choose. <b>Blind Copy...</b> sounds "
               "that material with its text hidden, as the course sounds a lesson, and checks "
-              "your copy at the end. Then hear it through <b>Band "
+              "your copy at the end. <b>Callsign Race...</b> sends callsigns one at a time, "
+              "each once, for you to type and log with Enter, as in a contest: each one "
+              "right makes the next faster and scores its length times its speed; F6 hears "
+              "it once more, for half the points. Then hear it all through <b>Band "
               "Conditions...</b>: noise at a "
               "signal-to-noise ratio, fading, a second station and a hand key's fist, heard in "
               "everything Keyloft sounds. Your copy is still checked against what was sent, "

@@ -38,6 +38,8 @@ PracticeMenu::PracticeMenu(QMainWindow *window, QMenu *before)
                               QKeySequence(Qt::CTRL | Qt::Key_M), menu);
     blindCopy = makeAction(QStringLiteral("mnuBlindCopy"), tr("B&lind Copy..."),
                            QKeySequence(Qt::CTRL | Qt::Key_L), menu);
+    callsignRace = makeAction(QStringLiteral("mnuCallsignRace"), tr("Callsign &Race..."),
+                              QKeySequence(Qt::CTRL | Qt::Key_G), menu);
     bandConditions = makeAction(QStringLiteral("mnuBandConditions"), tr("&Band Conditions..."),
                                 QKeySequence(Qt::CTRL | Qt::Key_B), menu);
     menu->addSeparator();

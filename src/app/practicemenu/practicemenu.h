@@ -28,6 +28,8 @@ public:
     QAction *practiceText = nullptr;
     // The same material sounded with its text hidden, copied and checked at the end.
     QAction *blindCopy = nullptr;
+    // Callsigns one at a time, typed and logged, faster with each one right.
+    QAction *callsignRace = nullptr;
     // Noise, fading, a second station and a fist for everything the program sounds.
     QAction *bandConditions = nullptr;
     QAction *checkCopy = nullptr;

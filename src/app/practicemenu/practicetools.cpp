@@ -3,9 +3,9 @@
 #include "app/band/bandconditionswindow.h"
 #include "app/blindcopy/blindcopywindow.h"
 #include "app/checkcopy/checkcopywindow.h"
+#include "app/controls/windowhost.h"
 #include "app/course/coursewindow.h"
 #include "app/drill/drillwindow.h"
-#include "app/errorbox.h"
 #include "app/exportsound/exportsoundcommand.h"
 #include "app/practicemenu/adaptiveweightsreader.h"
 #include "app/practicemenu/practiceguidewindow.h"
@@ -13,8 +13,9 @@
 #include "app/practiceparts/toolwindowplace.h"
 #include "app/practiceparts/voicebox.h"
 #include "app/practicetext/practicetextwindow.h"
+#include "app/race/callsignracewindow.h"
 #include "app/statistics/statisticswindow.h"
-#include "app/windowhost.h"
+#include "app/widgets/errorbox.h"
 #include "keying/sampleclock.h"
 #include "practice/characterweights.h"
 #include "practice/practicesession.h"
@@ -74,6 +75,8 @@ PracticeTools::PracticeTools(QMainWindow &window, QMenu *helpMenu, WindowHost &h
     connect(m_menu.practiceText, &QAction::triggered, this,
             guarded(&PracticeTools::openPracticeText));
     connect(m_menu.blindCopy, &QAction::triggered, this, guarded(&PracticeTools::openBlindCopy));
+    connect(m_menu.callsignRace, &QAction::triggered, this,
+            guarded(&PracticeTools::openCallsignRace));
     connect(m_menu.bandConditions, &QAction::triggered, this,
             guarded(&PracticeTools::openBandConditions));
     m_band = PracticeSettings(settingsPath()).band();
@@ -285,6 +288,28 @@ void PracticeTools::openBlindCopy()
     m_blindCopy->activateWindow();
 }
 
+void PracticeTools::openCallsignRace()
+{
+    if (!m_courseClock || m_session.runs().isRunActive())
+        return;
+    if (!m_race) {
+        m_race =
+            new CallsignRaceWindow(settingsPath(), m_host.pitchHz(), *m_courseClock, &m_window);
+        connect(m_race, &CallsignRaceWindow::raceFinished, this,
+                [this](const shell::HistoryRecord &record) { storeRecord(m_race, record); });
+        connect(m_race, &CallsignRaceWindow::soundingChanged, this, [this](bool sounding) {
+            m_raceSounding = sounding;
+            shareTheSound();
+        });
+        m_race->setBandSummary(m_band.summary());
+        shareTheSound();
+        placeBeside(m_race, QStringLiteral("CallsignRaceWindow"));
+    }
+    m_race->show();
+    m_race->raise();
+    m_race->activateWindow();
+}
+
 void PracticeTools::writeMaterial(const QString &text, practice::MaterialKind kind, bool append)
 {
     m_host.writeAsEdit(text, append);
@@ -331,6 +356,8 @@ void PracticeTools::applyBand(const BandSettings &band)
         m_drill->setBandSummary(m_band.summary());
     if (m_blindCopy)
         m_blindCopy->setBandSummary(m_band.summary());
+    if (m_race)
+        m_race->setBandSummary(m_band.summary());
 }
 
 // The windows that block none open beside the main window, so that its text and
@@ -349,12 +376,13 @@ void PracticeTools::enableActions(bool runActive)
     m_menu.course->setEnabled(canSound);
     m_menu.drill->setEnabled(canSound);
     m_menu.blindCopy->setEnabled(canSound);
+    m_menu.callsignRace->setEnabled(canSound);
 }
 
 void PracticeTools::shareTheSound()
 {
     m_host.holdSendPanel(m_courseSounding || m_drillSounding || m_blindCopySounding ||
-                         m_checkSounding);
+                         m_raceSounding || m_checkSounding);
     if (m_practiceText)
         m_practiceText->setEnabled(!m_runSounding);
     // Why a window may not start now: the first other sound under way.
@@ -367,6 +395,8 @@ void PracticeTools::shareTheSound()
             return tr("The character drill is under way: end it first.");
         if (m_blindCopySounding && window != m_blindCopy)
             return tr("Blind Copy is under way: end it first.");
+        if (m_raceSounding && window != m_race)
+            return tr("The callsign race is under way: end it first.");
         if (m_checkSounding)
             return tr("Check Copy is saying the score: a moment.");
         return {};
@@ -377,6 +407,8 @@ void PracticeTools::shareTheSound()
         m_drill->setStartBlocked(otherSound(m_drill));
     if (m_blindCopy)
         m_blindCopy->setStartBlocked(otherSound(m_blindCopy));
+    if (m_race)
+        m_race->setStartBlocked(otherSound(m_race));
 }
 
 void PracticeTools::openBandConditions()
@@ -422,7 +454,8 @@ void PracticeTools::storeCheck(const practice::CheckResult &result, practice::Ru
 void PracticeTools::storeRecord(QWidget *over, const shell::HistoryRecord &record)
 {
     runGuarded(over, [&] {
-        // The course, the drill and Blind Copy sound through the band like the runs.
+        // The course, the drill, Blind Copy and the race sound through the band like the
+        // runs.
         shell::HistoryRecord heard = record;
         heard.snrTenthsDb = m_band.snrTenthsDb();
         const shell::HistoryWriteResult written = shell::appendHistory(historyPath(), heard);

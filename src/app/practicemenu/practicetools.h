@@ -37,6 +37,7 @@ namespace keyloft::app {
 class AdaptiveWeightsReader;
 class BandConditionsWindow;
 class BlindCopyWindow;
+class CallsignRaceWindow;
 class CheckCopyWindow;
 class CourseWindow;
 class DrillWindow;
@@ -89,6 +90,7 @@ public:
     void openDrill();
     void openPracticeText();
     void openBlindCopy();
+    void openCallsignRace();
     void openStatistics();
     void exportSound();
     void openGuide();
@@ -159,10 +161,12 @@ private:
     bool m_courseSounding = false;
     bool m_drillSounding = false;
     bool m_blindCopySounding = false;
+    bool m_raceSounding = false;
     // Check Copy saying a score.
     bool m_checkSounding = false;
     PracticeTextWindow *m_practiceText = nullptr;
     BlindCopyWindow *m_blindCopy = nullptr;
+    CallsignRaceWindow *m_race = nullptr;
     std::optional<MaterialMark> m_material;
     std::optional<practice::MaterialKind> m_runMaterial;
     std::optional<practice::MaterialKind> m_lastRunMaterial;

@@ -6,6 +6,7 @@
 #include <QTableWidget>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -110,7 +111,10 @@ CheckResultPanel::CheckResultPanel(QWidget *parent)
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_table->verticalHeader()->hide();
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setAccessibleName(tr("Per character"));
+    // Tab reaches the table while it holds a result, for a screen reader to walk it.
     m_table->setFocusPolicy(Qt::NoFocus);
+    m_table->setTabKeyNavigation(false);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -146,12 +150,18 @@ void CheckResultPanel::clear()
     m_percent->clear();
     m_comparison->clear();
     m_table->setRowCount(0);
+    m_table->setFocusPolicy(Qt::NoFocus);
 }
 
 void CheckResultPanel::showNote(const QString &note)
 {
     clear();
     m_percent->setText(note);
+}
+
+QString CheckResultPanel::scoreSentence() const
+{
+    return QTextDocumentFragment::fromHtml(m_percent->text()).toPlainText();
 }
 
 void CheckResultPanel::showResult(const practice::CheckResult &result)
@@ -164,6 +174,7 @@ void CheckResultPanel::showResult(const practice::CheckResult &result)
                            .arg(result.charactersExtra));
     m_comparison->setHtml(comparisonHtml(result, kComparisonColumns));
     m_table->setRowCount(int(result.characters.size()));
+    m_table->setFocusPolicy(Qt::StrongFocus);
     int row = 0;
     for (const auto &[character, tally] : result.characters) {
         QStringList mistakes;

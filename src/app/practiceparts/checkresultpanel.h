@@ -24,6 +24,8 @@ public:
     void clear();
     // A sentence in the place of the result, say why there is none.
     void showNote(const QString &note);
+    // The score's sentence (or the note) as plain text, for a screen reader to say.
+    QString scoreSentence() const;
 
     // Why characters written with nothing sent for them lower a score: a sentence for
     // the verdict beside the panel; extra at least 1.

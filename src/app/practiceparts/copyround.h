@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/qtguithreadlink.h"
+#include "app/sound/qtguithreadlink.h"
 #include "practice/lessonplayer.h"
 
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "app/practiceparts/materialchoice.h"
 
-#include "app/errorbox.h"
 #include "app/practiceparts/formparts.h"
+#include "app/widgets/errorbox.h"
 #include "practice/material/commonwords.h"
 #include "practice/material/owncallsigns.h"
 #include "shell/textfile.h"
@@ -27,7 +27,8 @@ using practice::MaterialKind;
 // Bad lines named at most; the rest are counted.
 constexpr qsizetype kProblemsShown = 5;
 
-// The learner's list read from path; throws when there is no callsign to use.
+} // namespace
+
 practice::OwnCallsigns readOwnCallsigns(const QString &path)
 {
     const shell::TextLoadResult file = shell::loadTextFile(path);
@@ -45,8 +46,6 @@ practice::OwnCallsigns readOwnCallsigns(const QString &path)
     }
     return own;
 }
-
-} // namespace
 
 MaterialChoice::MaterialChoice(QString settingsPath, QWidget *window)
     : QObject(window), kind(new QComboBox),
@@ -87,6 +86,7 @@ MaterialChoice::MaterialChoice(QString settingsPath, QWidget *window)
     forgetOwn->setObjectName(QStringLiteral("btnForgetOwn"));
     forgetOwn->setAccessibleName(tr("Forget own callsigns"));
     seed->setAccessibleName(tr("Seed"));
+    seed->setAccessibleDescription(tr("The same seed makes the same text again"));
     newSeedButton->setObjectName(QStringLiteral("btnNewSeed"));
     for (QPushButton *button : {loadOwn, forgetOwn, newSeedButton})
         button->setAutoDefault(false);
@@ -225,6 +225,9 @@ void MaterialChoice::followCourse()
     lessonOnly->setText(tr("Only the course &lesson's characters (lesson %1: %2)")
                             .arg(lesson.lesson)
                             .arg(spacedOut(m_lessonCharacters)));
+    // Its name is the short one; which characters they are, the screen reader says after.
+    lessonOnly->setAccessibleDescription(
+        tr("Lesson %1: %2").arg(lesson.lesson).arg(listed(m_lessonCharacters)));
 }
 
 void MaterialChoice::showOwnCallsigns()
@@ -232,6 +235,7 @@ void MaterialChoice::showOwnCallsigns()
     ownCallsigns->setText(m_ownCallsignsPath.isEmpty()
                               ? tr("none: callsigns are built")
                               : QDir::toNativeSeparators(m_ownCallsignsPath));
+    ownCallsigns->setAccessibleDescription(ownCallsigns->text());
     followKind();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/practiceparts/practicesettings.h"
 #include "practice/material/material.h"
+#include "practice/material/owncallsigns.h"
 
 #include <QObject>
 #include <QString>
@@ -14,6 +15,11 @@ class QSpinBox;
 class QWidget;
 
 namespace keyloft::app {
+
+// The learner's own list of callsigns read from the file at path. Throws
+// shell::UserError when it cannot be read or holds no callsign, naming the lines left
+// out.
+practice::OwnCallsigns readOwnCallsigns(const QString &path);
 
 // The controls that choose practice material, and how they work together: its kind,
 // how much, the word list, the course lesson's characters, the contest exchange, the

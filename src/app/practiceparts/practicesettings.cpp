@@ -1,5 +1,6 @@
 #include "app/practiceparts/practicesettings.h"
 
+#include "practice/callsignrace.h"
 #include "practice/material/commonwords.h"
 
 #include <algorithm>
@@ -153,6 +154,19 @@ const std::tuple kBlindCopyKeys{
     SettingKey{"BlindCopy/Tone", &BlindCopySettings::pitchHz},
     SettingKey{"BlindCopy/CheckAfterQuietSeconds", &BlindCopySettings::quietSeconds,
                clampedTo(CourseSettings::kMinQuietSeconds, CourseSettings::kMaxQuietSeconds)},
+};
+
+const std::tuple kRaceKeys{
+    SettingKey{"Race/Callsigns", &RaceSettings::callsigns,
+               clampedTo(RaceSettings::kMinCallsigns, RaceSettings::kMaxCallsigns)},
+    SettingKey{"Race/StartWpm", &RaceSettings::startWpm,
+               clampedTo(practice::CallsignRace::kMinWpm, practice::CallsignRace::kMaxWpm)},
+    SettingKey{"Race/StepUpWpm", &RaceSettings::stepUpWpm,
+               clampedTo(0, practice::CallsignRace::kMaxStepWpm)},
+    SettingKey{"Race/StepDownWpm", &RaceSettings::stepDownWpm,
+               clampedTo(0, practice::CallsignRace::kMaxStepWpm)},
+    SettingKey{"Race/OwnList", &RaceSettings::ownList},
+    SettingKey{"Race/OwnCallsigns", &RaceSettings::ownCallsignsPath},
 };
 
 const std::tuple kVoiceKeys{
@@ -371,6 +385,18 @@ BlindCopySettings PracticeSettings::blindCopy() const
 void PracticeSettings::setBlindCopy(const BlindCopySettings &settings)
 {
     writeGroup(m_file, kBlindCopyKeys, settings);
+}
+
+RaceSettings PracticeSettings::race() const
+{
+    RaceSettings s;
+    readGroup(m_file, kRaceKeys, s);
+    return s;
+}
+
+void PracticeSettings::setRace(const RaceSettings &settings)
+{
+    writeGroup(m_file, kRaceKeys, settings);
 }
 
 VoiceSettings PracticeSettings::voice() const

@@ -81,6 +81,21 @@ struct BlindCopySettings
     int quietSeconds = 3;
 };
 
+// [Race]: the callsign race's own settings; its tone is the course's.
+struct RaceSettings
+{
+    static constexpr int kMinCallsigns = 5;
+    static constexpr int kMaxCallsigns = 500;
+
+    int callsigns = 50;
+    int startWpm = 20;
+    int stepUpWpm = 1;
+    int stepDownWpm = 2;
+    // Drawn from the learner's own list (ownCallsignsPath) rather than built.
+    bool ownList = false;
+    QString ownCallsignsPath;
+};
+
 // [Voice]: what the voice says in each Practice window, all off by default, and how:
 // when a word is spoken after its last tone, and whether through the band.
 struct VoiceSettings
@@ -124,6 +139,8 @@ public:
     void setPracticeText(const PracticeTextSettings &settings);
     BlindCopySettings blindCopy() const;
     void setBlindCopy(const BlindCopySettings &settings);
+    RaceSettings race() const;
+    void setRace(const RaceSettings &settings);
     VoiceSettings voice() const;
     void setVoice(const VoiceSettings &settings);
     // [BandConditions]; everything off when the file holds none.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/besidewindow.h"
+#include "app/widgets/besidewindow.h"
 
 #include <QObject>
 #include <QString>

@@ -1,9 +1,10 @@
 #include "app/practicetext/practicetextwindow.h"
 
-#include "app/errorbox.h"
 #include "app/practiceparts/formparts.h"
 #include "app/practiceparts/materialchoice.h"
 #include "app/practiceparts/voicebox.h"
+#include "app/widgets/combovalue.h"
+#include "app/widgets/errorbox.h"
 #include "shell/usererror.h"
 
 #include <QCheckBox>
@@ -101,6 +102,7 @@ PracticeTextWindow::PracticeTextWindow(QString settingsPath, QWidget *parent)
         emit blindCopyRequested();
     });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    describeComboValues(this);
 }
 
 PracticeTextSettings PracticeTextWindow::settings() const

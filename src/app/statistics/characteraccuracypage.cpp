@@ -5,6 +5,8 @@
 #include "shell/historystats.h"
 
 #include <QBarSet>
+#include <QStackedWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <cmath>
 #include <map>
@@ -27,12 +29,22 @@ double percentOf(double accuracy)
 } // namespace
 
 CharacterAccuracyPage::CharacterAccuracyPage(QWidget *parent)
-    : StatisticsPage(parent), m_chart(new ScrollingBarChart(QStringLiteral("characterScroll"),
-                                                            QStringLiteral("characterChart")))
+    : StatisticsPage(parent), m_views(new QStackedWidget),
+      m_chart(new ScrollingBarChart(QStringLiteral("characterScroll"),
+                                    QStringLiteral("characterChart"))),
+      m_table(makeChartTable(QStringLiteral("characterAccuracyTable"),
+                             {tr("Character"), tr("Recent checks"), tr("All time")}))
 {
+    m_views->addWidget(m_chart);
+    m_views->addWidget(m_table);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_chart);
+    layout->addWidget(m_views);
+}
+
+void CharacterAccuracyPage::showTables(bool tables)
+{
+    m_views->setCurrentWidget(tables ? static_cast<QWidget *>(m_table) : m_chart);
 }
 
 void CharacterAccuracyPage::showRecords(const QList<shell::HistoryRecord> &records, int lastChecks)
@@ -43,10 +55,12 @@ void CharacterAccuracyPage::showRecords(const QList<shell::HistoryRecord> &recor
         allTime[ever.character] = ever.accuracy();
 
     m_charted.clear();
-    auto *recentSet =
-        new QBarSet(lastChecks == 1 ? tr("Last check") : tr("Last %1 checks").arg(lastChecks));
+    const QString recentName =
+        lastChecks == 1 ? tr("Last check") : tr("Last %1 checks").arg(lastChecks);
+    auto *recentSet = new QBarSet(recentName);
     auto *allTimeSet = new QBarSet(tr("All time"));
     QStringList categories;
+    QList<QStringList> rows;
     // Horizontal bars put the first category at the bottom: the most missed goes last.
     const QList<shell::CharacterAccuracy> mostMissedLast(recent.crbegin(), recent.crend());
     for (const shell::CharacterAccuracy &character : mostMissedLast) {
@@ -61,17 +75,22 @@ void CharacterAccuracyPage::showRecords(const QList<shell::HistoryRecord> &recor
                                QString::number(allTimePercent));
         *recentSet << recentPercent;
         *allTimeSet << allTimePercent;
+        rows.prepend({m_charted.constFirst(), tr("%1 %").arg(recentPercent),
+                      tr("%1 %").arg(allTimePercent)});
     }
 
     // The percentages head the chart, where the most missed are; the set listed first
     // is drawn lowest in its row: all time under the recent one.
-    m_chart->draw({.title = tr("Accuracy per character, most missed first"),
+    const QString title = tr("Accuracy per character, most missed first");
+    m_chart->draw({.title = title,
                    .categoryTitle = tr("Character"),
                    .categories = categories,
                    .sets = {allTimeSet, recentSet},
                    .barWidth = 0.8,
                    .values = percentAxis(tr("Copied correctly")),
                    .legend = true});
+    m_table->setHorizontalHeaderItem(1, new QTableWidgetItem(recentName));
+    fillChartTable(m_table, title, rows);
 }
 
 } // namespace keyloft::app

@@ -4,6 +4,9 @@
 
 #include <QStringList>
 
+class QStackedWidget;
+class QTableWidget;
+
 namespace keyloft::app {
 
 class ScrollingBarChart;
@@ -22,11 +25,14 @@ public:
     QString title() const override { return tr("&Characters"); }
     void showRecords(const QList<shell::HistoryRecord> &records, int lastChecks) override;
 
+    void showTables(bool tables) override;
     // The characters on the chart, from the top (most missed first).
     QStringList chartedCharacters() const { return m_charted; }
 
 private:
+    QStackedWidget *m_views;
     ScrollingBarChart *m_chart;
+    QTableWidget *m_table;
     QStringList m_charted;
 };
 

@@ -3,16 +3,19 @@
 #include <QBarCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDateTimeAxis>
 #include <QFontMetricsF>
 #include <QGraphicsLayout>
 #include <QGraphicsTextItem>
+#include <QHeaderView>
 #include <QLegend>
 #include <QLineSeries>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QScatterSeries>
+#include <QTableWidget>
 #include <QTextDocument>
 #include <QValueAxis>
 #include <algorithm>
@@ -98,7 +101,50 @@ QChartView *makeChartView(const QString &name)
     auto *view = new QChartView(new QChart);
     view->setObjectName(name);
     view->setRenderHint(QPainter::Antialiasing);
+    // A chart takes no keys: Tab passes it by, on to the controls and the tables.
+    view->setFocusPolicy(Qt::NoFocus);
+    view->viewport()->setFocusPolicy(Qt::NoFocus);
     return view;
+}
+
+void nameAfterTitle(QChartView *view)
+{
+    view->setAccessibleName(view->chart()->title());
+    view->setAccessibleDescription(QCoreApplication::translate(
+        "keyloft::app::StatisticsPage", "A chart; Show as tables gives its figures as a table"));
+}
+
+QTableWidget *makeChartTable(const QString &name, const QStringList &headers)
+{
+    auto *table = new QTableWidget(0, int(headers.size()));
+    table->setObjectName(name);
+    table->setHorizontalHeaderLabels(headers);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setTabKeyNavigation(false);
+    return table;
+}
+
+void fillChartTable(QTableWidget *table, const QString &title, const QList<QStringList> &rows)
+{
+    table->setAccessibleName(title);
+    table->clearContents();
+    table->setRowCount(int(rows.size()));
+    for (int row = 0; row < rows.size(); ++row) {
+        for (int column = 0; column < rows.at(row).size(); ++column) {
+            auto *item = new QTableWidgetItem(rows.at(row).at(column));
+            // The figures line up on the right, as in any table of numbers.
+            if (column > 0)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            table->setItem(row, column, item);
+        }
+    }
+    if (!rows.isEmpty())
+        table->setCurrentCell(0, 0);
 }
 
 QValueAxis *percentAxis(const QString &title)

@@ -10,6 +10,7 @@ class QChart;
 class QChartView;
 class QDateTime;
 class QDateTimeAxis;
+class QTableWidget;
 class QValueAxis;
 
 namespace keyloft::app {
@@ -18,6 +19,14 @@ namespace keyloft::app {
 
 // A view with a chart of its own, antialiased, named name.
 QChartView *makeChartView(const QString &name);
+// Names view for a screen reader after its chart's title; called after each drawing.
+void nameAfterTitle(QChartView *view);
+
+// The figures of a chart as a table, for those who do not see the chart: read only, a
+// column per header, walked cell by cell with the keyboard, as a screen reader does.
+QTableWidget *makeChartTable(const QString &name, const QStringList &headers);
+// Fills table afresh with rows, a text per cell, and names it title, as its chart.
+void fillChartTable(QTableWidget *table, const QString &title, const QList<QStringList> &rows);
 
 // An axis from 0 to 100 %, ticks every 20, titled title.
 QValueAxis *percentAxis(const QString &title);

@@ -3,6 +3,8 @@
 #include "app/statistics/statisticspage.h"
 
 class QChartView;
+class QStackedWidget;
+class QTableWidget;
 
 namespace keyloft::app {
 
@@ -16,9 +18,12 @@ public:
 
     QString title() const override { return tr("Checks over &time"); }
     void showRecords(const QList<shell::HistoryRecord> &records, int lastChecks) override;
+    void showTables(bool tables) override;
 
 private:
+    QStackedWidget *m_views;
     QChartView *m_view;
+    QTableWidget *m_table;
 };
 
 } // namespace keyloft::app

@@ -6,6 +6,8 @@
 #include <QList>
 
 class QChartView;
+class QStackedWidget;
+class QTableWidget;
 
 namespace keyloft::app {
 
@@ -23,12 +25,16 @@ public:
     void showRecords(const QList<shell::HistoryRecord> &records, int lastChecks) override;
     bool hasContent() const override { return m_hasLessons; }
     bool isPreferred() const override { return m_onlyLessons; }
+    void showTables(bool tables) override;
 
 private:
     bool m_hasLessons = false;
     bool m_onlyLessons = false;
+    QStackedWidget *m_views;
     QChartView *m_lessonView;
     QChartView *m_accuracyView;
+    QTableWidget *m_lessonTable;
+    QTableWidget *m_accuracyTable;
 };
 
 } // namespace keyloft::app

@@ -1,11 +1,13 @@
 #include "app/statistics/reactiontimepage.h"
 
+#include "app/statistics/chartparts.h"
 #include "app/statistics/scrollingbarchart.h"
 #include "shell/historystats.h"
 
 #include <QBarSet>
 #include <QLabel>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
@@ -15,7 +17,9 @@ namespace keyloft::app {
 ReactionTimePage::ReactionTimePage(QWidget *parent)
     : StatisticsPage(parent), m_stack(new QStackedWidget), m_emptyNote(new QLabel),
       m_chart(
-          new ScrollingBarChart(QStringLiteral("reactionScroll"), QStringLiteral("reactionChart")))
+          new ScrollingBarChart(QStringLiteral("reactionScroll"), QStringLiteral("reactionChart"))),
+      m_table(makeChartTable(QStringLiteral("reactionTable"),
+                             {tr("Character"), tr("Median reaction time")}))
 {
     setObjectName(QStringLiteral("reactionTimePage"));
     m_emptyNote->setObjectName(QStringLiteral("reactionEmptyNote"));
@@ -26,9 +30,17 @@ ReactionTimePage::ReactionTimePage(QWidget *parent)
                             "its reaction times are shown here."));
     m_stack->addWidget(m_emptyNote);
     m_stack->addWidget(m_chart);
+    m_stack->addWidget(m_table);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_stack);
+}
+
+void ReactionTimePage::showTables(bool tables)
+{
+    m_tables = tables;
+    if (m_stack->currentWidget() != m_emptyNote)
+        m_stack->setCurrentWidget(tables ? static_cast<QWidget *>(m_table) : m_chart);
 }
 
 void ReactionTimePage::showRecords(const QList<shell::HistoryRecord> &records, int /*lastChecks*/)
@@ -42,15 +54,18 @@ void ReactionTimePage::showRecords(const QList<shell::HistoryRecord> &records, i
     m_charted.clear();
     if (reactions.isEmpty()) {
         m_chart->clear();
+        m_table->setRowCount(0);
         m_stack->setCurrentWidget(m_emptyNote);
         return;
     }
 
     QStringList categories;
     QList<qreal> values;
+    QList<QStringList> rows;
     int slowest = 0;
     for (const shell::CharacterReaction &character : reactions) {
         m_charted << QString::fromUcs4(&character.character, 1);
+        rows.append({m_charted.constLast(), tr("%1 ms").arg(character.medianMs)});
         // Horizontal bars put the first category at the bottom: the slowest goes last.
         // No-break spaces: the label is rich text, which would fold plain ones into one.
         categories.prepend(tr("%1\u00a0\u00a0\u00a0%2\u00a0ms")
@@ -67,14 +82,16 @@ void ReactionTimePage::showRecords(const QList<shell::HistoryRecord> &records, i
     milliseconds->setLabelFormat(QStringLiteral("%d"));
     milliseconds->applyNiceNumbers();
     milliseconds->setTitleText(tr("Milliseconds from the end of the sound to the answer"));
-    m_chart->draw({.title = tr("Reaction time per character, slowest first"),
+    const QString title = tr("Reaction time per character, slowest first");
+    m_chart->draw({.title = title,
                    .categoryTitle = tr("Character"),
                    .categories = categories,
                    .sets = {times},
                    .barWidth = 0.6,
                    .values = milliseconds,
                    .legend = false});
-    m_stack->setCurrentWidget(m_chart);
+    fillChartTable(m_table, title, rows);
+    m_stack->setCurrentWidget(m_tables ? static_cast<QWidget *>(m_table) : m_chart);
 }
 
 } // namespace keyloft::app

@@ -6,6 +6,7 @@
 
 class QLabel;
 class QStackedWidget;
+class QTableWidget;
 
 namespace keyloft::app {
 
@@ -30,6 +31,7 @@ public:
         return shell::HistoryRecord::RunKind::Drill;
     }
 
+    void showTables(bool tables) override;
     // The characters on the chart, from the top (slowest first).
     QStringList chartedCharacters() const { return m_charted; }
 
@@ -37,6 +39,8 @@ private:
     QStackedWidget *m_stack;
     QLabel *m_emptyNote;
     ScrollingBarChart *m_chart;
+    QTableWidget *m_table;
+    bool m_tables = false;
     QStringList m_charted;
     bool m_onlyDrills = false;
 };

@@ -63,6 +63,10 @@ void ScrollingBarChart::draw(const Bars &bars)
     } else {
         chart->legend()->hide();
     }
+    nameAfterTitle(m_view);
+    // The area takes the focus, to scroll with the keys.
+    setAccessibleName(bars.title);
+    setAccessibleDescription(m_view->accessibleDescription());
     keepReadable(m_view, kBarChromeHeight + (bars.legend ? kBarLegendHeight : 0) +
                              kBarRowHeight * int(bars.categories.size()));
     // As wide as the chart, with its scroll bar: it never scrolls across.

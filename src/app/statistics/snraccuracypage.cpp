@@ -4,6 +4,8 @@
 #include "shell/historystats.h"
 
 #include <QChartView>
+#include <QStackedWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
@@ -12,11 +14,21 @@
 namespace keyloft::app {
 
 SnrAccuracyPage::SnrAccuracyPage(QWidget *parent)
-    : StatisticsPage(parent), m_view(makeChartView(QStringLiteral("snrChart")))
+    : StatisticsPage(parent), m_views(new QStackedWidget),
+      m_view(makeChartView(QStringLiteral("snrChart"))),
+      m_table(
+          makeChartTable(QStringLiteral("snrTable"), {tr("Signal-to-noise ratio"), tr("Score")}))
 {
+    m_views->addWidget(m_view);
+    m_views->addWidget(m_table);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_view);
+    layout->addWidget(m_views);
+}
+
+void SnrAccuracyPage::showTables(bool tables)
+{
+    m_views->setCurrentWidget(tables ? static_cast<QWidget *>(m_table) : m_view);
 }
 
 void SnrAccuracyPage::showRecords(const QList<shell::HistoryRecord> &records, int)
@@ -24,10 +36,13 @@ void SnrAccuracyPage::showRecords(const QList<shell::HistoryRecord> &records, in
     const QList<shell::SnrAccuracy> curve = shell::accuracyBySnr(records);
     m_hasContent = !curve.isEmpty();
     QList<QPointF> scores;
+    QList<QStringList> rows;
     double lowest = -10;
     double highest = 30;
     for (const shell::SnrAccuracy &at : curve) {
         scores.append({at.snrDb(), at.percent()});
+        rows.append(
+            {tr("%1 dB").arg(at.snrDb(), 0, 'f', 1), tr("%1 %").arg(at.percent(), 0, 'f', 1)});
         lowest = std::min(lowest, at.snrDb());
         highest = std::max(highest, at.snrDb());
     }
@@ -39,9 +54,11 @@ void SnrAccuracyPage::showRecords(const QList<shell::HistoryRecord> &records, in
     ratio->setTickAnchor(0);
     ratio->setTickInterval(5);
     ratio->setLabelFormat(QStringLiteral("%+.0f"));
-    drawScores(m_view->chart(), tr("Score against the signal-to-noise ratio"), scores, ratio,
-               tr("Score"), 9, tr("Score"));
+    const QString title = tr("Score against the signal-to-noise ratio");
+    drawScores(m_view->chart(), title, scores, ratio, tr("Score"), 9, tr("Score"));
     keepReadable(m_view);
+    nameAfterTitle(m_view);
+    fillChartTable(m_table, title, rows);
 }
 
 } // namespace keyloft::app

@@ -3,6 +3,8 @@
 #include "app/statistics/statisticspage.h"
 
 class QChartView;
+class QStackedWidget;
+class QTableWidget;
 
 namespace keyloft::app {
 
@@ -19,9 +21,12 @@ public:
     QString title() const override { return tr("Against &noise"); }
     void showRecords(const QList<shell::HistoryRecord> &records, int lastChecks) override;
     bool hasContent() const override { return m_hasContent; }
+    void showTables(bool tables) override;
 
 private:
+    QStackedWidget *m_views;
     QChartView *m_view;
+    QTableWidget *m_table;
     bool m_hasContent = false;
 };
 

@@ -32,6 +32,9 @@ public:
     // The one kind of run the page is about, if it is about one: its tab is hidden
     // while the window shows runs of another kind only.
     virtual std::optional<shell::HistoryRecord::RunKind> onlyKind() const { return std::nullopt; }
+    // Shows the page's figures as tables in the place of its charts (tables true), for
+    // those who do not see the charts; the tables are kept filled either way.
+    virtual void showTables(bool tables) = 0;
 };
 
 } // namespace keyloft::app

@@ -3,12 +3,15 @@
 #include "app/statistics/characteraccuracypage.h"
 #include "app/statistics/checkaccuracypage.h"
 #include "app/statistics/coursecharts.h"
+#include "app/statistics/racepage.h"
 #include "app/statistics/reactiontimepage.h"
 #include "app/statistics/snraccuracypage.h"
+#include "app/widgets/combovalue.h"
 #include "keying/bandconditions.h"
 #include "shell/historyfile.h"
 #include "shell/systemreason.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -60,9 +63,9 @@ shell::HistoryRecord checkOfEach(const QDateTime &time, RunKind kind, const QStr
 
 // A history whose charts take the most room: the widest characters with figures of
 // the most digits, dates of a wide month, the course at a lesson of two digits, answers
-// as slow as the drill allows, and the band's whole range of noise. The pages draw it
-// until the history is read, so that the window opens at a size at which the charts
-// of a learner's history can be read; it is never shown.
+// as slow as the drill allows, a race of the most points, and the band's whole range
+// of noise. The pages draw it until the history is read, so that the window opens at a
+// size at which the charts of a learner's history can be read; it is never shown.
 QList<shell::HistoryRecord> widestHistory()
 {
     const QString widest = QStringLiteral("W@");
@@ -77,15 +80,19 @@ QList<shell::HistoryRecord> widestHistory()
     drill.drill = shell::DrillFields{20, 20};
     for (auto &[character, counts] : drill.characters)
         counts.reactionMs = 9999;
-    return {quiet, lesson, drill, loud};
+    shell::HistoryRecord race = checkOfEach(first.addDays(7), RunKind::Race, widest);
+    race.race = {
+        {QStringLiteral("DL/W9WWW/QRP"), QStringLiteral("DL/W9WWW/QRP"), 60, 9999, false, 99999}};
+    return {quiet, lesson, drill, race, loud};
 }
 
 } // namespace
 
 StatisticsWindow::StatisticsWindow(QString historyPath, QWidget *parent)
     : QDialog(parent), m_historyPath(std::move(historyPath)), m_kind(new QComboBox),
-      m_lastChecks(new QSpinBox), m_summary(new QLabel), m_stack(new QStackedWidget),
-      m_emptyNote(new QLabel), m_tabs(new QTabWidget), m_characters(new CharacterAccuracyPage)
+      m_lastChecks(new QSpinBox), m_tables(new QCheckBox(tr("Show &as tables"))),
+      m_summary(new QLabel), m_stack(new QStackedWidget), m_emptyNote(new QLabel),
+      m_tabs(new QTabWidget), m_characters(new CharacterAccuracyPage)
 {
     setObjectName(QStringLiteral("StatisticsWindow"));
     setWindowTitle(tr("Statistics"));
@@ -105,9 +112,16 @@ StatisticsWindow::StatisticsWindow(QString historyPath, QWidget *parent)
     m_kind->addItem(tr("Callsigns"), int(RunKind::Callsigns));
     m_kind->addItem(tr("QSO texts"), int(RunKind::Qso));
     m_kind->addItem(tr("Contest exchanges"), int(RunKind::Contest));
+    m_kind->addItem(tr("Callsign races"), int(RunKind::Race));
     m_lastChecks->setObjectName(QStringLiteral("lastChecks"));
     m_lastChecks->setRange(1, 1000);
     m_lastChecks->setValue(10);
+    m_lastChecks->setAccessibleDescription(
+        tr("How many of the latest checks count as recent on the page of the characters"));
+    m_tables->setObjectName(QStringLiteral("tablesCheck"));
+    m_tables->setAccessibleDescription(
+        tr("Shows the figures of every chart as a table, which a screen reader reads cell by "
+           "cell"));
     m_summary->setObjectName(QStringLiteral("summary"));
     m_summary->setWordWrap(true);
     m_emptyNote->setObjectName(QStringLiteral("emptyNote"));
@@ -115,11 +129,13 @@ StatisticsWindow::StatisticsWindow(QString historyPath, QWidget *parent)
     m_emptyNote->setAlignment(Qt::AlignCenter);
     m_emptyNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_tabs->setObjectName(QStringLiteral("statisticsPages"));
+    m_tabs->setAccessibleName(tr("Pages"));
     addPage(m_characters);
     addPage(new CheckAccuracyPage);
     addPage(new CourseCharts);
     addPage(new ReactionTimePage);
     addPage(new SnrAccuracyPage);
+    addPage(new RacePage);
     // Every tab's caption whole, never scrolled out of sight.
     m_tabs->tabBar()->setUsesScrollButtons(false);
     for (StatisticsPage *page : std::as_const(m_pages))
@@ -130,10 +146,15 @@ StatisticsWindow::StatisticsWindow(QString historyPath, QWidget *parent)
     auto *choices = new QFormLayout;
     choices->addRow(tr("&Runs:"), m_kind);
     choices->addRow(tr("R&ecent checks:"), m_lastChecks);
+    choices->addRow(QString(), m_tables);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
     connect(m_kind, &QComboBox::currentIndexChanged, this, &StatisticsWindow::redraw);
     connect(m_lastChecks, &QSpinBox::valueChanged, this, &StatisticsWindow::redraw);
+    connect(m_tables, &QCheckBox::toggled, this, [this](bool tables) {
+        for (StatisticsPage *page : std::as_const(m_pages))
+            page->showTables(tables);
+    });
     connect(&m_loading, &QFutureWatcher<shell::HistoryReadResult>::finished, this, [this] {
         m_reading = false;
         if (std::exchange(m_reloadPending, false)) {
@@ -149,6 +170,7 @@ StatisticsWindow::StatisticsWindow(QString historyPath, QWidget *parent)
     layout->addWidget(m_stack, 1);
     layout->addWidget(buttons);
     resize(720, 640);
+    describeComboValues(this);
 }
 
 void StatisticsWindow::addPage(StatisticsPage *page)

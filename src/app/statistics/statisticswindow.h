@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QSpinBox;
@@ -73,6 +74,8 @@ private:
 
     QComboBox *m_kind;
     QSpinBox *m_lastChecks;
+    // Every page's figures as tables in the place of its charts, for a screen reader.
+    QCheckBox *m_tables;
     QLabel *m_summary;
     QStackedWidget *m_stack;
     QLabel *m_emptyNote;
