@@ -57,6 +57,7 @@ int main(int argc, char *argv[])
     const std::unique_ptr<keyloft::app::KeyingThread> keyingThread =
         keyloft::app::keyOnThread(window, tones, hand);
     window.practiceTools().setCourseClock(hand);
+    window.practiceTools().setPileupPlayer(tones.engine());
     const auto hearBand = [&tones, &hand](const keyloft::keying::BandConditions &conditions) {
         tones.engine().setConditions(conditions);
         hand.setFist(conditions.fist, conditions.seed);

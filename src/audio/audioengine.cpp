@@ -268,6 +268,16 @@ std::int64_t AudioEngine::queuedEnd() const
     return m_stream->queuedEnd();
 }
 
+std::int64_t AudioEngine::setSource(std::shared_ptr<keying::SampleSource> source)
+{
+    return m_stream->setSource(std::move(source));
+}
+
+void AudioEngine::clearSource()
+{
+    m_stream->clearSource();
+}
+
 std::int64_t AudioEngine::audiblePosition() const
 {
     return m_stream->audiblePosition();

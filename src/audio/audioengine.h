@@ -1,5 +1,6 @@
 #pragma once
 
+#include "keying/samplesource.h"
 #include "keying/soundclip.h"
 #include "keying/soundposition.h"
 
@@ -33,7 +34,7 @@ class PulseSink;
 // soundUnavailable), and keying goes on. Meanwhile it seeks the server again, and
 // once one plays, the sound comes back from the next tone on (soundRestored), with
 // the time line unbroken. Shows no dialog and never throws.
-class AudioEngine final : public QObject, public keying::SoundPosition
+class AudioEngine final : public QObject, public keying::SourcePlayer
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AudioEngine)
@@ -126,6 +127,10 @@ public:
     // When the sample at `position` is heard, by the server's playback time (or the
     // monotonic clock while silent); a time already past once it has been heard.
     std::chrono::steady_clock::time_point whenAudible(std::int64_t position) const;
+
+    // keying::SourcePlayer: a live sound of its own on the stream (a pileup).
+    std::int64_t setSource(std::shared_ptr<keying::SampleSource> source) override;
+    void clearSource() override;
 
     // How far what has been queued runs ahead of what is heard, in ms (>= 0).
     int displayLeadMs() const;

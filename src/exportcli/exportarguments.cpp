@@ -315,6 +315,28 @@ ParsedArguments parseArguments(const QStringList &arguments)
     for (const QCommandLineOption *option :
          {&snrOption, &bandwidthOption, &qsbOption, &qrmOption, &fistOption, &seedOption})
         parser.addOption(*option);
+    using P = practice::PileupSettings;
+    const QCommandLineOption pileupOption(
+        QStringLiteral("pileup"),
+        QStringLiteral("Writes a pileup instead of a text: a CQ at the tone, then N callers "
+                       "(%1 to %2) calling until they give up, each with its own callsign, "
+                       "pitch within %3 Hz of the tone, speed, level and fist; the callers "
+                       "are listed in a .txt file beside the sound. Give only the sound file.")
+            .arg(P::kMinCallers)
+            .arg(P::kMaxCallers)
+            .arg(P{}.maxOffsetHz),
+        QStringLiteral("N"));
+    const QCommandLineOption callerWpmOption(
+        QStringLiteral("caller-wpm"),
+        QStringLiteral("The callers' speeds with --pileup, in words per minute (%1 to %2, "
+                       "default %3/%4); the CQ goes at the highest.")
+            .arg(P::kMinWpm)
+            .arg(P::kMaxWpm)
+            .arg(P{}.minWpm)
+            .arg(P{}.maxWpm),
+        QStringLiteral("MIN/MAX"));
+    parser.addOption(pileupOption);
+    parser.addOption(callerWpmOption);
     const QCommandLineOption speakOption(
         QStringLiteral("speak"),
         QStringLiteral("Head copy: speaks each group or word a moment after it has sounded, "
@@ -342,28 +364,6 @@ ParsedArguments parseArguments(const QStringList &arguments)
     for (const QCommandLineOption *option :
          {&speakOption, &speakWordsOption, &speakAfter.option, &speakInBandOption})
         parser.addOption(*option);
-    using P = practice::PileupSettings;
-    const QCommandLineOption pileupOption(
-        QStringLiteral("pileup"),
-        QStringLiteral("Writes a pileup instead of a text: a CQ at the tone, then N callers "
-                       "(%1 to %2) calling until they give up, each with its own callsign, "
-                       "pitch within %3 Hz of the tone, speed, level and fist; the callers "
-                       "are listed in a .txt file beside the sound. Give only the sound file.")
-            .arg(P::kMinCallers)
-            .arg(P::kMaxCallers)
-            .arg(P{}.maxOffsetHz),
-        QStringLiteral("N"));
-    const QCommandLineOption callerWpmOption(
-        QStringLiteral("caller-wpm"),
-        QStringLiteral("The callers' speeds with --pileup, in words per minute (%1 to %2, "
-                       "default %3/%4); the CQ goes at the highest.")
-            .arg(P::kMinWpm)
-            .arg(P::kMaxWpm)
-            .arg(P{}.minWpm)
-            .arg(P{}.maxWpm),
-        QStringLiteral("MIN/MAX"));
-    parser.addOption(pileupOption);
-    parser.addOption(callerWpmOption);
     // Our own help option: Qt's adds --help-all, which lists Qt's options too.
     const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
                                         QStringLiteral("Displays help on commandline options."));

@@ -242,12 +242,37 @@ void ToneStream::read(std::int16_t *out, std::size_t count, Clock::time_point at
             std::fill_n(out, count, std::int16_t{0});
             return;
         }
-        m_renderer.render(out, count);
+        if (m_source) {
+            m_source->render(m_renderer.position() - m_sourceStart, out, count);
+            // The keyed sound keeps its time under the source's.
+            m_renderer.skip(static_cast<std::int64_t>(count));
+        } else {
+            m_renderer.render(out, count);
+        }
         m_lastRead = at;
         m_outputRead = true;
         m_recentReads[m_reads++ % m_recentReads.size()] = static_cast<std::int64_t>(count);
     }
     m_progress.notify_all();
+}
+
+std::int64_t ToneStream::setSource(std::shared_ptr<SampleSource> source)
+{
+    std::lock_guard lock(m_mutex);
+    catchUpLocked(Clock::now());
+    m_source = std::move(source);
+    m_sourceStart = m_renderer.position();
+    return m_sourceStart;
+}
+
+void ToneStream::clearSource()
+{
+    std::shared_ptr<SampleSource> last;
+    {
+        std::lock_guard lock(m_mutex);
+        last = std::move(m_source);
+    }
+    // Released outside the lock: the source's last owner may be this call.
 }
 
 std::int64_t ToneStream::largestRecentRead() const

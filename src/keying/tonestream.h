@@ -1,12 +1,14 @@
 #pragma once
 
 #include "playedreckoning.h"
+#include "samplesource.h"
 #include "tonerenderer.h"
 
 #include <array>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -102,6 +104,12 @@ public:
     // past when it has been heard).
     Clock::time_point whenAudible(std::int64_t position) const;
 
+    // A sound of its own in place of the keyed sound, from the next sample read until
+    // clearSource() (see SourcePlayer). Returns that sample's position. On the clock
+    // the source is not rendered; it goes on from the position of the next read.
+    std::int64_t setSource(std::shared_ptr<SampleSource> source);
+    void clearSource();
+
     // The output's side: the next `count` samples, rendered from the queue (silence
     // where it has run dry, and always once on the clock), read at `at`. Wakes the
     // waiters.
@@ -136,6 +144,8 @@ private:
     // the clock go on from the queue's end (see switchToClock).
     std::optional<Clock::time_point> m_catchUpUntil;
     PlayedReckoning m_played;
+    std::shared_ptr<SampleSource> m_source;
+    std::int64_t m_sourceStart = 0;
     std::int64_t m_squareLatency = 0;
     std::int64_t m_lastSquareChange = 0;
     // Where the last square-wave change was placed by the clock, and when; unset

@@ -15,6 +15,7 @@
 #include "app/widgets/announcer.h"
 #include "app/widgets/designfonts.h"
 #include "modalscript.h"
+#include "pileupplayer.h"
 #include "shell/historyfile.h"
 #include "windowfixture.h"
 
@@ -288,6 +289,17 @@ void AccessibilityTest::everyControl_namedAndTabbedInTheOrderOfTheWork_data()
                                                "lessonOnlyCheck",  "seedSpin",         "btnNewSeed",
                                                "characterWpmSpin", "effectiveWpmSpin", "toneSpin",
                                                "quietSpin"};
+    QTest::newRow("Callsign Race")
+        << "mnuCallsignRace"
+        << "CallsignRaceWindow" << QStringList{"sourceCombo",  "btnChooseList", "callsignsSpin",
+                                               "startWpmSpin", "stepUpSpin",    "stepDownSpin",
+                                               "resultTable",  "btnStart",      "btnClose"};
+    QTest::newRow("Pileup") << "mnuPileup"
+                            << "PileupWindow"
+                            << QStringList{"callersSpin", "activitySpin", "minWpmSpin",
+                                           "maxWpmSpin",  "seedSpin",     "minutesSpin",
+                                           "ownCallEdit", "btnCq",        "btnClose",
+                                           "logTable",    "checkTable"};
     QTest::newRow("Band Conditions")
         << "mnuBandConditions"
         << "BandConditionsWindow" << QStringList{"noiseGroup", "fadingGroup", "secondStationGroup",
@@ -339,6 +351,9 @@ void AccessibilityTest::everyControl_namedAndTabbedInTheOrderOfTheWork()
     }
     for (const HistoryRecord &record : historyOfEveryKind())
         QVERIFY(keyloft::shell::appendHistory(tools().historyPath(), record).ok());
+    // The pileup opens once it has somewhere to sound, as the program gives it.
+    static PileupPlayer player;
+    tools().setPileupPlayer(player);
     QWidget *opened = openByMenu(item, qPrintable(window));
     QVERIFY(opened);
     if (auto *statistics = qobject_cast<StatisticsWindow *>(opened))

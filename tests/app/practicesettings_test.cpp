@@ -13,6 +13,7 @@ using keyloft::app::BandSettings;
 using keyloft::app::BlindCopySettings;
 using keyloft::app::CourseSettings;
 using keyloft::app::DrillSettings;
+using keyloft::app::PileupWindowSettings;
 using keyloft::app::PracticeSettings;
 using keyloft::app::PracticeTextSettings;
 using keyloft::app::RaceSettings;
@@ -73,6 +74,15 @@ WholeOrder=true
 Folder=/home/ham/sound
 Format=wav
 
+[Pileup]
+Activity=85
+Callers=6
+MaxWpm=35
+MinWpm=22
+Minutes=12
+OwnCall=DL1XYZ
+Seed=31337
+
 [Practice]
 Adaptive=true
 
@@ -124,6 +134,7 @@ struct PracticeFileValues
     QString exportFolder;
     std::optional<SoundFormat> exportFormat;
     QByteArray checkCopyGeometry;
+    PileupWindowSettings pileup;
 };
 
 PracticeFileValues readPracticeFile(const QString &path)
@@ -139,7 +150,8 @@ PracticeFileValues readPracticeFile(const QString &path)
             file.isAdaptive(),
             file.exportFolder(),
             file.exportFormat(),
-            file.windowGeometry(QStringLiteral("CheckCopy"))};
+            file.windowGeometry(QStringLiteral("CheckCopy")),
+            file.pileup()};
 }
 
 // The values of kKeptPracticeFile.
@@ -185,6 +197,7 @@ PracticeFileValues keptValues()
     v.exportFolder = QStringLiteral("/home/ham/sound");
     v.exportFormat = SoundFormat::Wav;
     v.checkCopyGeometry = QByteArray("\x01\xd9\xd0\xcb\x00\x03", 6);
+    v.pileup = {6, 22, 35, 85, 31337, 12, QStringLiteral("DL1XYZ")};
     return v;
 }
 
@@ -263,6 +276,13 @@ const QList<std::pair<const char *, ValueOf>> &practiceFileKeys()
         {"Export/Format",
          [](V v) { return v.exportFormat ? QVariant(int(*v.exportFormat)) : QVariant(); }},
         {"CheckCopy/Geometry", [](V v) { return QVariant(v.checkCopyGeometry); }},
+        {"Pileup/Callers", [](V v) { return QVariant(v.pileup.callers); }},
+        {"Pileup/MinWpm", [](V v) { return QVariant(v.pileup.minWpm); }},
+        {"Pileup/MaxWpm", [](V v) { return QVariant(v.pileup.maxWpm); }},
+        {"Pileup/Activity", [](V v) { return QVariant(v.pileup.activityPercent); }},
+        {"Pileup/Seed", [](V v) { return QVariant(uint(v.pileup.seed)); }},
+        {"Pileup/Minutes", [](V v) { return QVariant(v.pileup.minutes); }},
+        {"Pileup/OwnCall", [](V v) { return QVariant(v.pileup.ownCall); }},
     };
     return keys;
 }
@@ -354,6 +374,7 @@ void PracticeSettingsTest::written_isTheKeptFileAndReadsBack()
         file.setAdaptive(kept.adaptive);
         file.setExport(kept.exportFolder, *kept.exportFormat);
         file.setWindowGeometry(QStringLiteral("CheckCopy"), kept.checkCopyGeometry);
+        file.setPileup(kept.pileup);
     }
     QCOMPARE(QString::fromUtf8(readText(path)), QString::fromUtf8(keptFileText()));
     const PracticeFileValues read = readPracticeFile(path);
@@ -451,6 +472,16 @@ void PracticeSettingsTest::storedValue_readByItsKeysRule_data()
     row("Voice/DelayMs", "50", 100);
     row("Voice/DelayMs", "9000", 5000);
     row("Voice/DelayMs", "later", 100);
+    row("Pileup/Callers", "0", 1);
+    row("Pileup/Callers", "9", 8);
+    row("Pileup/Activity", "5", 10);
+    row("Pileup/Activity", "101", 100);
+    row("Pileup/MinWpm", "61", 60);
+    // The fastest is at least the slowest, 18 by default.
+    row("Pileup/MaxWpm", "12", 18);
+    row("Pileup/Minutes", "0", 1);
+    row("Pileup/Minutes", "61", 60);
+    row("Pileup/Seed", "1000000", 1U);
 }
 
 void PracticeSettingsTest::storedValue_readByItsKeysRule()

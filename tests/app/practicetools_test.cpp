@@ -115,9 +115,9 @@ void PracticeToolsTest::menuStandsBeforeHelpAndLeavesTheOthers()
         items << (item->isSeparator() ? QStringLiteral("-") : item->text());
     // A beginner's path first, from the course on.
     QCOMPARE(items, QStringList({"C&ourse...", "Character &Drill...", "Practice &Text...",
-                                 "B&lind Copy...", "Callsign &Race...", "&Band Conditions...", "-",
-                                 "&Check Copy...", "&Statistics...", "&Adaptive Practice", "-",
-                                 "&Export Sound...", "-", "&Guide..."}));
+                                 "B&lind Copy...", "Callsign &Race...", "&Pileup...",
+                                 "&Band Conditions...", "-", "&Check Copy...", "&Statistics...",
+                                 "&Adaptive Practice", "-", "&Export Sound...", "-", "&Guide..."}));
 }
 
 void PracticeToolsTest::menuItems_offeredOnlyWhileNoRunSends_data()

@@ -6,13 +6,17 @@
 // KEYLOFT_WINDOW_PICTURES=FOLDER keeps a picture of the screen for each row there.
 #include "app/checkcopy/checkcopywindow.h"
 #include "app/course/coursewindow.h"
+#include "app/pileup/pileupwindow.h"
 #include "app/practicemenu/practicetools.h"
 #include "app/race/callsignracewindow.h"
 #include "app/sound/nosoundnotice.h"
 #include "app/statistics/statisticswindow.h"
 #include "app/widgets/designfonts.h"
 #include "modalscript.h"
+#include "pileupplayer.h"
 #include "practice/callsignrace.h"
+#include "practice/pileup/livepileup.h"
+#include "practice/pileup/pileup.h"
 #include "practice/randomsource.h"
 #include "progress/racerecord.h"
 #include "readable.h"
@@ -149,7 +153,11 @@ class PracticeWindowsTest : public QObject, protected WindowFixture
 
 private slots:
     void initTestCase() { keyloft::app::installDesignFontFallbacks(); }
-    void cleanup() { closeWindow(); }
+    void cleanup()
+    {
+        closeWindow();
+        m_pileupPlayer.reset();
+    }
 
     void placedBesideTheMainWindow_everyTextReadable_data();
     void placedBesideTheMainWindow_everyTextReadable();
@@ -176,6 +184,8 @@ private:
         QTest::mouseClick(child<QPushButton>(QStringLiteral("btnText")), Qt::LeftButton);
     }
     keyloft::app::PracticeTools &tools() const { return m_window->practiceTools(); }
+
+    std::unique_ptr<PileupPlayer> m_pileupPlayer;
 };
 
 QScreen *PracticeWindowsTest::screenOfSize(QSize size)
@@ -217,6 +227,8 @@ bool PracticeWindowsTest::openMainWindowOn(QScreen *screen)
             return false;
     }
     tools().setCourseClock(clock());
+    m_pileupPlayer = std::make_unique<PileupPlayer>();
+    tools().setPileupPlayer(*m_pileupPlayer);
     m_window->setScreen(screen);
     m_window->show();
     if (!QTest::qWaitForWindowActive(m_window.get()))
@@ -273,6 +285,7 @@ QWidget *PracticeWindowsTest::openFilled(const QString &item, const QString &tab
         {"mnuPracticeText", "PracticeTextWindow"},
         {"mnuBlindCopy", "BlindCopyWindow"},
         {"mnuCallsignRace", "CallsignRaceWindow"},
+        {"mnuPileup", "PileupWindow"},
         {"mnuBandConditions", "BandConditionsWindow"},
         {"mnuStatistics", "StatisticsWindow"},
         {"mnuPracticeGuide", "PracticeGuideWindow"},
@@ -333,6 +346,35 @@ QWidget *PracticeWindowsTest::openFilled(const QString &item, const QString &tab
             return nullptr;
         }
     }
+    if (auto *pileup = qobject_cast<keyloft::app::PileupWindow *>(window)) {
+        // Two QSOs logged and a third answered, and with "ended" the log checked.
+        pileup->findChild<QLineEdit *>(QStringLiteral("ownCallEdit"))
+            ->setText(QStringLiteral("K1LT"));
+        pileup->findChild<QSpinBox *>(QStringLiteral("activitySpin"))->setValue(100);
+        QTest::keyClick(pileup, Qt::Key_F1);
+        auto *entry = pileup->findChild<QLineEdit *>(QStringLiteral("entryEdit"));
+        const auto firstCalling = [&] {
+            const std::int64_t now = m_pileupPlayer->heardInPileup();
+            return pileup->pileup()->inspect([now](const keyloft::practice::Pileup &p) {
+                const QList<int> onAir = p.callersOnAir(now);
+                return onAir.isEmpty() ? keyloft::practice::PileupCaller()
+                                       : p.callers()[std::size_t(onAir.front())];
+            });
+        };
+        for (int qso = 0; qso < 3; ++qso) {
+            m_pileupPlayer->play(pileupSamples(qso == 0 ? 6 : 3));
+            const keyloft::practice::PileupCaller caller = firstCalling();
+            QTest::keyClicks(entry, caller.call.isEmpty() ? QStringLiteral("?") : caller.call);
+            QTest::keyClick(entry, Qt::Key_Return);
+            if (qso == 2)
+                break;
+            m_pileupPlayer->play(pileupSamples(4));
+            QTest::keyClicks(entry, qso == 0 ? caller.exchange : QStringLiteral("5NN 1"));
+            QTest::keyClick(entry, Qt::Key_Return);
+        }
+        if (tab == QLatin1String("ended"))
+            QTest::keyClick(pileup, Qt::Key_Escape);
+    }
     if (auto *statistics = qobject_cast<StatisticsWindow *>(window)) {
         if (tab == QLatin1String("Races")) {
             for (const HistoryRecord &race : racesOfAFortnight()) {
@@ -367,6 +409,8 @@ void PracticeWindowsTest::placedBesideTheMainWindow_everyTextReadable_data()
         {"mnuBlindCopy", ""},
         {"mnuCallsignRace", "during play"},
         {"mnuCallsignRace", "at the end"},
+        {"mnuPileup", ""},
+        {"mnuPileup", "ended"},
         {"mnuBandConditions", ""},
         {"mnuCheckCopy", ""},
         {"mnuStatistics", "Characters"},

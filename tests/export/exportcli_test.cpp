@@ -210,15 +210,6 @@ private slots:
             << with("--fist", "heavy") << kUsage << "--fist takes JITTER_PERCENT";
         QTest::newRow("seed negative")
             << with("--seed", "-1") << kUsage << "--seed takes a whole number from 0 to";
-        QTest::newRow("speaking's delay without speaking")
-            << with("--speak-after", "700") << kUsage << "--speak-after needs --speak";
-        QTest::newRow("the voice in the band without speaking")
-            << QStringList{in, out, QStringLiteral("--speak-in-band")} << kUsage
-            << "--speak-in-band needs --speak";
-        QTest::newRow("speaking's delay too short")
-            << QStringList{in, out, QStringLiteral("--speak"), QStringLiteral("--speak-after"),
-                           QStringLiteral("99")}
-            << kUsage << "--speak-after must be from 100 to 5000, not 99";
         const auto pileup = [](std::initializer_list<const char *> arguments) {
             QStringList list{QStringLiteral("--pileup")};
             for (const char *argument : arguments)
@@ -242,6 +233,8 @@ private slots:
                                                    << kUsage << "--wpm does not apply to --pileup";
         QTest::newRow("pileup with one fist") << pileup({"2", "out.wav", "--fist", "10"}) << kUsage
                                               << "--fist does not apply to --pileup";
+        QTest::newRow("pileup spoken") << pileup({"2", "out.wav", "--speak"}) << kUsage
+                                       << "--speak does not apply to --pileup";
         QTest::newRow("callers' speeds without a pileup")
             << with("--caller-wpm", "20/30") << kUsage << "--caller-wpm needs --pileup";
         QTest::newRow("callers' speeds upside down")
@@ -253,6 +246,15 @@ private slots:
         QTest::newRow("callers' speed alone")
             << pileup({"2", "out.wav", "--caller-wpm", "20"}) << kUsage
             << "--caller-wpm takes MIN/MAX in whole words per minute";
+        QTest::newRow("speaking's delay without speaking")
+            << with("--speak-after", "700") << kUsage << "--speak-after needs --speak";
+        QTest::newRow("the voice in the band without speaking")
+            << QStringList{in, out, QStringLiteral("--speak-in-band")} << kUsage
+            << "--speak-in-band needs --speak";
+        QTest::newRow("speaking's delay too short")
+            << QStringList{in, out, QStringLiteral("--speak"), QStringLiteral("--speak-after"),
+                           QStringLiteral("99")}
+            << kUsage << "--speak-after must be from 100 to 5000, not 99";
         QTest::newRow("missing text file")
             << QStringList{QStringLiteral("missing.txt"), out} << kFailed
             << "Cannot open file \"" + m_dir.filePath(QStringLiteral("missing.txt")) +
@@ -495,67 +497,6 @@ private slots:
                      letters(decoded));
     }
 
-    // Head copy: the file is the library's with the same spoken words, delay and band.
-    void speak_fileAsTheLibraryWritesIt_data()
-    {
-        using keyloft::practice::HeadCopy;
-        QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<int>("delayMs");
-        QTest::addColumn<bool>("throughBand");
-        QTest::addColumn<bool>("words");
-        QTest::newRow("spelled, standard timing")
-            << QStringList{"--speak", "--wpm", "20", "--effective", "10"} << HeadCopy{}.delayMs
-            << false << false;
-        QTest::newRow("words, later, through the band's noise")
-            << QStringList{"--speak-words", "--speak-after",
-                           "800",           "--speak-in-band",
-                           "--snr",         "10",
-                           "--seed",        "5"}
-            << 800 << true << true;
-    }
-    void speak_fileAsTheLibraryWritesIt()
-    {
-        QFETCH(QStringList, arguments);
-        QFETCH(int, delayMs);
-        QFETCH(bool, throughBand);
-        QFETCH(bool, words);
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        const QByteArray text("the test 73\n");
-        QVERIFY(testfiles::writeFile(dir.filePath(QStringLiteral("words.txt")), text));
-        const Run run =
-            runTool(dir.path(), QStringList{QStringLiteral("words.txt"), "spoken.wav"} + arguments);
-        QCOMPARE(run.status, 0);
-        QCOMPARE(run.err, QByteArray());
-
-        ExportOptions options;
-        if (arguments.contains(QStringLiteral("--wpm")))
-            options.standard = ExportOptions::Standard{20, 10};
-        if (arguments.contains(QStringLiteral("--snr"))) {
-            options.conditions.noise = keyloft::keying::BandConditions::Noise{10, 500};
-            options.conditions.seed = 5;
-        }
-        options.headCopy =
-            keyloft::practice::HeadCopy{delayMs, throughBand,
-                                        words ? keyloft::practice::SpokenStyle::Words
-                                              : keyloft::practice::SpokenStyle::Spelled};
-        const QString asRead = QString::fromLatin1(text).replace(u'\n', QStringLiteral("\r\n"));
-        const QString reference = dir.filePath(QStringLiteral("reference.wav"));
-        QVERIFY(exportSound(asRead, reference, options).ok());
-        ExportOptions silent = options;
-        silent.headCopy.reset();
-        const QString plain = dir.filePath(QStringLiteral("plain.wav"));
-        QVERIFY(exportSound(asRead, plain, silent).ok());
-        const std::optional<SoundFile> written = readSoundFile(dir.filePath("spoken.wav"));
-        const std::optional<SoundFile> expected = readSoundFile(reference);
-        const std::optional<SoundFile> unspoken = readSoundFile(plain);
-        QVERIFY(written && expected && unspoken);
-        QVERIFY(written->samples == expected->samples);
-        // Three words spoken, each in a pause of its own.
-        QVERIFY(written->samples.size() >
-                unspoken->samples.size() + std::size_t{3} * 48 * std::size_t(delayMs));
-    }
-
     // --pileup: the library's pileup for the settings the arguments name, the callers
     // beside it, and the same files again from the same seed.
     void pileup_fileAsTheLibraryWritesItAndAgain_data()
@@ -628,6 +569,67 @@ private slots:
         const QList<QByteArray> lines = listed.trimmed().split('\n');
         QCOMPARE(lines.size(), options.settings.callers + 1);
         QVERIFY(lines.front().startsWith("callsign\tsends\t"));
+    }
+
+    // Head copy: the file is the library's with the same spoken words, delay and band.
+    void speak_fileAsTheLibraryWritesIt_data()
+    {
+        using keyloft::practice::HeadCopy;
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("delayMs");
+        QTest::addColumn<bool>("throughBand");
+        QTest::addColumn<bool>("words");
+        QTest::newRow("spelled, standard timing")
+            << QStringList{"--speak", "--wpm", "20", "--effective", "10"} << HeadCopy{}.delayMs
+            << false << false;
+        QTest::newRow("words, later, through the band's noise")
+            << QStringList{"--speak-words", "--speak-after",
+                           "800",           "--speak-in-band",
+                           "--snr",         "10",
+                           "--seed",        "5"}
+            << 800 << true << true;
+    }
+    void speak_fileAsTheLibraryWritesIt()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, delayMs);
+        QFETCH(bool, throughBand);
+        QFETCH(bool, words);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QByteArray text("the test 73\n");
+        QVERIFY(testfiles::writeFile(dir.filePath(QStringLiteral("words.txt")), text));
+        const Run run =
+            runTool(dir.path(), QStringList{QStringLiteral("words.txt"), "spoken.wav"} + arguments);
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.err, QByteArray());
+
+        ExportOptions options;
+        if (arguments.contains(QStringLiteral("--wpm")))
+            options.standard = ExportOptions::Standard{20, 10};
+        if (arguments.contains(QStringLiteral("--snr"))) {
+            options.conditions.noise = keyloft::keying::BandConditions::Noise{10, 500};
+            options.conditions.seed = 5;
+        }
+        options.headCopy =
+            keyloft::practice::HeadCopy{delayMs, throughBand,
+                                        words ? keyloft::practice::SpokenStyle::Words
+                                              : keyloft::practice::SpokenStyle::Spelled};
+        const QString asRead = QString::fromLatin1(text).replace(u'\n', QStringLiteral("\r\n"));
+        const QString reference = dir.filePath(QStringLiteral("reference.wav"));
+        QVERIFY(exportSound(asRead, reference, options).ok());
+        ExportOptions silent = options;
+        silent.headCopy.reset();
+        const QString plain = dir.filePath(QStringLiteral("plain.wav"));
+        QVERIFY(exportSound(asRead, plain, silent).ok());
+        const std::optional<SoundFile> written = readSoundFile(dir.filePath("spoken.wav"));
+        const std::optional<SoundFile> expected = readSoundFile(reference);
+        const std::optional<SoundFile> unspoken = readSoundFile(plain);
+        QVERIFY(written && expected && unspoken);
+        QVERIFY(written->samples == expected->samples);
+        // Three words spoken, each in a pause of its own.
+        QVERIFY(written->samples.size() >
+                unspoken->samples.size() + std::size_t{3} * 48 * std::size_t(delayMs));
     }
 
     // --wpm and --effective: every tone and gap of the file at half amplitude within a

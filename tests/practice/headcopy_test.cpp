@@ -209,10 +209,12 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("stop");
         QTest::addColumn<QList<qint64>>("spokenCharacters");
-        QTest::newRow("a word and a callsign") << "the K1ABC" << "" << QList<qint64>{3, 9};
-        QTest::newRow("a break at the end, two in between")
-            << "qth  ur\r\n" << "" << QList<qint64>{5, 3};
-        QTest::newRow("stopped in the first word") << "the K1ABC" << "stop@3" << QList<qint64>{};
+        QTest::newRow("a word and a callsign") << "the K1ABC"
+                                               << "" << QList<qint64>{3, 9};
+        QTest::newRow("a break at the end, two in between") << "qth  ur\r\n"
+                                                            << "" << QList<qint64>{5, 3};
+        QTest::newRow("stopped in the first word") << "the K1ABC"
+                                                   << "stop@3" << QList<qint64>{};
     }
     void textRun_speaksEachWordAfterIt()
     {

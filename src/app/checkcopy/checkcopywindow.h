@@ -76,12 +76,12 @@ private:
     QPlainTextEdit *m_copy;
     QPushButton *m_checkButton;
     CheckResultPanel *m_result;
+    // Says the result of a check to a screen reader.
+    Announcer *m_announcer;
     VoiceBox *m_voice = nullptr;
     std::unique_ptr<QtGuiThreadLink> m_link;
     std::unique_ptr<practice::LessonPlayer> m_player;
     bool m_saying = false;
-    // Says the result of a check to a screen reader.
-    Announcer *m_announcer;
 };
 
 } // namespace keyloft::app

@@ -67,8 +67,8 @@ CourseWindow::CourseWindow(QString settingsPath, int mainPitchHz, keying::Sample
       m_copy(new QPlainTextEdit), m_status(new QLabel), m_band(bandLabel()),
       m_start(new QPushButton(tr("&Start"))), m_stop(new QPushButton(tr("S&top"))),
       m_export(new QPushButton(tr("&Export Lesson..."))), m_result(new CheckResultPanel),
-      m_settingsBox(new QWidget), m_voice(new VoiceBox(m_settingsPath)),
-      m_announcer(new Announcer(this))
+      m_settingsBox(new QWidget), m_announcer(new Announcer(this)),
+      m_voice(new VoiceBox(m_settingsPath))
 {
     setRound(new CopyRound(clock, *this, *m_copy));
     setObjectName(QStringLiteral("CourseWindow"));

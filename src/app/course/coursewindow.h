@@ -144,10 +144,10 @@ private:
     QPushButton *m_export;
     CheckResultPanel *m_result;
     QWidget *m_settingsBox;
-    VoiceBox *m_voice;
-    bool m_saying = false;
     // Says the end of a lesson and its verdict to a screen reader.
     Announcer *m_announcer;
+    VoiceBox *m_voice;
+    bool m_saying = false;
 };
 
 } // namespace keyloft::app

@@ -392,10 +392,10 @@ void DrillWindow::take(const Press &press)
         verdict = tr("Right");
     m_verdict->setText(tr("%1 (%2 ms)").arg(verdict).arg(answer.reactionMs));
     m_verdict->setProperty("right", answer.right);
-    m_sayAfterLimit.stop();
-    say(QChar(answer.sent), answer.right);
     // The character is only painted: the screen reader hears it with the verdict.
     m_announcer->announce(tr("%1. %2").arg(QChar(answer.sent), m_verdict->text()));
+    m_sayAfterLimit.stop();
+    say(QChar(answer.sent), answer.right);
     emit answered(answer);
     // From the event loop, so that no drill nests one call in another.
     m_phase = Phase::Pausing;

@@ -40,6 +40,7 @@ PracticeMenu::PracticeMenu(QMainWindow *window, QMenu *before)
                            QKeySequence(Qt::CTRL | Qt::Key_L), menu);
     callsignRace = makeAction(QStringLiteral("mnuCallsignRace"), tr("Callsign &Race..."),
                               QKeySequence(Qt::CTRL | Qt::Key_G), menu);
+    pileup = makeAction(QStringLiteral("mnuPileup"), tr("&Pileup..."), QKeySequence(), menu);
     bandConditions = makeAction(QStringLiteral("mnuBandConditions"), tr("&Band Conditions..."),
                                 QKeySequence(Qt::CTRL | Qt::Key_B), menu);
     menu->addSeparator();

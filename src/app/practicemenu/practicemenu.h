@@ -30,6 +30,8 @@ public:
     QAction *blindCopy = nullptr;
     // Callsigns one at a time, typed and logged, faster with each one right.
     QAction *callsignRace = nullptr;
+    // Several stations calling at once, worked one by one, in a window of their own.
+    QAction *pileup = nullptr;
     // Noise, fading, a second station and a fist for everything the program sounds.
     QAction *bandConditions = nullptr;
     QAction *checkCopy = nullptr;

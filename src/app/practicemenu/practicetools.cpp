@@ -7,6 +7,7 @@
 #include "app/course/coursewindow.h"
 #include "app/drill/drillwindow.h"
 #include "app/exportsound/exportsoundcommand.h"
+#include "app/pileup/pileupwindow.h"
 #include "app/practicemenu/adaptiveweightsreader.h"
 #include "app/practicemenu/practiceguidewindow.h"
 #include "app/practiceparts/practicesettings.h"
@@ -77,6 +78,7 @@ PracticeTools::PracticeTools(QMainWindow &window, QMenu *helpMenu, WindowHost &h
     connect(m_menu.blindCopy, &QAction::triggered, this, guarded(&PracticeTools::openBlindCopy));
     connect(m_menu.callsignRace, &QAction::triggered, this,
             guarded(&PracticeTools::openCallsignRace));
+    connect(m_menu.pileup, &QAction::triggered, this, guarded(&PracticeTools::openPileup));
     connect(m_menu.bandConditions, &QAction::triggered, this,
             guarded(&PracticeTools::openBandConditions));
     m_band = PracticeSettings(settingsPath()).band();
@@ -197,6 +199,31 @@ void PracticeTools::setVoice(std::shared_ptr<speech::SpeechRenderer> voice)
         m_practiceText->setVoice(m_voice);
     if (m_checkCopy && m_courseClock)
         m_checkCopy->setVoice(settingsPath(), *m_courseClock, m_voice);
+}
+
+void PracticeTools::setPileupPlayer(keying::SourcePlayer &player)
+{
+    m_pileupPlayer = &player;
+    enableActions(m_session.runs().isRunActive());
+}
+
+void PracticeTools::openPileup()
+{
+    if (!m_pileupPlayer || m_session.runs().isRunActive())
+        return;
+    if (!m_pileup) {
+        m_pileup = new PileupWindow(settingsPath(), m_host.pitchHz(), *m_pileupPlayer, &m_window);
+        connect(m_pileup, &PileupWindow::soundingChanged, this, [this](bool sounding) {
+            m_pileupSounding = sounding;
+            shareTheSound();
+        });
+        m_pileup->setBand(m_band.conditions(), m_band.summary());
+        shareTheSound();
+        placeBeside(m_pileup, QStringLiteral("PileupWindow"));
+    }
+    m_pileup->show();
+    m_pileup->raise();
+    m_pileup->activateWindow();
 }
 
 void PracticeTools::openCourse()
@@ -358,6 +385,8 @@ void PracticeTools::applyBand(const BandSettings &band)
         m_blindCopy->setBandSummary(m_band.summary());
     if (m_race)
         m_race->setBandSummary(m_band.summary());
+    if (m_pileup)
+        m_pileup->setBand(m_band.conditions(), m_band.summary());
 }
 
 // The windows that block none open beside the main window, so that its text and
@@ -377,12 +406,13 @@ void PracticeTools::enableActions(bool runActive)
     m_menu.drill->setEnabled(canSound);
     m_menu.blindCopy->setEnabled(canSound);
     m_menu.callsignRace->setEnabled(canSound);
+    m_menu.pileup->setEnabled(!runActive && m_pileupPlayer != nullptr);
 }
 
 void PracticeTools::shareTheSound()
 {
     m_host.holdSendPanel(m_courseSounding || m_drillSounding || m_blindCopySounding ||
-                         m_raceSounding || m_checkSounding);
+                         m_raceSounding || m_checkSounding || m_pileupSounding);
     if (m_practiceText)
         m_practiceText->setEnabled(!m_runSounding);
     // Why a window may not start now: the first other sound under way.
@@ -399,6 +429,8 @@ void PracticeTools::shareTheSound()
             return tr("The callsign race is under way: end it first.");
         if (m_checkSounding)
             return tr("Check Copy is saying the score: a moment.");
+        if (m_pileupSounding && window != m_pileup)
+            return tr("The pileup is under way: end it first.");
         return {};
     };
     if (m_course)
@@ -409,6 +441,8 @@ void PracticeTools::shareTheSound()
         m_blindCopy->setStartBlocked(otherSound(m_blindCopy));
     if (m_race)
         m_race->setStartBlocked(otherSound(m_race));
+    if (m_pileup)
+        m_pileup->setStartBlocked(otherSound(m_pileup));
 }
 
 void PracticeTools::openBandConditions()

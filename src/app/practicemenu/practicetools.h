@@ -18,7 +18,8 @@ class QMenu;
 
 namespace keyloft::keying {
 class SampleClock;
-}
+class SourcePlayer;
+} // namespace keyloft::keying
 
 namespace keyloft::practice {
 class PracticeSession;
@@ -43,6 +44,7 @@ class CourseWindow;
 class DrillWindow;
 class ExportSoundCommand;
 class PracticeGuideWindow;
+class PileupWindow;
 class PracticeTextWindow;
 class StatisticsWindow;
 class WindowHost;
@@ -80,6 +82,8 @@ public:
     // The voice of the Practice windows and of the Text run's head copy; the program's
     // (programVoice()) unless set.
     void setVoice(std::shared_ptr<speech::SpeechRenderer> voice);
+    // Where the pileup sounds, live; until set, the pileup cannot be opened.
+    void setPileupPlayer(keying::SourcePlayer &player);
 
     // The band conditions in force, kept in the tools' settings file; a change is told
     // by bandConditionsChanged.
@@ -91,6 +95,7 @@ public:
     void openPracticeText();
     void openBlindCopy();
     void openCallsignRace();
+    void openPileup();
     void openStatistics();
     void exportSound();
     void openGuide();
@@ -164,6 +169,9 @@ private:
     bool m_raceSounding = false;
     // Check Copy saying a score.
     bool m_checkSounding = false;
+    bool m_pileupSounding = false;
+    keying::SourcePlayer *m_pileupPlayer = nullptr;
+    PileupWindow *m_pileup = nullptr;
     PracticeTextWindow *m_practiceText = nullptr;
     BlindCopyWindow *m_blindCopy = nullptr;
     CallsignRaceWindow *m_race = nullptr;

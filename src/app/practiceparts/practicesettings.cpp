@@ -2,6 +2,7 @@
 
 #include "practice/callsignrace.h"
 #include "practice/material/commonwords.h"
+#include "practice/pileup/pileupdraw.h"
 
 #include <algorithm>
 #include <array>
@@ -179,6 +180,25 @@ const std::tuple kVoiceKeys{
     SettingKey{"Voice/DelayMs", &VoiceSettings::delayMs,
                clampedTo(practice::HeadCopy::kMinDelayMs, practice::HeadCopy::kMaxDelayMs)},
     SettingKey{"Voice/ThroughBand", &VoiceSettings::throughBand},
+};
+
+// The lowest speed is, besides, at most the highest.
+const std::tuple kPileupKeys{
+    SettingKey{
+        "Pileup/Callers", &PileupWindowSettings::callers,
+        clampedTo(practice::PileupSettings::kMinCallers, practice::PileupSettings::kMaxCallers)},
+    SettingKey{"Pileup/MinWpm", &PileupWindowSettings::minWpm,
+               clampedTo(practice::PileupSettings::kMinWpm, practice::PileupSettings::kMaxWpm)},
+    SettingKey{"Pileup/MaxWpm", &PileupWindowSettings::maxWpm,
+               clampedTo(practice::PileupSettings::kMinWpm, practice::PileupSettings::kMaxWpm)},
+    SettingKey{
+        "Pileup/Activity", &PileupWindowSettings::activityPercent,
+        clampedTo(practice::PileupSettings::kMinActivity, practice::PileupSettings::kMaxActivity)},
+    SettingKey{"Pileup/Seed", &PileupWindowSettings::seed,
+               within(std::uint32_t(0), PileupWindowSettings::kMaxSeed)},
+    SettingKey{"Pileup/Minutes", &PileupWindowSettings::minutes,
+               clampedTo(PileupWindowSettings::kMinMinutes, PileupWindowSettings::kMaxMinutes)},
+    SettingKey{"Pileup/OwnCall", &PileupWindowSettings::ownCall},
 };
 
 // [BandConditions]: whether each condition is on, and the values of each, on or not.
@@ -409,6 +429,19 @@ VoiceSettings PracticeSettings::voice() const
 void PracticeSettings::setVoice(const VoiceSettings &settings)
 {
     writeGroup(m_file, kVoiceKeys, settings);
+}
+
+PileupWindowSettings PracticeSettings::pileup() const
+{
+    PileupWindowSettings s;
+    readGroup(m_file, kPileupKeys, s);
+    s.maxWpm = std::max(s.maxWpm, s.minWpm);
+    return s;
+}
+
+void PracticeSettings::setPileup(const PileupWindowSettings &settings)
+{
+    writeGroup(m_file, kPileupKeys, settings);
 }
 
 BandSettings PracticeSettings::band() const

@@ -121,6 +121,22 @@ struct VoiceSettings
     }
 };
 
+// [Pileup]: the pileup's callers and how long it lasts. The tone is the main window's.
+struct PileupWindowSettings
+{
+    static constexpr int kMinMinutes = 1;
+    static constexpr int kMaxMinutes = 60;
+    static constexpr std::uint32_t kMaxSeed = 999999;
+
+    int callers = 4;
+    int minWpm = 18;
+    int maxWpm = 30; // at least minWpm
+    int activityPercent = 60;
+    std::uint32_t seed = 1;
+    int minutes = 5;
+    QString ownCall;
+};
+
 // The Practice menu's settings file, practice.ini in the tools' data folder; the main
 // settings file is not touched. Each group is read and written whole, every key of it
 // by one rule: a value missing takes the default its group's struct has, and one that
@@ -143,6 +159,8 @@ public:
     void setRace(const RaceSettings &settings);
     VoiceSettings voice() const;
     void setVoice(const VoiceSettings &settings);
+    PileupWindowSettings pileup() const;
+    void setPileup(const PileupWindowSettings &settings);
     // [BandConditions]; everything off when the file holds none.
     BandSettings band() const;
     void setBand(const BandSettings &settings);

@@ -3,6 +3,8 @@
 #include "app/practiceparts/formparts.h"
 #include "app/practiceparts/keypressmoment.h"
 #include "app/practiceparts/materialchoice.h"
+#include "app/widgets/announcer.h"
+#include "app/widgets/combovalue.h"
 #include "app/widgets/errorbox.h"
 #include "keying/sampleclock.h"
 #include "practice/clockseededrandom.h"
@@ -229,6 +231,8 @@ CallsignRaceWindow::CallsignRaceWindow(QString settingsPath, int mainPitchHz,
     m_status->setText(tr("Press Enter to start. Type each callsign you hear and press Enter; "
                          "F6 hears it once more, Escape ends the race."));
     resize(600, 560);
+    m_announcer = new Announcer(this);
+    describeComboValues(this);
 }
 
 CallsignRaceWindow::~CallsignRaceWindow() = default;
@@ -445,6 +449,8 @@ void CallsignRaceWindow::addResult(const CallsignRace::Result &result)
     m_table->setItem(row, kPointsColumn, cell(QString::number(result.points), true));
     fitTable();
     m_table->scrollToBottom();
+    m_announcer->announce(result.right ? tr("Right, %1 points.").arg(result.points)
+                                       : tr("Wrong: it was %1.").arg(result.sent));
 }
 
 void CallsignRaceWindow::fitTable()
@@ -514,6 +520,7 @@ void CallsignRaceWindow::finish()
                               .arg(done.answered())
                               .arg(done.firstWpm())
                               .arg(done.wpm()));
+        m_announcer->announce(m_status->text());
         emit raceFinished(progress::raceRecord(done, QDateTime::currentDateTimeUtc()));
     }
     m_start->setFocus();

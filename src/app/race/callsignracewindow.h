@@ -30,6 +30,8 @@ struct HistoryRecord;
 
 namespace keyloft::app {
 
+class Announcer;
+
 // Practice > Callsign Race...: callsigns sent one at a time in standard timing, each
 // once, for the learner to type and log with Enter; F6 hears it once more, for fewer
 // points. Each answer is scored and shown at once, and the speed follows the answers
@@ -149,6 +151,8 @@ private:
     QLineEdit *m_copy;
     QLabel *m_status;
     QLabel *m_score;
+    // Says each answer's verdict and the race's end to a screen reader.
+    Announcer *m_announcer = nullptr;
     QLabel *m_band;
     QTableWidget *m_table;
     QPushButton *m_start;
