@@ -397,7 +397,8 @@ ParsedArguments parseArguments(const QStringList &arguments)
                                          "the sound a file, not -"));
         for (const QCommandLineOption *other :
              {&numbers.at(0).option, &numbers.at(2).option, &numbers.at(4).option,
-              &standardNumbers.at(0).option, &standardNumbers.at(1).option, &fistOption}) {
+              &standardNumbers.at(0).option, &standardNumbers.at(1).option, &fistOption,
+              &speakOption, &speakWordsOption, &speakAfter.option, &speakInBandOption}) {
             if (parser.isSet(*other))
                 return refuse(QStringLiteral("--%1 does not apply to --pileup")
                                   .arg(other->names().constFirst()));

@@ -315,8 +315,8 @@ void AccessibilityTest::everyControl_namedAndTabbedInTheOrderOfTheWork_data()
                                                  "fistGroup",  "seedSpin",    "btnClose"};
     QTest::newRow("Check Copy") << "mnuCheckCopy"
                                 << "CheckCopyWindow"
-                                << QStringList{"copyEdit", "Close", "sayScoreBox",
-                                               "voiceThroughBandBox"};
+                                << QStringList{"copyEdit", "sayScoreBox", "voiceThroughBandBox",
+                                               "Close"};
     QTest::newRow("Statistics") << "mnuStatistics"
                                 << "StatisticsWindow"
                                 << QStringList{"kindFilter",      "lastChecks",

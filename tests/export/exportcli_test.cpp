@@ -233,6 +233,8 @@ private slots:
                                                    << kUsage << "--wpm does not apply to --pileup";
         QTest::newRow("pileup with one fist") << pileup({"2", "out.wav", "--fist", "10"}) << kUsage
                                               << "--fist does not apply to --pileup";
+        QTest::newRow("pileup spoken") << pileup({"2", "out.wav", "--speak"}) << kUsage
+                                       << "--speak does not apply to --pileup";
         QTest::newRow("callers' speeds without a pileup")
             << with("--caller-wpm", "20/30") << kUsage << "--caller-wpm needs --pileup";
         QTest::newRow("callers' speeds upside down")

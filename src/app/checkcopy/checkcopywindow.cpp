@@ -97,12 +97,16 @@ void CheckCopyWindow::setVoice(const QString &settingsPath, keying::SampleClock 
 {
     if (!m_voice) {
         m_voice = new VoiceBox(settingsPath);
-        m_voice->addSwitch(&VoiceSettings::checkScore, QStringLiteral("sayScoreBox"),
-                           tr("Say the &score"), tr("The score of each check is said as it shows"));
+        QWidget *say = m_voice->addSwitch(&VoiceSettings::checkScore, QStringLiteral("sayScoreBox"),
+                                          tr("Say the &score"),
+                                          tr("The score of each check is said as it shows"));
         m_voice->addBand(tr("Voice through the &band's noise"));
-        // Below the result, above the buttons.
+        // Below the result, above the buttons; reached after the copy, before them.
         auto *box = static_cast<QVBoxLayout *>(layout());
         box->insertWidget(box->count() - 1, m_voice);
+        QWidget::setTabOrder(m_copy, say);
+        QWidget::setTabOrder(say,
+                             m_voice->findChild<QWidget *>(QStringLiteral("voiceThroughBandBox")));
     }
     m_voice->setVoice(std::move(voice));
     m_link = std::make_unique<QtGuiThreadLink>();
