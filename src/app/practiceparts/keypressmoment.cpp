@@ -47,4 +47,12 @@ Clock::time_point keyPressMoment(const QKeyEvent &event)
     return keyPressMoment(event.timestamp(), Clock::now(), windowSystemStampsMonotonic());
 }
 
+int reactionMs(std::chrono::steady_clock::time_point pressed,
+               std::chrono::steady_clock::time_point heardEnd)
+{
+    const auto micros =
+        std::chrono::duration_cast<std::chrono::microseconds>(pressed - heardEnd).count();
+    return static_cast<int>((micros + (micros >= 0 ? 500 : -500)) / 1000);
+}
+
 } // namespace keyloft::app

@@ -24,4 +24,9 @@ std::chrono::steady_clock::time_point
 keyPressMoment(quint64 stampMs, std::chrono::steady_clock::time_point handledAt,
                bool monotonicStamps);
 
+// A reaction from the sound's heard end to the key's press, to the nearest
+// millisecond; negative for a key pressed before the end was heard.
+int reactionMs(std::chrono::steady_clock::time_point pressed,
+               std::chrono::steady_clock::time_point heardEnd);
+
 } // namespace keyloft::app

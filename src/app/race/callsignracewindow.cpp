@@ -409,15 +409,11 @@ std::optional<Clock::time_point> CallsignRaceWindow::awaitedSince() const
 
 void CallsignRaceWindow::take(const Press &press)
 {
-    using std::chrono::duration_cast;
-    using std::chrono::microseconds;
     // Reckoned again now: the server's latest report of what it has played places the
     // heard end best.
     m_heardEnd = m_clock.lastToneHeardAt().value_or(m_heardEnd);
-    // Rounded to the nearest millisecond.
-    const auto micros = duration_cast<microseconds>(press.at - m_heardEnd).count();
-    const int reactionMs = static_cast<int>((micros + (micros >= 0 ? 500 : -500)) / 1000);
-    const CallsignRace::Result result = m_race->answer(press.typed, reactionMs);
+    const int reaction = reactionMs(press.at, m_heardEnd);
+    const CallsignRace::Result result = m_race->answer(press.typed, reaction);
     addResult(result);
     showScore();
     m_copy->clear();
